@@ -1,0 +1,43 @@
+#include "Datenordner.h"
+
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace Datenordner {
+QString pfad()
+{
+    QString p = qEnvironmentVariable("TORVEX_HOME");
+    if (p.isEmpty())
+        p = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                .filePath(QStringLiteral("Zirkotak"));
+    p = QDir::cleanPath(QDir(p).absolutePath());
+    QDir().mkpath(p);
+    return p;
+}
+
+static QString findeOhneGroßKlein(const QDir &dir, const QString &name, QDir::Filters filter)
+{
+    if (dir.exists(name))
+        return name;
+    const QStringList eintraege = dir.entryList(filter | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &e : eintraege)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return name;
+}
+
+QString datei(const QString &name, const QString &ordner)
+{
+    const QDir dir(ordner.isEmpty() ? pfad() : ordner);
+    return dir.filePath(findeOhneGroßKlein(dir, name, QDir::Files));
+}
+
+QString unterordner(const QString &name)
+{
+    const QDir dir(pfad());
+    const QString p = dir.filePath(findeOhneGroßKlein(dir, name, QDir::Dirs));
+    QDir().mkpath(p);
+    return p;
+}
+} // namespace Datenordner

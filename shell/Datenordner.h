@@ -1,0 +1,17 @@
+// The data folder ("current folder"): database files, logs, "Sound" and
+// "Export".  It is $TORVEX_HOME, or the per-user data folder.
+#pragma once
+
+#include <QString>
+
+namespace Datenordner {
+// The folder, created when missing.
+QString pfad();
+// Path of a file in `ordner` (default: the data folder).  An existing file
+// whose name matches without regard to case is found; otherwise the name is
+// taken as given.
+QString datei(const QString &name, const QString &ordner = QString());
+// Path of a sub-folder of the data folder; an existing one is found without
+// regard to case, otherwise it is created under the given name.
+QString unterordner(const QString &name);
+} // namespace Datenordner

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Zirkotak set-up, build, run and test.
+#
+#   ./zirkotak.sh run    install missing packages, build, start Torvex
+#   ./zirkotak.sh test   install missing packages, build, run every test
+#   ./zirkotak.sh build  install missing packages and build only
+#
+# Safe to run again: packages already installed are skipped and the build
+# is incremental.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")"
+
+PAKETE=(
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev
+  qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools cmake ninja-build g++
+  socat xvfb xauth fonts-dejavu-core gstreamer1.0-plugins-good
+)
+BUILD_DIR=${ZK_BUILD_DIR:-build}
+
+pakete_installieren() {
+  local fehlen=()
+  for p in "${PAKETE[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      fehlen+=("$p")
+    fi
+  done
+  [ ${#fehlen[@]} -eq 0 ] && return 0
+  echo "Installing: ${fehlen[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${fehlen[@]}"
+}
+
+bauen() {
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$BUILD_DIR"
+}
+
+case "${1:-}" in
+  run)
+    pakete_installieren
+    bauen
+    exec "$BUILD_DIR/shell/torvex"
+    ;;
+  test)
+    pakete_installieren
+    bauen
+    cd "$BUILD_DIR"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+    ;;
+  build)
+    pakete_installieren
+    bauen
+    ;;
+  *)
+    echo "usage: $0 run|test|build" >&2
+    exit 2
+    ;;
+esac
