@@ -1,6 +1,7 @@
 #include "Datenordner.h"
 
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -39,5 +40,12 @@ QString unterordner(const QString &name)
     const QString p = dir.filePath(findeOhneGroßKlein(dir, name, QDir::Dirs));
     QDir().mkpath(p);
     return p;
+}
+QString auslieferung()
+{
+    const QString env = qEnvironmentVariable("ZK_SHARE_DIR");
+    if (!env.isEmpty())
+        return env;
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share")));
 }
 } // namespace Datenordner

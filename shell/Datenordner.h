@@ -14,4 +14,7 @@ QString datei(const QString &name, const QString &ordner = QString());
 // Path of a sub-folder of the data folder; an existing one is found without
 // regard to case, otherwise it is created under the given name.
 QString unterordner(const QString &name);
+// Folder of the shipped copies ("TorvexDatV1.001", "text.001", the sound
+// files): $ZK_SHARE_DIR, else "../share" beside the program's own folder.
+QString auslieferung();
 } // namespace Datenordner

@@ -20,6 +20,10 @@ inline QTemporaryDir &umgebung()
         qputenv("TORVEX_HOME", QDir(dir.path()).filePath(QStringLiteral("home")).toUtf8());
         qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath(QStringLiteral("data")).toUtf8());
+#ifdef ZK_SHARE_DIR
+        if (qEnvironmentVariableIsEmpty("ZK_SHARE_DIR"))
+            qputenv("ZK_SHARE_DIR", ZK_SHARE_DIR);
+#endif
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
