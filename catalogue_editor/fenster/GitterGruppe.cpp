@@ -107,9 +107,12 @@ void GitterGruppe::aktuellZeigen(int zeile)
 
 void GitterGruppe::DataGridIni(int sprachGitterBreite, int sprachSpaltenBreite, bool nachNrSortieren)
 {
+    // DataGrid1: first row, then (texts window) sorted by number; DataGrid2
+    // and DataGrid3 each go to the first row again.
     m_satz.ersteZeile();
     if (nachNrSortieren)
         m_satz.sortieren(QStringLiteral("Nr"));
+    m_satz.ersteZeile();
     for (QTableView *g : {DataGrid1, DataGrid2}) {
         for (int c = 0; c < 8; ++c)
             g->setColumnWidth(c, px(sprachSpaltenBreite));

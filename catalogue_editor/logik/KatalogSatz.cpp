@@ -100,6 +100,7 @@ void KatalogSatz::schliessen()
         return;
     beginResetModel();
     m_zeilen.clear();
+    m_db = QSqlDatabase();
     m_offen = false;
     m_aktuell = -1;
     endResetModel();
