@@ -151,8 +151,11 @@ private slots:
         // Text 12 is followed by "!" in the print window: "Einen Moment Bitte !".
         const auto m = nachNummer(quelle(QStringLiteral("texte.tsv")));
         QCOMPARE(m[12].sprachen[0] + QLatin1Char('!'), QStringLiteral("Einen Moment Bitte !"));
-        for (int s = 0; s < 6; ++s)
-            QVERIFY(m[12].sprachen[s].endsWith(QLatin1Char(' ')));
+        // Texts that the windows join to a following number or unit keep
+        // their trailing blank in every language ("Runden 12", "Pause s").
+        for (int nr : {12, 49, 198})
+            for (int s = 0; s < 6; ++s)
+                QVERIFY2(m[nr].sprachen[s].endsWith(QLatin1Char(' ')), qPrintable(QString::number(nr)));
     }
 
     // A malformed source must stop the build with the place of the fault.
