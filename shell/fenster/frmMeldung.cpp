@@ -62,7 +62,9 @@ void frmMeldung::zeigen(const QString &text, int intervallMs)
     Text = text;
     frmMeldung *f = instanz();
     f->FensterIni();
-    f->Text1->setPlainText(Text);
+    QString zeilen = Text;
+    zeilen.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    f->Text1->setPlainText(zeilen);
     int intervall = 0;
     if (timer2s)
         intervall = 2000;
@@ -78,7 +80,6 @@ void frmMeldung::zeigen(const QString &text, int intervallMs)
         f->Timer1->start();
     }
     f->show();
-    f->raise();
 }
 
 bool frmMeldung::sichtbar()
@@ -170,7 +171,6 @@ void frmMeldungDatei::zeigen()
     f->Text1->setText(Pfad);
     f->setWindowModality(Qt::ApplicationModal);
     f->show();
-    f->raise();
 }
 
 QString frmMeldungDatei::exportPfad(const QString &eingabe)
