@@ -28,7 +28,9 @@ static void katalog(const QStringList &zeilen, const QString &zusatz = QString()
                       .arg(QString::fromLatin1(t));
     skript += zusatz;
     QVERIFY2(zkdb::skriptAusfuehren(QStringLiteral("fixture"), skript, &fehler), qPrintable(fehler));
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("fixture")));
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("fixture"));
+    db.transaction();
+    QSqlQuery q(db);
     for (const QString &z : zeilen) {
         const QStringList f = z.split(QLatin1Char('|'));
         q.prepare(QStringLiteral("INSERT INTO ") + f[0] + QStringLiteral(" (nr, d, gb, nl, i, e, f) VALUES (?,?,?,?,?,?,?)"));
@@ -37,6 +39,8 @@ static void katalog(const QStringList &zeilen, const QString &zusatz = QString()
         QVERIFY(q.exec());
     }
     q = QSqlQuery();
+    db.commit();
+    db = QSqlDatabase();
     zkdb::schliessen(QStringLiteral("fixture"));
 }
 
