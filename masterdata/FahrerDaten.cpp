@@ -229,7 +229,8 @@ qint64 NeuerFahrer()
         id = r.NeueId();
         r.neueZeile();
         r.setzen(QStringLiteral("id"), id);
-        r.setzen(QStringLiteral("name"), modT::text(97) + QLatin1Char(' ') + QString::number(id));
+        const QString nummer = QLatin1Char(' ') + QString::number(id);
+        r.setzen(QStringLiteral("name"), modT::text(97).left(50 - int(nummer.size())) + nummer);
         r.setzen(QStringLiteral("AutoID"), 0);
     });
     return id;

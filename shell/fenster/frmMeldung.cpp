@@ -23,7 +23,7 @@ bool frmMeldung::timer1s = false;
 bool frmMeldung::timer0s5 = false;
 
 frmMeldung::frmMeldung(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMeldung"));
     setModal(false);
@@ -116,7 +116,7 @@ QString frmMeldungDatei::Pfad;
 std::function<void(const QString &)> frmMeldungDatei::Ueberschreibe;
 
 frmMeldungDatei::frmMeldungDatei(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMeldungDatei"));
     auto *lay = new QVBoxLayout(this);
