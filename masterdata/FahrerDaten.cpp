@@ -129,11 +129,6 @@ void ZuordnungSpeichern(int spur)
         if (spur < 1 || spur > 8)
             return;
         Satzliste &r = rs();
-        const int pos = r.position();
-        if (r.anzahl() == 0) {
-            Geändert();
-        }
-        r.geheZu(pos);
         if (!r.hatZeile())
             Geändert();
         const qint64 id = r.ganzzahl(QStringLiteral("id"), 0);

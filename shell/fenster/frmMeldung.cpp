@@ -206,7 +206,9 @@ void MeldungsfensterEinrichten()
 {
     modError::fensterAnzeige = [](const QString &t) { frmMeldung::zeigen(t, 1000); };
     modT::hinweisAnzeige = [](const QString &t) {
-        auto *box = new QMessageBox(QMessageBox::NoIcon, QString(), t, QMessageBox::Ok);
+        QString zeilen = t;
+        zeilen.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        auto *box = new QMessageBox(QMessageBox::NoIcon, QString(), zeilen, QMessageBox::Ok);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setObjectName(QStringLiteral("neuerTextHinweis"));
         box->setModal(false);
