@@ -324,6 +324,41 @@ private slots:
                  QStringLiteral("2"));
     }
 
+    void fahrstromTasten_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Fahrer, Liste") << "frmFahrerDaten" << "lstFahrer";
+        QTest::newRow("Fahrzeuge") << "frmAutoDaten" << "";
+        QTest::newRow("Bahn") << "frmBahnDaten" << "";
+    }
+    void fahrstromTasten()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(QString, control);
+        QStringList gerufen;
+        Stammdaten::fahrstromAlle = [&](bool ein) { gerufen << (ein ? QStringLiteral("ein") : QStringLiteral("aus")); };
+        Stammdaten::fahrstromFensterZeigen = [&] { gerufen << QStringLiteral("fenster"); };
+        QWidget *f = nullptr;
+        if (fenster == QStringLiteral("frmFahrerDaten")) {
+            frmFahrerDaten::instanz()->zeigen();
+            f = frmFahrerDaten::instanz();
+        } else if (fenster == QStringLiteral("frmAutoDaten")) {
+            frmAutoDaten::instanz()->zeigen();
+            f = frmAutoDaten::instanz();
+        } else {
+            frmBahnDaten::instanz()->zeigen();
+            f = frmBahnDaten::instanz();
+        }
+        QWidget *ziel = control.isEmpty() ? f : kind<QWidget>(f, control);
+        QVERIFY(ziel);
+        for (Qt::Key k : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
+            QTest::keyClick(ziel, k);
+        Stammdaten::fahrstromAlle = nullptr;
+        Stammdaten::fahrstromFensterZeigen = nullptr;
+        QCOMPARE(gerufen, (QStringList{QStringLiteral("ein"), QStringLiteral("aus"), QStringLiteral("fenster")}));
+    }
+
     void bahnAbbrechen_data()
     {
         QTest::addColumn<bool>("bearbeitet");
