@@ -213,10 +213,8 @@ void frmAutoDaten::wechseln(const std::function<void()> &bewegen)
     AutoDaten::Geändert();
     TextIni();
     if (geaendert && AutoDaten::AenderungSchreiben(vorher)) {
-        const QString n = txtAuto->text();
         gridFuellen();
         TextIni();
-        Q_UNUSED(n);
     }
 }
 
