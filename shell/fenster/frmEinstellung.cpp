@@ -567,8 +567,7 @@ void FrmEinstellung::aufbauen()
         m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
         m_liste->setDragEnabled(true);
         m_liste->setDragDropMode(QAbstractItemView::DragOnly);
-        m_liste->setMaximumHeight(140);
-        zeile(g, m_liste);
+        m_liste->setMinimumWidth(160);
         füller.push_back([this] {
             m_liste->clear();
             if (!frmA.strTonPfad.isEmpty())
@@ -605,6 +604,8 @@ void FrmEinstellung::aufbauen()
         zeile(g, label(p, "Label21", 308, "s vor Ende"), zahl(p, "txtTonRennDauer_1"));
         zeile(g, flg(p, "chkTonChaosCountdown", 374, "Töne beim Chaos-Countdown", &frmA.parTöneChaosCountdown, true));
         zeile(g, flg(p, "chkTonSpurwechsel", 382, "Töne beim Spurwechsel-Countdown", &frmA.parTöneSrCountdown, true));
+        // The list of sound files beside the fields, to drag from.
+        g->addWidget(m_liste, 1, 3, g->rowCount() - 1, 1);
     }
     // ---------------------------------------------------------------- page 8
     {
