@@ -59,14 +59,26 @@ FrmEinstellung *dialogBereit()
 
 class TstFenster : public QObject {
     Q_OBJECT
+    QTemporaryDir m_vorlage;
+
+    QString vorlage() const { return QDir(m_vorlage.path()).filePath(QStringLiteral("Torvex11.ini")); }
+
 private slots:
+    void initTestCase()
+    {
+        // The factory settings, written once and put back before every test.
+        AlteEinstellungenÜbernehmen();
+        QVERIFY(QFile::copy(Einstellungsspeicher::dateiPfad(QStringLiteral("Torvex11")), vorlage()));
+    }
+
     void init()
     {
         modTimer::TestUhrEinschalten(0);
-        QSettings(Einstellungsspeicher::dateiPfad(QStringLiteral("Torvex11")), QSettings::IniFormat).clear();
+        const QString ini = Einstellungsspeicher::dateiPfad(QStringLiteral("Torvex11"));
+        QFile::remove(ini);
+        QVERIFY(QFile::copy(vorlage(), ini));
         EinstellungenZurücksetzen();
         anbindung = ShellAnbindung();
-        AlteEinstellungenÜbernehmen();
         EinstellungenLesen();
         ParameterAuswerten();
         frmA.strTonPfad = Datenordner::unterordner(QStringLiteral("Sound"));
