@@ -1,0 +1,104 @@
+// What the race engine needs from the other subsystems.
+//
+// The race engine does not know the database, the series tables, the track
+// interface or the line-up window.  It reaches them only through the hooks
+// below.  Each hook has a harmless default, so the engine runs (and is
+// tested) alone; the subsystem that owns the data fills its hooks at
+// start-up:
+//
+//   Stammdaten  - master data (drivers, cars, tracks): filled by masterdata/
+//   Serie       - heat table, participant list, line-up window: series/
+//   Bahn        - track interface and data port: interface/
+//   Ergebnis    - storing a finished heat: results/
+//   Rennablauf  - caution, penalty and start sequence steps of the tick
+//   Signalton   - the system beep (the window layer)
+//   RennLog     - the race log lines (the race log module)
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Driver and car assigned to a lane by the driver list.
+struct SpurBelegung {
+    long fahrerId = 0; // 0 = no driver
+    QString fahrerName;
+    long autoId = 0; // 0 = no car
+    QString autoName;
+};
+
+struct StammdatenZugriff {
+    // Id of the driver of that name (0 when unknown).
+    std::function<long(const QString &name)> FahrerIdErmitteln;
+    // Id of the car assigned to a driver (0 when none).
+    std::function<long(long fahrerId)> AutoIdAusFahrerId;
+    // Setup text nr (1..5) of a car.
+    std::function<QString(long autoId, int nr)> SetupAusId;
+    // Driver and car of a lane in the driver list.
+    std::function<SpurBelegung(int spur)> SpurBelegungLesen;
+    // Loads the lane's record data of the current track into the record
+    // candidates (Daten.SpurRekord..., Daten.BahnRekord...).
+    std::function<void(int spur)> HoleDatenProSpurVonAdoBahn;
+    // Minimum lap time of the current track (s); false when it cannot be read.
+    std::function<bool(double &minzeit)> MindestRundenZeitDerBahn;
+    // Length of a lane of the current track (cm, 0 = unknown) and its scale.
+    std::function<double(int spur)> SpurLaengeDerBahn;
+    std::function<double()> MasstabDerBahn;
+    // The track text shown in the race window.
+    std::function<QString()> BahnText;
+    // Adds laps and kilometres to the car's counters (setup4, setup5).
+    std::function<void(const QString &auto_, int runden, double km)> AutoZaehlerErhoehen;
+};
+
+struct SerienZugriff {
+    // Marker of the current heat: entry 0 of the current heat in the heat
+    // table (1 = a normal heat; 101.. = a heat entered on the fly, see the
+    // heat-entry rule).  Until the series tables exist this is the one entry.
+    std::function<int()> LaufMarker;
+    // The line-up window's flag "round change without traffic light".
+    std::function<bool()> DurchgangswechselOhneAmpel;
+    // Clears the current round's results of all participants.
+    std::function<void()> TeilnehmerRundeLoeschen;
+};
+
+struct BahnZugriff {
+    std::function<void(int spur)> SpurEin;
+    std::function<void(int spur)> SpurAus;
+    std::function<void(int lampe)> AmpelEin;
+    std::function<void(int lampe)> AmpelAus;
+    // Raw command to the interface, e.g. "B81;".
+    std::function<void(const QString &befehl)> Senden;
+    // Resets the interface (between heats).
+    std::function<void()> ResetIE;
+    // Data port: open?, and writing a text to it.
+    std::function<bool()> DatenportOffen;
+    std::function<void(const QString &text)> DatenportSenden;
+};
+
+extern StammdatenZugriff Stammdaten;
+extern SerienZugriff Serie;
+extern BahnZugriff Bahn;
+
+// System beep (user errors).
+extern std::function<void()> Signalton;
+
+// One line of the race log: kind, lane, name, time text, time value.
+extern std::function<void(const QString &art, int spur, const QString &name, const QString &zeitText, double wert)>
+    RennLogZeile;
+
+// Calls a hook when it is set; otherwise returns the default value.
+template <class R, class F, class... A> R rufeMit(const F &f, R standard, A &&...a)
+{
+    return f ? f(std::forward<A>(a)...) : standard;
+}
+template <class F, class... A> void rufe(const F &f, A &&...a)
+{
+    if (f)
+        f(std::forward<A>(a)...);
+}
+
+// Lane power and lamps through the hooks; the relay and lamp bookkeeping of
+// Daten.SpurRelais / Daten.AmpelLampe is kept here.
+void SpurStromEin(int spur);
+void SpurStromAus(int spur);
+void LampeEin(int lampe);
+void LampeAus(int lampe);

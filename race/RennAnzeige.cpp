@@ -1,0 +1,189 @@
+#include "RennAnzeige.h"
+
+#include "Anbindung.h"
+#include "Einstellungen.h"
+#include "Rundenzaehlung.h"
+#include "Texte.h"
+#include "modError.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+RennAnzeigeModell Anzeige;
+std::function<void()> AnzeigeBeobachter;
+
+void AnzeigeGeändert()
+{
+    if (AnzeigeBeobachter)
+        sicher(QStringLiteral("frmRennFenster.Anzeige "), [] { AnzeigeBeobachter(); });
+}
+
+int FensterNrBerechnen(int spur)
+{
+    const int n = std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
+    int slot = frmA.parReihenfolgeTauschen ? n - spur + 1 : spur;
+    slot = std::clamp(slot, 1, MaxSpuren);
+    RennFenster.Fensternr = int16_t(slot);
+    return slot;
+}
+
+int SpurAusSlot(int slot)
+{
+    const int n = std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
+    return std::clamp(frmA.parReihenfolgeTauschen ? n - slot + 1 : slot, 1, MaxSpuren);
+}
+
+QString Fmt(double wert, int nachkomma)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(wert, 'f', nachkomma);
+}
+
+QString GesamtZeitText(double sekunden)
+{
+    if (sekunden < 60)
+        return Fmt(sekunden, 2);
+    const qint64 ganz = qint64(std::floor(sekunden));
+    return QString::number(ganz / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(ganz % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString BestzeitText(double bestRunde, int nr)
+{
+    if (bestRunde > 1000)
+        return QStringLiteral(" ");
+    return Fmt(bestRunde, 3) + QLatin1Char('/') + QStringLiteral("%1").arg(nr, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+bool datenportAktiv()
+{
+    return frmA.parDatenAufCom == 1 && rufeMit(Bahn.DatenportOffen, false);
+}
+
+void qualiAnzeigen(int spur)
+{
+    DatenModul &d = Daten;
+    if (!d.QualiAktiv || spur != frmA.parSRSpurQuali)
+        return;
+    if (d.Runden[spur] > 0 && d.BestRunde[spur] < 1000) {
+        Anzeige.QualiBestzeit = BestzeitText(d.BestRunde[spur], d.BestRundeNr[spur]);
+        Anzeige.QualiBestzeitSichtbar = true;
+    }
+}
+} // namespace
+
+void ZeitSpurAusgeben(int spur, bool ersteRundeImFlug)
+{
+    sicher(QStringLiteral("frmRennFenster.ZeitSpurAusgeben "), [&] {
+        DatenModul &d = Daten;
+        const StartfensterDaten &a = frmA;
+        if (spur < 1 || spur > MaxSpuren)
+            return;
+        if (a.DemoVersion)
+            Anzeige.Titel = QStringLiteral("Torvex  (") + QString::number(d.Durchgang) + QLatin1Char('/')
+                            + QString::number(a.parWiederholungenSR) + QLatin1Char(')');
+        // The fastest lap of the heat for the data port.
+        if (d.Runden[spur] > 0 && d.BestRunde[spur] < RennFenster.BestzeitDummy) {
+            RennFenster.BestzeitDummy = d.BestRunde[spur];
+            RennFenster.BestZeitSpur = spur;
+        }
+        const bool zeigen = !(d.RennFertig || (d.SpurFertig[spur] && !RennFenster.NachlaufZeitAktiv));
+        if (zeigen) {
+            SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(spur)];
+            const int k = d.Runden[spur];
+            int gesamt = k + d.RundenDurchgang[spur];
+            if (a.parWiederholungenSR >= 2 && d.Durchgang >= 2)
+                gesamt = k + d.RundenGesamt[spur];
+            if (d.Serienrennen && a.parSRAnzGesamtRunden) {
+                sl.Runden = QString::number(gesamt);
+                sl.TextRunden = RennText(198) + QLatin1Char(' ') + QString::number(k);
+            } else {
+                sl.Runden = QString::number(k);
+                sl.TextRunden = RennText(198) + QLatin1Char(' ') + QString::number(gesamt);
+            }
+            const QString letzte = Fmt(RundenSatzVon(k, spur).Zeit, 3);
+            sl.Bestzeit = BestzeitText(d.BestRunde[spur], d.BestRundeNr[spur]);
+            sl.TotalZeit = GesamtZeitText(d.GesamtZeit[spur]);
+            if (k > 0 && !ersteRundeImFlug) {
+                const bool bestImZeitfeld = a.parTypRestlaufanzeige == 1 && (d.Zeittraining || d.FreiesTraining);
+                sl.Zeit = bestImZeitfeld && d.BestRunde[spur] < 1000 ? Fmt(d.BestRunde[spur], 3) : letzte;
+                sl.Liste.append(letzte);
+            }
+            PositionsAnzeige();
+            qualiAnzeigen(spur);
+            AnzeigeGeändert();
+        }
+        if (datenportAktiv())
+            rufe(Bahn.DatenportSenden, DatenportRenntext());
+    });
+}
+
+void SpurAnzeigeZuruecksetzen(int spur)
+{
+    sicher(QStringLiteral("frmRennFenster.ResetSpur "), [&] {
+        if (spur < 1 || spur > MaxSpuren)
+            return;
+        SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(spur)];
+        sl.Liste.clear();
+        sl.Runden = QStringLiteral("0");
+        sl.Zeit = QStringLiteral(" ");
+        sl.Bestzeit = BestzeitText(Daten.BestRunde[spur], 0);
+        sl.TotalZeit = GesamtZeitText(0);
+        sl.Position = QStringLiteral(" ");
+        sl.SpurNrFertig = false;
+        sl.SpurNr = Daten.SpurBezeichnung[spur].isEmpty() ? frmA.txzÜSpur(spur) : Daten.SpurBezeichnung[spur];
+        AnzeigeGeändert();
+    });
+}
+
+void PlatzAnzeigen(int spur, const QString &text, bool mitPlatz, bool schnittModus)
+{
+    SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(spur)];
+    sl.Position = mitPlatz ? text : (text.isEmpty() ? QString() : QStringLiteral(" "));
+    if (mitPlatz && schnittModus)
+        sl.TextPos = QStringLiteral(" ");
+}
+
+void SchnittAnzeigen(int spur, const QString &text)
+{
+    Anzeige.slot[FensterNrBerechnen(spur)].TextZeit = text;
+}
+
+void SpurNrHervorheben(int spur, int32_t farbe)
+{
+    Anzeige.slot[FensterNrBerechnen(spur)].SpurNrHintergrund = farbe;
+}
+
+QString DatenportResettext()
+{
+    QString t = QStringLiteral("BRZ:0;BRF: ;BRS:0;");
+    for (int i = 1; i <= frmA.AnzahlSpuren; ++i)
+        t += QStringLiteral("AR%1:0;RZ%1:%2;F%1: ;").arg(i).arg(Fmt(0, 3));
+    return t;
+}
+
+QString DatenportRenntext()
+{
+    const DatenModul &d = Daten;
+    QString t;
+    const int bs = RennFenster.BestZeitSpur;
+    if (bs < 1 || bs > MaxSpuren) {
+        t += QStringLiteral("BRZ:") + Fmt(0, 3) + QStringLiteral(";BRF: ;BRS: ;");
+    } else {
+        const double b = RennFenster.BestzeitDummy;
+        t += QStringLiteral("BRZ:") + (b > 9999 ? Fmt(99.999, 3) : Fmt(b, 3)) + QLatin1Char(';');
+        t += QStringLiteral("BRF:") + (d.TeilnFahrer[bs].isEmpty() ? QStringLiteral(" ") : d.TeilnFahrer[bs])
+             + QLatin1Char(';');
+        t += QStringLiteral("BRS:") + QString::number(bs) + QLatin1Char(';');
+    }
+    for (int i = 1; i <= frmA.AnzahlSpuren && i <= MaxSpuren; ++i) {
+        const SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(i)];
+        const QString runden = sl.Runden.trimmed().isEmpty() ? QStringLiteral("0") : sl.Runden.trimmed();
+        const int k = d.Runden[i];
+        const double letzte = k > 0 ? Daten.RundenDaten[i][size_t(std::min<size_t>(size_t(k), Daten.RundenDaten[i].size() - 1))].Zeit : 0;
+        t += QStringLiteral("AR%1:%2;RZ%1:%3;F%1:%4;").arg(i).arg(runden, Fmt(letzte, 3), d.TeilnFahrer[i]);
+    }
+    return t;
+}

@@ -1,0 +1,96 @@
+// What the race window shows, as plain data.
+//
+// The race logic writes the texts of every field into `Anzeige`; the window
+// (race/fenster) only copies them into its controls.  Panel fields are kept
+// by display slot 1..8: a lane's slot is the lane number, or
+// AnzahlSpuren - lane + 1 when parReihenfolgeTauschen reverses the display.
+// After a change the logic calls AnzeigeGeändert(); the window collects the
+// changes and repaints once per event-loop turn, so a burst of impulses of
+// eight lanes costs one repaint.
+#pragma once
+
+#include "Daten.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct SlotAnzeige {
+    bool sichtbar = false;
+    QString SpurNr;                      // lblSpurNr: lane caption or the finish text
+    bool SpurNrFertig = false;           // lblSpurNr shows the finish text (largest font)
+    int32_t SpurNrHintergrund = -1;      // Windows colour; -1 = the panel colour
+    QString Runden, TextRunden;          // lblRunden, lblTextRunden
+    QString Zeit, TextZeit;              // lblZeit, lblTextZeit
+    QString Position, TextPos;           // lblPosition, lblTextPos
+    QStringList Liste;                   // List: lap list
+    QString Name, Auto;                  // lblName, lblAuto
+    QString Bestzeit, TotalZeit;         // lblBestzeit, lblTotalZeit
+    int32_t Vordergrund = 0, Hintergrund = 0xFFFFFF; // panel colours (Windows colour numbers)
+};
+
+struct RennAnzeigeModell {
+    ProSpur<SlotAnzeige> slot;
+    QString Titel = QStringLiteral("Zirkotak");
+    QString Bahndaten;                   // lblBahndaten
+    QString ZeitDauer;                   // lblZeitDauer: remaining time or laps
+    bool ZeitDauerSichtbar = true;
+    QString rest;                        // lblrest: race time
+    bool restSichtbar = true;
+    QString Vorgabe;                     // lblVorgabe: target text
+    bool VorgabeSichtbar = true;
+    int BarMax = 0, BarWert = 0;         // BarRennen
+    bool BarSichtbar = false;
+    QString MeldungZeit;                 // lblMeldungZeit
+    bool MeldungZeitSichtbar = false;
+    QString Meldezeile = QStringLiteral(" "); // lblMeldezeile
+    bool MeldezeileRot = false;
+    QString QualiBestzeit;               // lblQualiBestzeit
+    bool QualiBestzeitSichtbar = false;
+    QStringList lstQuali;
+    int lstQualiAuswahl = -1;
+    bool lstQualiSichtbar = false;
+    // buttons
+    bool cmdChaosSichtbar = false, cmdStrafeSichtbar = false, cmdweiterSichtbar = false,
+         cmdabbrechenSichtbar = true, cmdFahrstromSichtbar = false, cmdAuswertungSichtbar = false;
+    QString cmdChaosText, cmdabbrechenText, cmdweiterText, cmdFahrstromText, cmdStrafeText, cmdAuswertungText;
+    // focus wish of the run control: "cmdweiter" or "cmdChaos", taken once by the window
+    QString fokusWunsch;
+    bool Spalten = false; // column view instead of rows
+    // the window is wanted on screen
+    bool fensterSichtbar = false;
+};
+
+extern RennAnzeigeModell Anzeige;
+
+// Set by the window: called after every change of `Anzeige`.
+extern std::function<void()> AnzeigeBeobachter;
+void AnzeigeGeändert();
+
+// Display slot of a lane (also left in RennFenster.Fensternr) and back.
+int FensterNrBerechnen(int spur);
+int SpurAusSlot(int slot);
+
+// Number formats with the system's decimal separator.
+QString Fmt(double wert, int nachkomma);
+// "0.00" below 60 s, else whole minutes ":" whole seconds "00".
+QString GesamtZeitText(double sekunden);
+// " " for no best lap (above 1000 s), else "0.000" + "/" + lap "00".
+QString BestzeitText(double bestRunde, int nr);
+
+// Update of one lane after an impulse or a reset.  `ersteRundeImFlug`: the
+// lap is the first one of a heat entered on the fly (series time race);
+// its time field and lap list stay unchanged.
+void ZeitSpurAusgeben(int spur, bool ersteRundeImFlug = false);
+// Panel of a lane redrawn empty (ResetSpur).
+void SpurAnzeigeZuruecksetzen(int spur);
+// Place field of a lane; `mitPlatz` false shows it empty.  `schnittModus`:
+// the place caption is emptied (average order shows the average instead).
+void PlatzAnzeigen(int spur, const QString &text, bool mitPlatz, bool schnittModus);
+// Time caption of a lane in the running order by average.
+void SchnittAnzeigen(int spur, const QString &text);
+// Background of a lane caption (leader colouring), Windows colour.
+void SpurNrHervorheben(int spur, int32_t farbe);
+// The race text for the data port, and its reset text.
+QString DatenportRenntext();
+QString DatenportResettext();

@@ -1,0 +1,86 @@
+#include "modSound.h"
+
+#include "Einstellungen.h"
+#include "modError.h"
+
+#include <QAudioDevice>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace modSound {
+std::function<int()> geräteÜberschreiben;
+std::function<void(const QString &)> beobachter;
+
+namespace {
+int gemerkt = -1;
+
+QHash<QString, QSoundEffect *> &spieler()
+{
+    static QHash<QString, QSoundEffect *> h;
+    return h;
+}
+
+struct Anmeldung {
+    Anmeldung() { anmelden(); }
+} anmeldungBeimStart;
+} // namespace
+
+int geräteAnzahl()
+{
+    if (geräteÜberschreiben)
+        return geräteÜberschreiben();
+    if (gemerkt < 0) {
+        gemerkt = 0;
+        sicher(QStringLiteral("modSound.geraeteAnzahl "),
+               [] { gemerkt = int(QMediaDevices::audioOutputs().size()); });
+    }
+    return gemerkt;
+}
+
+void anmelden()
+{
+    SoundGeräteZählen = [] { return geräteAnzahl(); };
+}
+
+QString tonPfad(const QString &name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n == QLatin1String("0"))
+        return QString();
+    return QDir(frmA.strTonPfad).filePath(n);
+}
+
+bool tonSpielen(const QString &name)
+{
+    const QString p = tonPfad(name);
+    return p.isEmpty() ? false : WavSpielen(p);
+}
+} // namespace modSound
+
+bool WavSpielen(const QString &pfad)
+{
+    bool ok = false;
+    sicher(QStringLiteral("modSound.WavSpielen "), [&] {
+        if (modSound::beobachter)
+            modSound::beobachter(pfad);
+        if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
+            return;
+        if (modSound::geräteAnzahl() <= 0)
+            return;
+        const QString schluessel = QFileInfo(pfad).absoluteFilePath();
+        QSoundEffect *&e = modSound::spieler()[schluessel];
+        if (!e) {
+            e = new QSoundEffect();
+            e->setSource(QUrl::fromLocalFile(schluessel));
+        }
+        if (e->isPlaying())
+            e->stop();
+        e->play(); // starts once loaded; never waits here
+        ok = e->status() != QSoundEffect::Error;
+    });
+    return ok;
+}
