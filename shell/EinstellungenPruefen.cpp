@@ -1,6 +1,6 @@
 #include "EinstellungenPruefen.h"
 
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"
 #include "modError.h"

@@ -1,6 +1,6 @@
 #include "Startablauf.h"
 
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Dateien.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"

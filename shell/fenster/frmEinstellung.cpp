@@ -1,6 +1,6 @@
 #include "frmEinstellung.h"
 
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"
 #include "EinstellungenPruefen.h"
@@ -187,7 +187,8 @@ FrmEinstellung::FrmEinstellung(QWidget *parent) : QWidget(parent, Qt::Window)
         if (!frmA.boot)
             EinstellungenInitialisieren();
     });
-    modT::fensterAnmelden(this, [this] { FensterIni(); });
+    // A change of language renews the texts and closes the dialog.
+    modT::fensterAnmelden(this, [this] { FensterIni(); }, [this] { close(); });
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     installEventFilter(this);

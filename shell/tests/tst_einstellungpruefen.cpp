@@ -1,5 +1,5 @@
 // Entry rules of the settings dialog.
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"
 #include "EinstellungenPruefen.h"

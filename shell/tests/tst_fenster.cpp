@@ -1,6 +1,6 @@
 // The start window, the splash, the settings dialog and the colour dialog,
 // driven by their control names.
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"
 #include "ZkTest.h"

@@ -1,6 +1,6 @@
 // The timed start-up, restoring of shipped files, the choice of the current
 // track, the conversion offer, the interface time-out and the start keys.
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Dateien.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"
