@@ -76,8 +76,15 @@ struct SetupAnbindung {
     // race (and TeilnehmerGesamt).
     std::function<QStringList()> TeilnehmerNamen;
     std::function<void()> TeilnehmerRundenLöschen;
-    // Group division of a series race.
+    // Group division of a series race (also the way back from
+    // frmRennEinstellung).
     std::function<void()> GruppeneinteilungÖffnen;
+    // frmRennEinstellung's cmdWeiter: a series race goes on to the race
+    // window as the group division's "continue" does; a qualifying starts.
+    std::function<void()> SerienrennenFortfahren;
+    std::function<void()> StartQuali;
+    // Number of heats of the heat formation.
+    std::function<int()> AnzahlLäufe;
     // Shows a message or a catalogue text to the user (not waiting).
     std::function<void(const QString &text)> Meldung;
     // The series paths (series start, qualifying, all against all, continue)
