@@ -458,3 +458,38 @@ void SetupSchliessen()
         Daten.SetupFensterOffen = false;
     });
 }
+
+// ------------------------------------------------------------------ race-settings dialog
+
+QStringList ModusListe()
+{
+    return frmA.parRennVorgabeRunden ? RennendeRundenListe() : RennendeZeitListe(frmA.parSerienRennen);
+}
+
+int ModusCode()
+{
+    const int n = int(ModusListe().size());
+    return std::clamp<int>(frmA.parRennVorgabeRunden ? frmA.parRennendeRunden : frmA.parRennendeZeit, 0, n - 1);
+}
+
+void ModusWählen(int index)
+{
+    const int n = int(ModusListe().size());
+    if (index < 0 || index >= n)
+        return;
+    if (frmA.parRennVorgabeRunden)
+        frmA.parRennendeRunden = int16_t(index);
+    else
+        frmA.parRennendeZeit = int16_t(index);
+    Setup.RennendeRunden = frmA.parRennendeRunden;
+    Setup.RennendeZeit = frmA.parRennendeZeit;
+}
+
+void RennEinstellungSpeichern()
+{
+    const QString t = QStringLiteral("frmRennEinstellung.Form_Unload ");
+    sicher(t, [] { AllgEinstellungSpeichern(); });
+    sicher(t, [] { DarstellungSpeichern(); });
+    sicher(t, [] { SerienrennenEinstellungSpeichern(); });
+    sicher(t, [] { RenneinstellungSpeichern(); });
+}

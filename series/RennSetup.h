@@ -186,3 +186,15 @@ bool SetupAktivierenBeginn();
 bool StartRennenDrücken(const QString &teilnehmerText);
 // cmdAbbruch.
 void SetupSchliessen();
+
+// --------------------------------------------------------------- race-settings dialog
+// What frmRennEinstellung was opened for: editing only, a series race about
+// to go on, or a qualifying about to start.
+enum class RennEinstellungArt { Bearbeiten, Serienrennen, Qualifikation };
+// combModus: the end-mode entries of the chosen race unit, the code shown,
+// and a choice (into parRennendeRunden or parRennendeZeit).
+QStringList ModusListe();
+int ModusCode();
+void ModusWählen(int index);
+// Closing the dialog: general, display, series-race and race settings.
+void RennEinstellungSpeichern();
