@@ -6,6 +6,7 @@
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "RennSetup.h"
+#include "frmEinstellung.h"
 #include "modError.h"
 #include "modT.h"
 
@@ -687,4 +688,46 @@ FrmTrainingStarten *SetupFenster()
     if (!fenster)
         fenster = new FrmTrainingStarten(nullptr);
     return fenster;
+}
+
+void SetupMitShellVerbinden()
+{
+    auto setzen = [](auto &hook, auto f) {
+        if (!hook)
+            hook = f;
+    };
+    setzen(anbindung.RennenTrainingÖffnen, [] {
+        FrmTrainingStarten *w = SetupFenster();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    setzen(anbindung.SetupFensterLaden, [] { SetupFenster(); });
+    setzen(anbindung.CenterbetriebStarten, [] {
+        Daten.Centerbetrieb = true;
+        auto *zahl = SetupFenster()->findChild<QLineEdit *>(QStringLiteral("txtTeilnehmerZahl"));
+        StartRennenDrücken(zahl ? zahl->text() : QString());
+    });
+    SetupAnbindung &s = setupAnbindung;
+    setzen(s.FahrerFensterÖffnen, [](int) { rufen(anbindung.FahrerdatenÖffnen); });
+    setzen(s.AutoFensterÖffnen, [](int) { rufen(anbindung.AutodatenÖffnen); });
+    setzen(s.BahnFensterÖffnen, [] { rufen(anbindung.BahndatenÖffnen); });
+    setzen(s.AuswertungÖffnen, [] { rufen(anbindung.AuswertungÖffnen); });
+    setzen(s.EinstellungenÖffnen, [] { EinstellungenÖffnen(); });
+    setzen(s.BahnBestzeitenLaden, [] { rufen(anbindung.BahnBestzeitenInDatenSpeichern); });
+    setzen(s.SpurStromFenster, [] { rufen(anbindung.SpurStromFenster); });
+    setzen(s.AlleSpurenEin, [] {
+        if (anbindung.AlleSpurenEin)
+            anbindung.AlleSpurenEin();
+        else
+            for (int n = 1; n <= frmA.AnzahlSpuren; ++n)
+                SpurStromEin(n);
+    });
+    setzen(s.AlleSpurenAus, [] {
+        if (anbindung.AlleSpurenAus)
+            anbindung.AlleSpurenAus();
+        else
+            for (int n = 1; n <= frmA.AnzahlSpuren; ++n)
+                SpurStromAus(n);
+    });
 }

@@ -3,6 +3,8 @@
 #include "ZkTest.h"
 #include "frmTrainingStarten.h"
 
+#include "../../shell/Anbindung.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -236,6 +238,31 @@ private slots:
         QCOMPARE(Einstellungsspeicher::lesen(frmA.strqzlini, QStringLiteral("Renneinstellung"),
                                              QStringLiteral("RennendeZeit"), QString()),
                  QStringLiteral("1"));
+    }
+
+    // Wired to the shell: the start window's buttons open the setup, centre
+    // operation starts through it, the lane boxes open the drivers window.
+    void shellVerbindung()
+    {
+        anbindung = ShellAnbindung();
+        setupAnbindung.FahrerFensterÖffnen = nullptr;
+        int fahrerdaten = 0;
+        anbindung.FahrerdatenÖffnen = [&] { ++fahrerdaten; };
+        SetupMitShellVerbinden();
+        anbindung.CenterbetriebStarten();
+        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(protokoll().rennfensterGezeigt, 1);
+        anbindung.RennenTrainingÖffnen(); // back from centre operation: it ends, the window closes
+        QCoreApplication::processEvents();
+        QVERIFY(!Daten.Centerbetrieb);
+        QVERIFY(!SetupFenster()->isVisible());
+        anbindung.RennenTrainingÖffnen();
+        QVERIFY(SetupFenster()->isVisible());
+        QTest::mouseClick(SetupFenster()->findChild<QWidget *>(QStringLiteral("txtFahrerSpur2")), Qt::LeftButton);
+        QCOMPARE(fahrerdaten, 1);
+        QCOMPARE(frmA.SpurNr, int16_t(2));
+        SetupFenster()->close();
+        anbindung = ShellAnbindung();
     }
 
     // After centre operation the window ends it and closes at once.
