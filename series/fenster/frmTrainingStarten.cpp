@@ -423,6 +423,10 @@ void FrmTrainingStarten::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     m_nachShow = true;
     m_schliessenDurchStart = false;
+    // Every opening after a start or a close loads the window anew.
+    if (m_geschlossen)
+        SetupLaden();
+    m_geschlossen = false;
     FormActivate();
 }
 
@@ -454,6 +458,7 @@ void FrmTrainingStarten::closeEvent(QCloseEvent *e)
     if (!m_schliessenDurchStart)
         SetupSchliessen();
     m_schliessenDurchStart = false;
+    m_geschlossen = true;
     Daten.SetupFensterOffen = false;
     QWidget::closeEvent(e);
 }

@@ -69,6 +69,7 @@ private:
     bool m_bereit = false;
     bool m_nachShow = false;
     bool m_schliessenDurchStart = false;
+    bool m_geschlossen = false;
 };
 
 // The one setup window (created on first use).
