@@ -431,7 +431,6 @@ bool StartRennenDrücken(const QString &teilnehmerText)
             const bool einzel = frmA.parRennenAktiviert && frmA.parEinzelrennen && !Daten.Centerbetrieb;
             SetZAblauf(einzel ? 6 : 7);
             Daten.FensterIniAnfordern = true;
-            gestartet = true;
             rufe(setupAnbindung.RennfensterZeigen);
         }
         gestartet = true;

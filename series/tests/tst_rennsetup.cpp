@@ -449,6 +449,11 @@ private slots:
         frmA.parSRSpurQuali = 6;
         SetupLaden();
         QCOMPARE(frmA.parSRSpurQuali, int16_t(1));
+        QVERIFY(!Daten.SpurRelais[1]);
+        // With lane power always on, loading the window powers every lane in use.
+        frmA.parFahrstromDauerndEin = 1;
+        SetupLaden();
+        QVERIFY(Daten.SpurRelais[1] && Daten.SpurRelais[4] && !Daten.SpurRelais[5]);
         frmA.parSRSpurQuali = 4;
         SetupLaden();
         QCOMPARE(frmA.parSRSpurQuali, int16_t(4));
