@@ -1,9 +1,9 @@
 #include "RennAnzeige.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Einstellungen.h"
 #include "Rundenzaehlung.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 
 #include <QLocale>

@@ -1,11 +1,11 @@
 #include "Rennablauf.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"
 #include "Rundenzaehlung.h"
 #include "Simulation.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 #include "modSound.h"
 #include "modTimer.h"

@@ -5,7 +5,7 @@
 #include "Rennablauf.h"
 #include "Rundenzaehlung.h"
 #include "Schriftmass.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 #include "modT.h"
 

@@ -1,7 +1,7 @@
 // Shared set-up of the race tests: a fresh race state on the test clock.
 #pragma once
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"

@@ -1,7 +1,7 @@
 // Run control of a heat on the test clock: end rules, follow-up time,
 // qualifying, abort, battery relay, pauses and the start of a heat.
 #include "RennFixture.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "ZkTest.h"
 
 using namespace rennTest;

@@ -2,7 +2,7 @@
 // fitted to the fields.
 #include "RennFixture.h"
 #include "Schriftmass.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "ZkTest.h"
 #include <QPushButton>
 #include "frmRennFenster.h"

@@ -1,4 +1,4 @@
-#include "Texte.h"
+#include "RennTexte.h"
 
 #include "modT.h"
 
