@@ -98,10 +98,10 @@ void ZeitSpurAusgeben(int spur, bool ersteRundeImFlug)
                 gesamt = k + d.RundenGesamt[spur];
             if (d.Serienrennen && a.parSRAnzGesamtRunden) {
                 sl.Runden = QString::number(gesamt);
-                sl.TextRunden = RennText(198) + QLatin1Char(' ') + QString::number(k);
+                sl.TextRunden = RennTextOhneKuerzel(198) + QLatin1Char(' ') + QString::number(k);
             } else {
                 sl.Runden = QString::number(k);
-                sl.TextRunden = RennText(198) + QLatin1Char(' ') + QString::number(gesamt);
+                sl.TextRunden = RennTextOhneKuerzel(198) + QLatin1Char(' ') + QString::number(gesamt);
             }
             const QString letzte = Fmt(RundenSatzVon(k, spur).Zeit, 3);
             sl.Bestzeit = BestzeitText(d.BestRunde[spur], d.BestRundeNr[spur]);

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(b.ergebnisse.first().spuren.at(0).runden, 5);
         QCOMPARE(b.ergebnisse.first().spuren.at(0).fahrer, QString("Fahrer 1"));
         QCOMPARE(int(b.ergebnisse.first().spuren.at(0).rundenDaten.size()), 6);
-        QCOMPARE(Anzeige.slot[1].SpurNr, RennText(238));
+        QCOMPARE(Anzeige.slot[1].SpurNr, RennTextOhneKuerzel(238));
         QVERIFY(RennFenster.EndeVerarbeitet);
         QVERIFY(Anzeige.cmdweiterSichtbar);
     }
@@ -350,7 +350,7 @@ private slots:
         modTimer::TestUhrVorrücken(21000);
         QCOMPARE(Daten.ZAblauf, 8);
         QCOMPARE(b.ergebnisse.size(), 1);
-        QVERIFY(RennFenster.MeldungText.startsWith(RennText(230)));
+        QVERIFY(RennFenster.MeldungText.startsWith(RennTextOhneKuerzel(230)));
         modTimer::TestUhrVorrücken(5000);
         // the next run has started by itself
         QCOMPARE(Daten.ZAblauf, 7);
