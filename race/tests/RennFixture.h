@@ -81,6 +81,7 @@ inline void ablaufFrisch()
     ErgebnisAbnehmer = nullptr;
     Signalton = nullptr;
     RennLogZeile = nullptr;
+    QualiListeLeeren();
 }
 
 // Cars on the lanes: each lane crosses the line first at `erstMs` (PC time)

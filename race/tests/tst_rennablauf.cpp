@@ -209,6 +209,25 @@ private slots:
         QCOMPARE(b.ergebnisZeit.value(0), endeMs);
         for (int s = 1; s <= 8; ++s)
             QVERIFY(Daten.SpurFertig[s]);
+        QCOMPARE(Anzeige.lstQuali, QStringList{"01.  4.000s Quali"});
+    }
+
+    // The qualifying list keeps each participant's best lap, fastest first.
+    void qualiRangliste()
+    {
+        frmA.parSRSpurQuali = 1;
+        Daten.FahrerName[1] = "Anna";
+        QualiTmpEintragen(5.2, 1);
+        QualiTmpEintragen(4.9, 1);
+        QualiTmpEintragen(5.5, 1); // slower: kept 4.9
+        Daten.FahrerName[1] = "Bert";
+        QualiTmpEintragen(4.5, 2);
+        Daten.FahrerName[1] = "Carl";
+        QualiTmpEintragen(6.0, 3);
+        QualiRanglisteSortieren(3);
+        QualiRanglisteAusgeben(3);
+        QCOMPARE(Anzeige.lstQuali, (QStringList{"01.  4.500s Bert", "02.  4.900s Anna", "03.  6.000s Carl"}));
+        QCOMPARE(Anzeige.lstQualiAuswahl, 2);
     }
 
     // An aborted heat reaches the end handling like a normal end; a second
