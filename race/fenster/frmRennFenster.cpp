@@ -467,3 +467,16 @@ bool FrmRennFenster::eventFilter(QObject *obj, QEvent *e)
     }
     return QWidget::eventFilter(obj, e);
 }
+
+FrmRennFenster &RennFensterInstanz()
+{
+    static FrmRennFenster *f = new FrmRennFenster();
+    return *f;
+}
+
+void RennfensterLaden()
+{
+    SetZAblauf(1);
+    Daten.FensterIniAnfordern = true;
+    RennFensterInstanz();
+}
