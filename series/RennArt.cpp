@@ -1,6 +1,6 @@
 #include "RennArt.h"
 
-#include "../shell/Anbindung.h" // textOder
+#include "ShellAnbindung.h" // textOder
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "modError.h"

@@ -1,7 +1,7 @@
 #include "RennSetup.h"
 
-#include "../race/Anbindung.h" // Signalton, LampeAus, SpurStromEin
-#include "../shell/Anbindung.h" // textOder
+#include "RennAnbindung.h" // Signalton, LampeAus, SpurStromEin
+#include "ShellAnbindung.h" // textOder
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "Satzliste.h"

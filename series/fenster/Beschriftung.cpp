@@ -1,6 +1,6 @@
 #include "Beschriftung.h"
 
-#include "../../shell/Anbindung.h" // textOder
+#include "ShellAnbindung.h" // textOder
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "frmRennEinstellung.h"
 
-#include "../../race/Anbindung.h"  // rufe, Signalton
-#include "../../shell/Anbindung.h" // textOder
+#include "RennAnbindung.h"  // rufe, Signalton
+#include "ShellAnbindung.h" // textOder
 #include "Beschriftung.h"
 #include "Daten.h"
 #include "Einstellungen.h"

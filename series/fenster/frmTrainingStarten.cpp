@@ -1,7 +1,7 @@
 #include "frmTrainingStarten.h"
 
-#include "../../race/Anbindung.h"  // Signalton, SpurStromEin/Aus
-#include "../../shell/Anbindung.h" // textOder
+#include "RennAnbindung.h"  // Signalton, SpurStromEin/Aus
+#include "ShellAnbindung.h" // textOder
 #include "Beschriftung.h"
 #include "Daten.h"
 #include "Einstellungen.h"

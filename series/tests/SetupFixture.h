@@ -2,7 +2,7 @@
 // the test's data folder, settings and race state reset, recording hooks.
 #pragma once
 
-#include "../../race/Anbindung.h"
+#include "RennAnbindung.h"
 #include "Daten.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"

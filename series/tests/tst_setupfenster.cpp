@@ -3,7 +3,7 @@
 #include "ZkTest.h"
 #include "frmTrainingStarten.h"
 
-#include "../../shell/Anbindung.h"
+#include "ShellAnbindung.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
