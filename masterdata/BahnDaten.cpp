@@ -23,8 +23,8 @@ QString oderFrage(const QVariant &v)
 }
 void uebergeben()
 {
-    if (Stammdaten::rennBahnUebernehmen)
-        Stammdaten::rennBahnUebernehmen(Stammdaten::rennBahn());
+    if (StammAnbindung::rennBahnUebernehmen)
+        StammAnbindung::rennBahnUebernehmen(StammAnbindung::rennBahn());
 }
 } // namespace
 
@@ -63,7 +63,7 @@ bool aktuelleBahnFinden()
 void BahnBestzeitenInDatenSpeichern()
 {
     sicher(QStringLiteral("frmBahnDaten.BahnBestzeitenInDatenSpeichern "), [] {
-        Stammdaten::RennBahnDaten &r = Stammdaten::rennBahn();
+        StammAnbindung::RennBahnDaten &r = StammAnbindung::rennBahn();
         r.BahnRekordZeit = 10000;
         if (!modDB::RsBahn().istOffen() || !aktuelleBahnFinden()) {
             uebergeben();
@@ -96,7 +96,7 @@ void BahnLängeLesen()
 {
     sicher(QStringLiteral("frmBahnDaten.BahnLängeLesen "), [] {
         for (int spur = 1; spur <= 8; ++spur)
-            Stammdaten::rennBahn().SpurLaenge[spur] = HoleDatenProSpurVonAdoBahn(spur).laenge;
+            StammAnbindung::rennBahn().SpurLaenge[spur] = HoleDatenProSpurVonAdoBahn(spur).laenge;
         uebergeben();
     });
 }
@@ -125,7 +125,7 @@ QString BahnBestZeitAutoErmittlen(int spur)
 bool LaengePruefen(const QString &text, int &laenge)
 {
     double d = 0;
-    if (!Stammdaten::zahlLesen(text, d))
+    if (!StammAnbindung::zahlLesen(text, d))
         return false;
     const double gerundet = std::round(d);
     if (gerundet < 1 || gerundet > 32767)
@@ -137,7 +137,7 @@ bool LaengePruefen(const QString &text, int &laenge)
 bool MindestzeitPruefen(const QString &text, double &sekunden)
 {
     double d = 0;
-    if (!Stammdaten::zahlLesen(text, d) || d < 0)
+    if (!StammAnbindung::zahlLesen(text, d) || d < 0)
         return false;
     sekunden = d;
     return true;
@@ -145,7 +145,7 @@ bool MindestzeitPruefen(const QString &text, double &sekunden)
 
 double MasstabLesen(const QString &text)
 {
-    return Stammdaten::fuehrendeZahl(text);
+    return StammAnbindung::fuehrendeZahl(text);
 }
 
 qint64 NeueBahn(const int laengen[9])

@@ -24,7 +24,7 @@ SpurDaten HoleDatenProSpurVonAdoBahn(int spur);
 bool aktuelleBahnFinden();
 
 // Loads the current track's track record and lane records into
-// Stammdaten::rennBahn() and hands them to the race engine.
+// StammAnbindung::rennBahn() and hands them to the race engine.
 void BahnBestzeitenInDatenSpeichern();
 // SpurLaenge(1..8) := LängeSpur1..8 of the row at the cursor.
 void BahnLängeLesen();

@@ -138,12 +138,12 @@ void ZuordnungSpeichern(int spur)
             throw ZkFehler(QStringLiteral("keine aktuelle Bahn"), 3021);
         bahn.setzen(QStringLiteral("FahrerIDSpur") + QString::number(spur), id);
         FahrerIdSpur[spur] = id;
-        if (Stammdaten::fahrerNameSpurSetzen)
-            Stammdaten::fahrerNameSpurSetzen(spur, name);
+        if (StammAnbindung::fahrerNameSpurSetzen)
+            StammAnbindung::fahrerNameSpurSetzen(spur, name);
         if (!bahn.aktualisieren())
             throw ZkFehler(bahn.letzterFehler(), 3251);
-        if (Stammdaten::renneinstellungAktualisieren)
-            Stammdaten::renneinstellungAktualisieren();
+        if (StammAnbindung::renneinstellungAktualisieren)
+            StammAnbindung::renneinstellungAktualisieren();
     });
 }
 
@@ -267,13 +267,13 @@ bool PrüfeTeilnVorhanden(const QString &name, const QStringList &teilnehmer)
 
 void AlleTeilnehmerLoeschen()
 {
-    Stammdaten::teilnehmerliste().alleLoeschen();
+    StammAnbindung::teilnehmerliste().alleLoeschen();
 }
 
 void TeilnehmerUebernehmen(const QStringList &teilnehmer)
 {
     sicher(tag + QStringLiteral("Form_Unload "), [&] {
-        Stammdaten::Teilnehmerliste &liste = Stammdaten::teilnehmerliste();
+        StammAnbindung::Teilnehmerliste &liste = StammAnbindung::teilnehmerliste();
         liste.sichern();
         if (TeilnehmerWahlAktiv && !teilnehmer.isEmpty()) {
             liste.alleLoeschen();

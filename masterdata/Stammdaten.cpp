@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-namespace Stammdaten {
+namespace StammAnbindung {
 std::function<void(const RennBahnDaten &)> rennBahnUebernehmen;
 std::function<void(int, const QString &)> fahrerNameSpurSetzen;
 std::function<void()> renneinstellungAktualisieren;
@@ -84,4 +84,4 @@ QString zahlText(double wert)
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
     return loc.toString(wert, 'g', 10);
 }
-} // namespace Stammdaten
+} // namespace StammAnbindung

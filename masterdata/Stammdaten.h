@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace Stammdaten {
+namespace StammAnbindung {
 // --- race engine: track data of the current track --------------------------
 struct RennBahnDaten {
     int SpurLaenge[9] = {};          // cm, lanes 1..8
@@ -92,4 +92,4 @@ bool zahlLesen(const QString &text, double &wert);
 double fuehrendeZahl(const QString &text);
 // A number for display, with the system's decimal mark.
 QString zahlText(double wert);
-} // namespace Stammdaten
+} // namespace StammAnbindung

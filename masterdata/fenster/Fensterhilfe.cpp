@@ -7,16 +7,16 @@ bool fahrstromTaste(QKeyEvent *e)
 {
     switch (e->key()) {
     case Qt::Key_F4:
-        if (Stammdaten::fahrstromAlle)
-            Stammdaten::fahrstromAlle(true);
+        if (StammAnbindung::fahrstromAlle)
+            StammAnbindung::fahrstromAlle(true);
         return true;
     case Qt::Key_F5:
-        if (Stammdaten::fahrstromAlle)
-            Stammdaten::fahrstromAlle(false);
+        if (StammAnbindung::fahrstromAlle)
+            StammAnbindung::fahrstromAlle(false);
         return true;
     case Qt::Key_F6:
-        if (Stammdaten::fahrstromFensterZeigen)
-            Stammdaten::fahrstromFensterZeigen();
+        if (StammAnbindung::fahrstromFensterZeigen)
+            StammAnbindung::fahrstromFensterZeigen();
         return true;
     default:
         return false;

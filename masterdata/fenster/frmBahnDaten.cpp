@@ -241,8 +241,8 @@ void frmBahnDaten::TextIni()
         m_name = rs.text(QStringLiteral("name"));
         const QVariant mz = rs.wert(QStringLiteral("minzeit"));
         const QVariant ms = rs.wert(QStringLiteral("masstab"));
-        m_minzeit = mz.isNull() || mz.toString().isEmpty() ? QString() : Stammdaten::zahlText(mz.toDouble());
-        m_masstab = ms.isNull() || ms.toString().isEmpty() ? QString() : Stammdaten::zahlText(ms.toDouble());
+        m_minzeit = mz.isNull() || mz.toString().isEmpty() ? QString() : StammAnbindung::zahlText(mz.toDouble());
+        m_masstab = ms.isNull() || ms.toString().isEmpty() ? QString() : StammAnbindung::zahlText(ms.toDouble());
         txtFields[0]->setText(m_name);
         txtFields[1]->setText(m_minzeit);
         txtFields[2]->setText(m_masstab);
@@ -254,14 +254,14 @@ void frmBahnDaten::TextIni()
         const int spur = int(rs.ganzzahl(QStringLiteral("BestzeitSpurNr"), 1));
         txtBestzeitSpurnr->setText(QString::number(spur));
         if (spur >= 1 && spur <= 8) {
-            lblBestzeit->setText(Stammdaten::zahlText(BahnDaten::BahnBestZeitErmittlen(spur)) + QStringLiteral("s - ")
+            lblBestzeit->setText(StammAnbindung::zahlText(BahnDaten::BahnBestZeitErmittlen(spur)) + QStringLiteral("s - ")
                                  + modT::text(101));
             lblBestFahrer->setText(BahnDaten::BahnBestZeitFahrerErmittlen(spur));
             lblBestAuto->setText(BahnDaten::BahnBestZeitAutoErmittlen(spur));
         }
         for (int n = 1; n <= 8; ++n) {
             const BahnDaten::SpurDaten d = BahnDaten::HoleDatenProSpurVonAdoBahn(n);
-            txtBestzeitSpur[n]->setText(d.bestZeit > 0 && d.bestZeit < 999 ? Stammdaten::zahlText(d.bestZeit)
+            txtBestzeitSpur[n]->setText(d.bestZeit > 0 && d.bestZeit < 999 ? StammAnbindung::zahlText(d.bestZeit)
                                                                             : QString());
             txtBestFahrerSpur[n]->setText(d.fahrer.trimmed() == QStringLiteral("?") ? QString() : d.fahrer);
             txtBestAutoSpur[n]->setText(d.autoName.trimmed() == QStringLiteral("?") ? QString() : d.autoName);
@@ -362,10 +362,10 @@ void frmBahnDaten::txtSpurChange(int spur)
 {
     sicher(tag + QStringLiteral("txtSpur_Change "), [this, spur] {
         frmA.txzÜSpur(spur) = txtSpur[spur]->text();
-        Stammdaten::rennBahn().SpurBezeichnung[spur] = txtSpur[spur]->text();
+        StammAnbindung::rennBahn().SpurBezeichnung[spur] = txtSpur[spur]->text();
         lblLaengeSpur[spur]->setText(txtSpur[spur]->text());
-        if (Stammdaten::rennBahnUebernehmen)
-            Stammdaten::rennBahnUebernehmen(Stammdaten::rennBahn());
+        if (StammAnbindung::rennBahnUebernehmen)
+            StammAnbindung::rennBahnUebernehmen(StammAnbindung::rennBahn());
     });
 }
 

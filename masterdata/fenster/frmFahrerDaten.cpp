@@ -185,7 +185,7 @@ void frmFahrerDaten::laden()
                 rs.ersteZeile();
         }
         lstTeilnehmer->clear();
-        for (const Stammdaten::Teilnehmer &t : Stammdaten::teilnehmerliste().eintraege())
+        for (const StammAnbindung::Teilnehmer &t : StammAnbindung::teilnehmerliste().eintraege())
             lstTeilnehmer->addItem(t.name);
         const bool wahl = FahrerDaten::TeilnehmerWahlAktiv;
         for (QWidget *w : std::initializer_list<QWidget *>{lblTeilnehmerliste, lstTeilnehmer, lblAnzTeilnehmer,
@@ -394,8 +394,8 @@ void frmFahrerDaten::cmdBeendenClick()
             QStringList namen{QString()};
             for (int spur = 1; spur <= 8; ++spur)
                 namen << FahrerDaten::FahrerNamenErmitteln(FahrerDaten::FahrerIdSpur[spur]);
-            if (Stammdaten::fahrerFelderSetzen)
-                Stammdaten::fahrerFelderSetzen(namen);
+            if (StammAnbindung::fahrerFelderSetzen)
+                StammAnbindung::fahrerFelderSetzen(namen);
         }
         FahrerDaten::StrichZeileSichern();
         close();

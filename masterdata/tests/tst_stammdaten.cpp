@@ -167,10 +167,10 @@ private slots:
         QCOMPARE(FahrerDaten::AutoIdSpur[3], qint64(3));
         // Anna goes onto lane 2.
         QStringList gesetzt;
-        Stammdaten::fahrerNameSpurSetzen = [&](int spur, const QString &n) { gesetzt << QString::number(spur) + n; };
+        StammAnbindung::fahrerNameSpurSetzen = [&](int spur, const QString &n) { gesetzt << QString::number(spur) + n; };
         QVERIFY(modDB::RsFahrer().findeAbErster(QStringLiteral("id"), 2));
         FahrerDaten::ZuordnungSpeichern(2);
-        Stammdaten::fahrerNameSpurSetzen = nullptr;
+        StammAnbindung::fahrerNameSpurSetzen = nullptr;
         QCOMPARE(gesetzt, QStringList{QStringLiteral("2Anna")});
         QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("FahrerIDSpur2"), 1), QStringLiteral("2"));
         // Her car: the cars window assigns Porsche to lane 2's driver.
@@ -195,15 +195,15 @@ private slots:
 
     void teilnehmerUebernehmen()
     {
-        Stammdaten::EinfacheTeilnehmerliste liste;
-        Stammdaten::teilnehmerlisteSetzen(&liste);
+        StammAnbindung::EinfacheTeilnehmerliste liste;
+        StammAnbindung::teilnehmerlisteSetzen(&liste);
         liste.eintragen(2, QStringLiteral("Anna"));
         FahrerDaten::TeilnehmerWahlAktiv = true;
         FahrerDaten::TeilnehmerUebernehmen({QStringLiteral("O'Neil Jürgen"), QStringLiteral("Bernd")});
-        Stammdaten::teilnehmerlisteSetzen(nullptr);
+        StammAnbindung::teilnehmerlisteSetzen(nullptr);
         QVERIFY(!FahrerDaten::TeilnehmerWahlAktiv);
         QCOMPARE(liste.m_sicherung.size(), 1);
-        const QList<Stammdaten::Teilnehmer> t = liste.eintraege();
+        const QList<StammAnbindung::Teilnehmer> t = liste.eintraege();
         QCOMPARE(t.size(), 2);
         QCOMPARE(t[0].id, qint64(3));
         QCOMPARE(t[0].name, QStringLiteral("O'Neil Jürgen"));
@@ -322,10 +322,10 @@ private slots:
                     .arg(zeiten[n - 1]));
         neuLesen();
         int uebergeben = 0;
-        Stammdaten::rennBahnUebernehmen = [&](const Stammdaten::RennBahnDaten &) { ++uebergeben; };
+        StammAnbindung::rennBahnUebernehmen = [&](const StammAnbindung::RennBahnDaten &) { ++uebergeben; };
         BahnDaten::BahnBestzeitenInDatenSpeichern();
-        Stammdaten::rennBahnUebernehmen = nullptr;
-        const Stammdaten::RennBahnDaten &r = Stammdaten::rennBahn();
+        StammAnbindung::rennBahnUebernehmen = nullptr;
+        const StammAnbindung::RennBahnDaten &r = StammAnbindung::rennBahn();
         QVERIFY(uebergeben > 0);
         QCOMPARE(r.BahnRekordSpur, spur);
         QCOMPARE(r.BahnRekordZeit, zeit);
@@ -339,11 +339,11 @@ private slots:
     void bahnrekordOhneAktuelleBahn()
     {
         BahnDaten::BahnBestzeitenInDatenSpeichern();
-        Stammdaten::rennBahn().BahnRekordFahrer = QStringLiteral("bleibt");
+        StammAnbindung::rennBahn().BahnRekordFahrer = QStringLiteral("bleibt");
         frmA.parBahnId = 77;
         BahnDaten::BahnBestzeitenInDatenSpeichern();
-        QCOMPARE(Stammdaten::rennBahn().BahnRekordZeit, 10000.0);
-        QCOMPARE(Stammdaten::rennBahn().BahnRekordFahrer, QStringLiteral("bleibt"));
+        QCOMPARE(StammAnbindung::rennBahn().BahnRekordZeit, 10000.0);
+        QCOMPARE(StammAnbindung::rennBahn().BahnRekordFahrer, QStringLiteral("bleibt"));
     }
 
     void spurlaenge_data()

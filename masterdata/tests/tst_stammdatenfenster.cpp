@@ -70,7 +70,7 @@ private slots:
         frmA.AnzahlSpuren = 4;
         frmA.SpurNr = 2;
         FahrerDaten::TeilnehmerWahlAktiv = false;
-        Stammdaten::teilnehmerliste().alleLoeschen();
+        StammAnbindung::teilnehmerliste().alleLoeschen();
     }
     void cleanup()
     {
@@ -127,7 +127,7 @@ private slots:
     void fahrerAufSpurZuordnen()
     {
         QStringList felder;
-        Stammdaten::fahrerFelderSetzen = [&](const QStringList &n) { felder = n; };
+        StammAnbindung::fahrerFelderSetzen = [&](const QStringList &n) { felder = n; };
         frmFahrerDaten *f = frmFahrerDaten::instanz();
         f->zeigen();
         // Lane 2's stored driver is 0: driver 1 is shown.
@@ -135,7 +135,7 @@ private slots:
         auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
         liste->setCurrentRow(eintraege(liste).indexOf(QStringLiteral("O'Neil Jürgen")));
         klick(f, QStringLiteral("cmdBeenden"));
-        Stammdaten::fahrerFelderSetzen = nullptr;
+        StammAnbindung::fahrerFelderSetzen = nullptr;
         QVERIFY(!f->isVisible());
         QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("FahrerIDSpur2"), 1), QStringLiteral("3"));
         QCOMPARE(felder.value(2), QStringLiteral("O'Neil Jürgen"));
@@ -160,14 +160,14 @@ private slots:
         QTest::keyClick(liste, Qt::Key_Return);
         klick(f, QStringLiteral("cmdBeenden"));
         QVERIFY(!FahrerDaten::TeilnehmerWahlAktiv);
-        const QList<Stammdaten::Teilnehmer> t = Stammdaten::teilnehmerliste().eintraege();
+        const QList<StammAnbindung::Teilnehmer> t = StammAnbindung::teilnehmerliste().eintraege();
         QCOMPARE(t.size(), 2);
         QCOMPARE(t[0].id, qint64(2));
         QCOMPARE(t[1].name, QStringLiteral("O'Neil Jürgen"));
         // Opened for a lane assignment, the window empties the list.
         f->zeigen();
         QVERIFY(!kind<QListWidget>(f, QStringLiteral("lstTeilnehmer"))->isVisible());
-        QVERIFY(Stammdaten::teilnehmerliste().eintraege().isEmpty());
+        QVERIFY(StammAnbindung::teilnehmerliste().eintraege().isEmpty());
     }
 
     void autosBlaetternSchreibtNichts()
@@ -337,8 +337,8 @@ private slots:
         QFETCH(QString, fenster);
         QFETCH(QString, control);
         QStringList gerufen;
-        Stammdaten::fahrstromAlle = [&](bool ein) { gerufen << (ein ? QStringLiteral("ein") : QStringLiteral("aus")); };
-        Stammdaten::fahrstromFensterZeigen = [&] { gerufen << QStringLiteral("fenster"); };
+        StammAnbindung::fahrstromAlle = [&](bool ein) { gerufen << (ein ? QStringLiteral("ein") : QStringLiteral("aus")); };
+        StammAnbindung::fahrstromFensterZeigen = [&] { gerufen << QStringLiteral("fenster"); };
         QWidget *f = nullptr;
         if (fenster == QStringLiteral("frmFahrerDaten")) {
             frmFahrerDaten::instanz()->zeigen();
@@ -354,8 +354,8 @@ private slots:
         QVERIFY(ziel);
         for (Qt::Key k : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
             QTest::keyClick(ziel, k);
-        Stammdaten::fahrstromAlle = nullptr;
-        Stammdaten::fahrstromFensterZeigen = nullptr;
+        StammAnbindung::fahrstromAlle = nullptr;
+        StammAnbindung::fahrstromFensterZeigen = nullptr;
         QCOMPARE(gerufen, (QStringList{QStringLiteral("ein"), QStringLiteral("aus"), QStringLiteral("fenster")}));
     }
 

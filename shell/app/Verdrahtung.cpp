@@ -1,0 +1,199 @@
+#include "Verdrahtung.h"
+
+// shell
+#include "Datenordner.h"
+#include "Einstellungen.h"
+#include "ShellAnbindung.h"
+#include "frmEinstellung.h"
+#include "frmMeldung.h"
+#include "modError.h"
+#include "modT.h"
+// master data
+#include "AutoDaten.h"
+#include "BahnDaten.h"
+#include "FahrerDaten.h"
+#include "Stammdaten.h"
+#include "frmAutoDaten.h"
+#include "frmBahnDaten.h"
+#include "frmFahrerDaten.h"
+#include "modDB.h"
+// race engine
+#include "Daten.h"
+#include "RennAnbindung.h"
+#include "Rennablauf.h"
+#include "Rundenzaehlung.h"
+#include "frmRennFenster.h"
+#include "modSound.h"
+// race setup
+#include "RennSetup.h"
+#include "frmTrainingStarten.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+// Catalogue message box without a nested event loop where no answer is
+// needed; questions are asked modally, as the race desk expects.
+Antwort frage(int meldung, Knöpfe knöpfe)
+{
+    QMessageBox::StandardButtons b = QMessageBox::Ok;
+    if (knöpfe == Knöpfe::JaNein)
+        b = QMessageBox::Yes | QMessageBox::No;
+    else if (knöpfe == Knöpfe::JaNeinAbbrechen)
+        b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    const auto r = QMessageBox::question(QApplication::activeWindow(), modT::versionText(), modT::meldung(meldung), b);
+    if (r == QMessageBox::Yes || r == QMessageBox::Ok)
+        return Antwort::Ja;
+    if (r == QMessageBox::No)
+        return Antwort::Nein;
+    return Antwort::Abbrechen;
+}
+
+void hinweis(const QString &text, const QString &titel)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, titel, text, QMessageBox::Ok,
+                                QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void stammdatenAnRennen()
+{
+    // Look-ups of drivers and cars for the records.
+    Stammdaten.FahrerIdErmitteln = [](const QString &name) { return long(FahrerDaten::FahrerIdErmitteln(name)); };
+    Stammdaten.AutoIdAusFahrerId = [](long fahrerId) { return long(FahrerDaten::AutoIdAusFahrerId(fahrerId)); };
+    Stammdaten.SetupAusId = [](long autoId, int nr) { return AutoDaten::SetupAusId(nr, autoId); };
+    Stammdaten.SpurBelegungLesen = [](int spur) {
+        SpurBelegung b;
+        if (spur < 1 || spur > 8)
+            return b;
+        FahrerDaten::ZuordnungLaden();
+        b.fahrerId = long(FahrerDaten::FahrerIdSpur[spur]);
+        b.autoId = long(FahrerDaten::AutoIdSpur[spur]);
+        b.fahrerName = b.fahrerId > 0 ? FahrerDaten::FahrerNamenErmitteln(b.fahrerId) : QString();
+        b.autoName = b.autoId > 0 ? AutoDaten::AutoNamenAusId(b.autoId) : QString();
+        return b;
+    };
+    Stammdaten.HoleDatenProSpurVonAdoBahn = [](int spur) {
+        if (!BahnDaten::aktuelleBahnFinden())
+            return;
+        const BahnDaten::SpurDaten s = BahnDaten::HoleDatenProSpurVonAdoBahn(spur);
+        Daten.SpurRekordZeit[spur] = s.bestZeit;
+        Daten.SpurRekordFahrer[spur] = s.fahrer;
+        Daten.SpurRekordAuto[spur] = s.autoName;
+        Daten.SpurRekordDatum[spur] = s.datum;
+        for (int i = 1; i <= 5; ++i)
+            Daten.SpurRekordSetup[spur][size_t(i)] = s.setup[i];
+    };
+    Stammdaten.MindestRundenZeitDerBahn = [](double &minzeit) {
+        if (!BahnDaten::aktuelleBahnFinden())
+            return false;
+        minzeit = modDB::RsBahn().zahl(QStringLiteral("minzeit"));
+        return true;
+    };
+    Stammdaten.SpurLaengeDerBahn = [](int spur) {
+        BahnDaten::aktuelleBahnFinden();
+        return modDB::RsBahn().zahl(QStringLiteral("LängeSpur%1").arg(spur));
+    };
+    Stammdaten.MasstabDerBahn = [] {
+        BahnDaten::aktuelleBahnFinden();
+        return BahnDaten::MasstabLesen(modDB::RsBahn().text(QStringLiteral("masstab")));
+    };
+    Stammdaten.BahnText = [] {
+        BahnDaten::aktuelleBahnFinden();
+        return modDB::RsBahn().text(QStringLiteral("name"));
+    };
+    // Track record and lane records of the current track, after each loading.
+    StammAnbindung::rennBahnUebernehmen = [](const StammAnbindung::RennBahnDaten &b) {
+        Daten.BahnRekordZeit = b.BahnRekordZeit;
+        Daten.BahnRekordSpur = b.BahnRekordSpur;
+        Daten.BahnRekordFahrer = b.BahnRekordFahrer;
+        Daten.BahnRekordAuto = b.BahnRekordAuto;
+        Daten.BahnRekordDatum = b.BahnRekordDatum;
+        for (int i = 1; i <= 5; ++i)
+            Daten.BahnRekordSetup[size_t(i)] = b.BahnRekordSetup[i];
+        for (int s = 1; s <= 8; ++s) {
+            Daten.SpurRekordZeit[s] = b.SpurRekordZeit[s];
+            Daten.SpurRekordFahrer[s] = b.SpurRekordFahrer[s];
+            Daten.SpurRekordAuto[s] = b.SpurRekordAuto[s];
+            Daten.SpurRekordDatum[s] = b.SpurRekordDatum[s];
+            for (int i = 1; i <= 5; ++i)
+                Daten.SpurRekordSetup[s][size_t(i)] = b.SpurRekordSetup[s][i];
+            if (b.SpurLaenge[s] > 0)
+                Daten.SpurLaenge[s] = b.SpurLaenge[s];
+        }
+    };
+}
+
+void shellAnbindung()
+{
+    ShellAnbindung &a = anbindung;
+    a.DateiTest = [] { modDB::DateiTest(); };
+    a.DatenbankV0Konvertieren = [] { return modDB::DatenbankV0Konvertieren(); };
+    a.BahnSuchen = [](int32_t id) {
+        Satzliste &rs = modDB::RsBahn();
+        if (!rs.istOffen())
+            return false;
+        // The id is compared as a value, never pasted into a criterion text.
+        return rs.findeAbErster(QStringLiteral("id"), QVariant(qint64(id)));
+    };
+    a.ErsteBahn = []() -> std::optional<int32_t> {
+        Satzliste &rs = modDB::RsBahn();
+        if (!rs.istOffen() || rs.anzahl() == 0)
+            return std::nullopt;
+        rs.ersteZeile();
+        return int32_t(rs.ganzzahl(QStringLiteral("id")));
+    };
+    a.BahnBestzeitenInDatenSpeichern = [] { BahnDaten::BahnBestzeitenInDatenSpeichern(); };
+    a.DatenbankenSchliessen = [] { modDB::DatenbankSchliessen(); };
+    a.TexteIni = [] {
+        modT::TexteIni();
+        modT::MldIni();
+    };
+    a.RennfensterLaden = [] { RennfensterLaden(); };
+    a.FensterIniAnfordern = [] { Daten.FensterIniAnfordern = true; };
+    a.SetupFensterLaden = [] { SetupFenster(); };
+    a.DurchgangZurücksetzen = [] { Daten.Durchgang = 1; };
+    a.RennfensterSchliessen = [] { RennFensterInstanz().hide(); };
+    a.FahrerdatenÖffnen = [] { frmFahrerDaten::instanz()->zeigen(); };
+    a.AutodatenÖffnen = [] { frmAutoDaten::instanz()->zeigen(); };
+    a.BahndatenÖffnen = [] { frmBahnDaten::instanz()->zeigen(); };
+    a.WavSpielen = [](const QString &pfad) { WavSpielen(pfad); };
+}
+
+void setupAnbindungFüllen()
+{
+    SetupAnbindung &s = setupAnbindung;
+    s.RennfensterZeigen = [] { Steuerung().RennFensterZeigen(); };
+    s.RennfensterSchliessen = [] { RennFensterInstanz().hide(); };
+    s.FahrerFensterÖffnen = [](int) { frmFahrerDaten::instanz()->zeigen(); };
+    s.AutoFensterÖffnen = [](int) { frmAutoDaten::instanz()->zeigen(); };
+    s.BahnFensterÖffnen = [] { frmBahnDaten::instanz()->zeigen(); };
+    s.BahnBestzeitenLaden = [] { BahnDaten::BahnBestzeitenInDatenSpeichern(); };
+    s.EinstellungenÖffnen = [] { EinstellungenÖffnen(); };
+    s.Meldung = [](const QString &text) { hinweis(text, modT::versionText()); };
+    SetupMitShellVerbinden();
+}
+
+void rennablaufAnbindung()
+{
+    Ablauf.Frage = frage;
+    Ablauf.Hinweis = [](int meldung, int titel) {
+        hinweis(modT::meldung(meldung), titel > 0 ? modT::text(titel) : modT::versionText());
+    };
+    Ablauf.SetupFensterZeigen = [] { SetupFenster()->show(); };
+    Signalton = [] { QApplication::beep(); };
+}
+} // namespace
+
+void TorvexVerdrahten()
+{
+    MeldungsfensterEinrichten();
+    modSound::anmelden();
+    stammdatenAnRennen();
+    shellAnbindung();
+    rennablaufAnbindung();
+    setupAnbindungFüllen();
+}
