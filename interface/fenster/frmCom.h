@@ -1,0 +1,22 @@
+// The interface window: status of the port search, shown while it runs.
+// Controls: lblStatus_1 .. lblStatus_4 (status lines), cmdAbbrechen.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class Schnittstelle;
+
+class frmCom : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCom(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
+    void FensterIni();
+
+private:
+    void statusZeigen();
+    Schnittstelle &m_s;
+    QLabel *m_zeile[5] = {};
+    QPushButton *m_abbrechen = nullptr;
+};
