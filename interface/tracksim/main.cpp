@@ -11,10 +11,18 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
+int signalRohr[2] = {-1, -1};
+void signalAbfangen(int)
+{
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(signalRohr[1], &c, 1);
+}
+
 const char *kHilfe =
     "commands:\n"
     "  lap <lane> <ms>        lap time of a lane (0 = stop)\n"
@@ -84,6 +92,15 @@ int main(int argc, char *argv[])
         if (t.size() == 2)
             sim.setRundenzeit(t[0].toInt(), t[1].toInt());
     }
+
+    // Ctrl+C and kill end the program normally, so the link is removed.
+    if (::pipe(signalRohr) == 0) {
+        std::signal(SIGINT, signalAbfangen);
+        std::signal(SIGTERM, signalAbfangen);
+        std::signal(SIGHUP, signalAbfangen);
+    }
+    QSocketNotifier signale(signalRohr[0], QSocketNotifier::Read);
+    QObject::connect(&signale, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
 
     QSocketNotifier eingabe(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&eingabe, &QSocketNotifier::activated, &app, [&] {
