@@ -440,13 +440,24 @@ bool Schnittstelle::PortTest2(int port)
 {
     if (port < 1 || port > 10)
         return false;
-    if (!m_datenPort)
+    if (!m_datenPort) {
         m_datenPort = new QSerialPort(this);
+        // The display sends nothing; reading only tells when it went away.
+        connect(m_datenPort, &QSerialPort::readyRead, this, [this] { m_datenPort->readAll(); });
+        connect(m_datenPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+            if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError || !m_datenPort->isOpen())
+                return;
+            SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelle "),
+                                         QStringLiteral("Datenschnittstelle unterbrochen: ") + m_datenPort->errorString(), 101);
+            m_datenOffenNr = 0;
+            QMetaObject::invokeMethod(this, [this] { m_datenPort->close(); }, Qt::QueuedConnection);
+        });
+    }
     if (m_datenPort->isOpen())
         m_datenPort->close();
     m_datenOffenNr = 0;
     m_datenPort->setPortName(PortPfad(port));
-    if (!m_datenPort->open(QIODevice::WriteOnly)) {
+    if (!m_datenPort->open(QIODevice::ReadWrite)) {
         m_datenPort->close();
         return false;
     }
@@ -457,7 +468,7 @@ bool Schnittstelle::PortTest2(int port)
 
 bool Schnittstelle::datenPortOffen() const
 {
-    return m_datenPort && m_datenPort->isOpen();
+    return m_datenPort && m_datenPort->isOpen() && m_datenOffenNr != 0;
 }
 
 // ---------------------------------------------------------------- search
@@ -778,6 +789,7 @@ void Schnittstelle::DatenSchnittstelleSchreiben(const QString &text)
     if (DatenPortNr == 0)
         return;
     if (!datenPortOffen() || m_datenOffenNr != frmA.parRes1) {
+        // Not open, or closed after a fault: open it again.
         if (!PortTest2(frmA.parRes1)) {
             SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelleSchreiben "),
                                          QStringLiteral("Datenschnittstelle COM%1 nicht offen").arg(frmA.parRes1), 6);

@@ -303,6 +303,66 @@ private slots:
         QVERIFY(!s->UeberbrueckungAktiv);
     }
 
+    void resetAmLaufende_data()
+    {
+        QTest::addColumn<bool>("umschaltung");
+        QTest::addColumn<bool>("batterie2");
+        QTest::addColumn<QStringList>("erwartet");
+        QTest::newRow("ohne Umschaltung") << false << false << QStringList{"A40;", "B10;", "B30;", "reset;"};
+        QTest::newRow("erste Batterie") << true << false << QStringList{"A40;", "B10;", "B30;", "reset;"};
+        QTest::newRow("zweite Batterie") << true << true << QStringList{"A40;", "B10;", "B30;", "reset;", "B81;"};
+    }
+    void resetAmLaufende()
+    {
+        QFETCH(bool, umschaltung);
+        QFETCH(bool, batterie2);
+        QFETCH(QStringList, erwartet);
+        verbinden();
+        frmA.BatterieUmschaltung = umschaltung;
+        frmA.Batterie = batterie2;
+        s->SpurEin(1);
+        s->SpurEin(3);
+        s->AmpelEin(4);
+        fluss();
+        const int ab = sim->befehle.size() - 3;
+        s->comInString = "S1:00";
+        s->ResetIE();
+        fluss();
+        QCOMPARE(befehleAb(sim->befehle, ab + 3), erwartet);
+        QCOMPARE(s->comInString, QByteArray());
+        QCOMPARE(s->SpurRelais(8), umschaltung && batterie2);
+        QCOMPARE(sim->resetAnzahl, 1);
+    }
+
+    void datenschnittstelle()
+    {
+        // The display on port 5.
+        TrackSim anzeige;
+        const QString pfad = link + QStringLiteral("-anzeige");
+        QVERIFY(anzeige.öffnen(pfad));
+        Einstellungsspeicher::schreiben(QStringLiteral("Torvex11"), QStringLiteral("Ports"), QStringLiteral("COM5"), pfad);
+        frmA.parDatenAufCom = 1;
+        frmA.parRes1 = 5;
+        s->DatenPortsTesten();
+        QVERIFY(s->PortVorhanden[3] && s->PortVorhanden[5] && !s->PortVorhanden[1]);
+        QVERIFY(!s->datenPortOffen());          // testing leaves nothing open
+        s->DatenSchnittstelleSchreiben(QStringLiteral("BRZ:0;"));
+        QCOMPARE(s->DatenPortNr, 0);            // not opened yet: nothing sent
+        verbinden();                            // the search opens it
+        QCOMPARE(s->DatenPortNr, 5);
+        s->DatenSchnittstelleSchreiben(Schnittstelle::DatenResetText(1));
+        QTRY_COMPARE(anzeige.befehle.size(), 6);
+        QCOMPARE(anzeige.befehle.first(), QStringLiteral("BRZ:0;"));
+        QCOMPARE(anzeige.befehle.last(), QStringLiteral("F1: ;"));
+        // The display goes away and comes back: the next text reopens the port.
+        anzeige.trennen();
+        QTRY_VERIFY(!s->datenPortOffen());
+        QVERIFY(anzeige.öffnen(pfad));
+        anzeige.befehle.clear();
+        s->DatenSchnittstelleSchreiben(QStringLiteral("BRS:2;"));
+        QTRY_COMPARE(anzeige.befehle, QStringList{QStringLiteral("BRS:2;")});
+    }
+
     void trennenImLauf_data()
     {
         QTest::addColumn<bool>("uhrNeu");
