@@ -577,8 +577,6 @@ void Schnittstelle::Timer1_Timer()
             if (lauf)
                 break;
             AlleAmpelnAus();
-            if (frmA.parFahrstromDauerndEin)
-                SpurRelais(); // every relay 1..R again, whatever the interface did on "RESET;"
             break;
         default:
             if (com_z2 >= 5 && !(bootFensterSichtbar && bootFensterSichtbar())) {
@@ -657,6 +655,9 @@ void Schnittstelle::nachrichtBearbeiten(const QByteArray &m, bool &herz, bool &i
     // Answer
     if (!VerbindungOK && (m.contains("OK;") || (m.contains("H:") && m.contains(';')))) {
         VerbindungOK = true;
+        // What the interface holds now is unknown ("RESET;", a new device):
+        // the next SpurRelais/AmpelRelais sends the whole wanted state.
+        sendeZustandVergessen();
         setStatus(2, modT::text(175) + QLatin1Char(' ') + QString::number(portzaehler));
         emit verbindungGeaendert(true);
     }

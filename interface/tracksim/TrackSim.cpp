@@ -314,6 +314,8 @@ void TrackSim::befehl(const QByteArray &b)
     befehle << text;
     log(QStringLiteral("<- ") + text);
     if (b == "RESET;") {
+        spurRelais.fill(false);
+        lampen.fill(false);
         if (uhrNeustartBeiRESET)
             uhrNeustart();
         if (antwortAufReset)

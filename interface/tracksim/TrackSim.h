@@ -53,7 +53,7 @@ public:
     void uhrNeustart();                       // clock back to zero
     int eingänge = 8;                         // "IN="
     int relais = 8;                           // "BR="
-    bool antwortAufReset = true;              // answer "RESET;" with "OK;"
+    bool antwortAufReset = true;              // answer "RESET;" with "OK;" (relays and lamps off)
     bool uhrNeustartBeiReset = true;          // "reset;" restarts the clock
     bool uhrNeustartBeiRESET = false;         // "RESET;" restarts the clock
     bool uhrNeustartBeiWiederverbinden = false;
