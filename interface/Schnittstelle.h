@@ -24,6 +24,14 @@
 //   ResetIE(), BatterieRelaisErneuern()
 // Data port: DatenSchnittstelleÖffnen(), DatenSchnittstelleSchreiben(text),
 //   DatenResetText(), DatenRennText(...), DatenPortsTesten().
+// Windows (interface/fenster): new frmComFenster(frmCom()) once at start-up;
+//   frmEAStatus::anbinden(frmCom()) once; frmFahrstrom::öffnen(frmCom());
+//   FahrstromTasten::anmelden(window, frmCom(), art) for F4/F5/F6.
+// Signals for the start window: verbindenKnopfSichtbar (cmdVerbinden),
+//   aktivitaetGeaendert (the activity label).
+// The supervision (TimeOut, restart of the search after 5 s without a
+// heartbeat) runs inside this class for the whole program: the start
+// window's 1-second timer must not count TimeOut as well.
 #pragma once
 
 #include <QObject>

@@ -4,11 +4,14 @@
 #include "Schnittstelle.h"
 #include "TrackSim.h"
 #include "ZkTest.h"
+#include "frmComFenster.h"
 #include "frmEAStatus.h"
 #include "frmFahrstrom.h"
+#include "modT.h"
 #include "modTimer.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <memory>
 
@@ -109,6 +112,25 @@ private slots:
         QVERIFY(offen());
         vor(2);
         QTRY_VERIFY(!offen());
+    }
+
+    void suchfenster()
+    {
+        frmComFenster f(*s);
+        QList<bool> knopf;
+        connect(s.get(), &Schnittstelle::verbindenKnopfSichtbar, this, [&](bool b) { knopf << b; });
+        s->SucheStarten();
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.objectName(), QStringLiteral("frmCom"));
+        vor(250); // port 1 answers to the simulator
+        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblStatus_1"))->text(), QStringLiteral("COM1 ") + modT::text(174));
+        s->TimeOut = 3;
+        f.findChild<QPushButton *>(QStringLiteral("cmdAbbrechen"))->click();
+        QVERIFY(!f.isVisible());
+        QVERIFY(!s->sucheLäuft());
+        QVERIFY(!s->portOffen());
+        QCOMPARE(s->TimeOut, 0);
+        QCOMPARE(knopf, QList<bool>{true});
     }
 
     void tasten_data()

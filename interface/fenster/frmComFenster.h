@@ -1,4 +1,5 @@
-// The interface window: status of the port search, shown while it runs.
+// The interface window (objectName "frmCom"): status of the port search,
+// shown while it runs.  The logic is Schnittstelle (frmCom()).
 // Controls: lblStatus_1 .. lblStatus_4 (status lines), cmdAbbrechen.
 #pragma once
 
@@ -8,10 +9,10 @@ class QLabel;
 class QPushButton;
 class Schnittstelle;
 
-class frmCom : public QWidget {
+class frmComFenster : public QWidget {
     Q_OBJECT
 public:
-    explicit frmCom(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
+    explicit frmComFenster(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
     void FensterIni();
 
 private:

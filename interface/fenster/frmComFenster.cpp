@@ -1,4 +1,4 @@
-#include "frmCom.h"
+#include "frmComFenster.h"
 
 #include "Schnittstelle.h"
 #include "modError.h"
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmCom::frmCom(Schnittstelle &schnittstelle, QWidget *parent) : QWidget(parent), m_s(schnittstelle)
+frmComFenster::frmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QWidget(parent), m_s(schnittstelle)
 {
     setObjectName(QStringLiteral("frmCom"));
     auto *l = new QVBoxLayout(this);
@@ -23,7 +23,7 @@ frmCom::frmCom(Schnittstelle &schnittstelle, QWidget *parent) : QWidget(parent),
     connect(m_abbrechen, &QPushButton::clicked, this, [this] {
         sicher(QStringLiteral("frmCom.cmdAbbrechen_Click "), [this] { m_s.SucheAbbrechen(); });
     });
-    connect(&m_s, &Schnittstelle::statusGeaendert, this, &frmCom::statusZeigen);
+    connect(&m_s, &Schnittstelle::statusGeaendert, this, &frmComFenster::statusZeigen);
     connect(&m_s, &Schnittstelle::fensterSichtbar, this, [this](bool an) {
         statusZeigen();
         setVisible(an);
@@ -33,13 +33,13 @@ frmCom::frmCom(Schnittstelle &schnittstelle, QWidget *parent) : QWidget(parent),
     statusZeigen();
 }
 
-void frmCom::FensterIni()
+void frmComFenster::FensterIni()
 {
     setWindowTitle(modT::text(173));
     m_abbrechen->setText(modT::text(160));
 }
 
-void frmCom::statusZeigen()
+void frmComFenster::statusZeigen()
 {
     for (int i = 1; i <= 4; ++i)
         m_zeile[i]->setText(m_s.statusZeile[i]);
