@@ -202,6 +202,28 @@ private slots:
             QCOMPARE(impulse.at(i).first, 1 + i % 8);
     }
 
+    void prellenUndZweitesAuto()
+    {
+        // Both reach the program with their own time stamps; the lap rule
+        // (minimum lap time) then refuses them.
+        Runden runden;
+        s->impulsEmpfänger = [&](int spur, qint64 ms) {
+            impulse << qMakePair(spur, ms);
+            runden.impuls(spur, ms);
+        };
+        QVERIFY(s->PortTest(3));
+        sim->impuls(1);
+        takt(4000);
+        sim->prellen(1, 3);
+        takt(100);
+        sim->zweitesAuto(1, 300);
+        takt(300);
+        fluss();
+        const qint64 t0 = impulse.first().second;
+        QCOMPARE(impulse, (Impulse{{1, t0}, {1, t0 + 4000}, {1, t0 + 4003}, {1, t0 + 4100}, {1, t0 + 4400}}));
+        QCOMPARE(runden.runden[1], 1);
+    }
+
     void relaisNurAenderungen()
     {
         sim->relais = 4;

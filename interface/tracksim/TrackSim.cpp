@@ -242,8 +242,14 @@ void TrackSim::prellen(int spur, int abstandMs)
 
 void TrackSim::zweitesAuto(int spur, int abstandMs)
 {
-    const qint64 t = uhrMs();
-    senden(impulsText(spur, t) + impulsText(spur, t + abstandMs));
+    impuls(spur);
+    auto *t = new ZkTimer(this);
+    t->setSingleShot(true);
+    connect(t, &ZkTimer::timeout, this, [this, t, spur] {
+        impuls(spur);
+        t->deleteLater();
+    });
+    t->start(abstandMs);
 }
 
 void TrackSim::müll(int anzahl)

@@ -71,7 +71,7 @@ public:
     void brücke(bool an);                     // "X1;" / "X0;"
     // Faults
     void prellen(int spur, int abstandMs = 3);          // impulse and a bounce after abstandMs
-    void zweitesAuto(int spur, int abstandMs = 300);    // impulse and a second car close behind
+    void zweitesAuto(int spur, int abstandMs = 300);    // impulse now, a second car abstandMs later (ZkTimer)
     void müll(int anzahl);                              // random bytes, no ";" among them
     // Sends the first `teil` bytes of a message now and the rest after nachMs (ZkTimer).
     void geteilt(const QByteArray &meldung, int teil, int nachMs);
