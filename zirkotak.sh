@@ -4,6 +4,8 @@
 #   ./zirkotak.sh run    install missing packages, build, start Torvex
 #   ./zirkotak.sh test   install missing packages, build, run every test
 #   ./zirkotak.sh build  install missing packages and build only
+#   ./zirkotak.sh sim    build and start the track simulator (tracksim) on
+#                        /tmp/zk-track; further arguments go to tracksim
 #
 # Safe to run again: packages already installed are skipped and the build
 # is incremental.
@@ -55,8 +57,14 @@ case "${1:-}" in
     pakete_installieren
     bauen
     ;;
+  sim)
+    pakete_installieren
+    bauen
+    shift
+    exec "$BUILD_DIR/interface/tracksim" "$@"
+    ;;
   *)
-    echo "usage: $0 run|test|build" >&2
+    echo "usage: $0 run|test|build|sim" >&2
     exit 2
     ;;
 esac

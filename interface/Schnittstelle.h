@@ -1,0 +1,222 @@
+// The track interface: the serial protocol with the track hardware, the
+// port search and link supervision, the lane-relay and lamp bookkeeping, the
+// data port for an external display and the communication log.
+//
+// This is the logic behind the interface window `frmCom`; the window itself
+// (interface/fenster/frmCom.h) only shows the status lines.  Everything runs
+// on the one event loop: the serial port's readyRead, the 250 ms search timer
+// and the 1 s supervision timer (both ZkTimer, so tests drive them with the
+// test clock).
+//
+// Wiring for the rest of the program (all hooks are optional):
+//   frmCom().impulsEmpfänger = [](int spur, qint64 zeitMs) { SpurImpuls(spur, zeitMs); };
+//       every well-formed lane impulse, lane 1..AnzahlSpuren, time stamp in ms
+//       of the interface clock (kept continuous across a reconnection)
+//   frmCom().chaosEin / chaosAus      = ComChaosEin / ComChaosAus of the race window
+//   frmCom().messenAktiv, startAblaufAktiv, laufAktiv  read the race flags
+//   frmCom().meldungZeigen            message window with a 2-second display
+//   frmCom().bootFensterSichtbar      the splash window is still up
+//   frmCom().ProgrammStart()          at start-up (tick 14): supervision on, search on
+//   frmCom().SucheStarten()           the start window's "Schnittstelle suchen"
+// Lane power, lamps and relay state for the race engine:
+//   SpurEin(n), SpurAus(n), AlleSpurenEin(), AlleSpurenAus(), AmpelEin(n),
+//   AmpelAus(n), AlleAmpelnEin(), AlleAmpelnAus(), SpurRelais(n), AmpelLampe(n),
+//   ResetIE(), BatterieRelaisErneuern()
+// Data port: DatenSchnittstelleÖffnen(), DatenSchnittstelleSchreiben(text),
+//   DatenResetText(), DatenRennText(...), DatenPortsTesten().
+// Windows (interface/fenster): new frmComFenster(frmCom()) once at start-up;
+//   frmEAStatus::anbinden(frmCom()) once; frmFahrstrom::öffnen(frmCom());
+//   FahrstromTasten::anmelden(window, frmCom(), art) for F4/F5/F6.
+// Signals for the start window: verbindenKnopfSichtbar (cmdVerbinden),
+//   aktivitaetGeaendert (the activity label).
+// The supervision (TimeOut, restart of the search after 5 s without a
+// heartbeat) runs inside this class for the whole program: the start
+// window's 1-second timer must not count TimeOut as well.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QSerialPort;
+class ZkTimer;
+
+// One decoded message of the interface (for the receive path and its tests).
+struct SchnittstellenMeldung {
+    bool herzschlag = false;  // "H:" x hex ";"
+    bool impuls = false;      // a well-formed lane impulse
+    int spur = 0;             // lane of the impulse (1..8)
+    qint64 zeitMs = 0;        // its time stamp
+};
+
+// Decodes the impulse at the end of a message: "S", lane digit 1..8, one
+// character that is skipped, 1..15 hexadecimal digits ("0"-"9", "A"-"F"),
+// ";".  Bytes before the "S" (line noise, a fragment left from a broken
+// link) are ignored.  False for anything else.
+bool ImpulsLesen(const QByteArray &meldung, int &spur, qint64 &zeitMs);
+
+class Schnittstelle : public QObject {
+    Q_OBJECT
+public:
+    explicit Schnittstelle(QObject *parent = nullptr);
+    ~Schnittstelle() override;
+
+    // The program's one interface (created on first use).
+    static Schnittstelle &instanz();
+
+    // ---- public members of the interface window
+    QByteArray comInString;        // received, not yet split into messages
+    QByteArray DatenString;        // the message being decoded
+    bool VerbindungOK = false;
+    int portzaehler = 0;           // port tried by the search (1..4)
+    int TimeOut = 0;               // seconds since the last heartbeat
+    int DauerHeartbeat = 0;
+    int AnzahlBahnrelais = 0;      // "BR="
+    int AnzahlSpureingänge = 0;    // "IN="
+    bool comChaos = false;
+    bool comBrücke = false;
+    int com_z1 = 0, com_z2 = 0;
+    int ComPortNr = 0;             // port the interface answered on
+    int DatenPortNr = 0;           // open data port, 0 = none
+    std::array<bool, 11> PortVorhanden{}; // 1..10
+    bool ChaosExternAktiv = false;
+    bool UeberbrueckungAktiv = false;
+    QString statusZeile[5];        // lines 1..4 of the window
+    QString aktivitaet;            // activity label of the start window
+
+    // ---- hooks (see the file comment)
+    std::function<void(int spur, qint64 zeitMs)> impulsEmpfänger;
+    std::function<void()> chaosEin;
+    std::function<void()> chaosAus;
+    std::function<bool()> messenAktiv;
+    std::function<bool()> startAblaufAktiv;
+    // A heat is in progress (start sequence to end of heat, cautions
+    // included): a reconnection then restores the wanted relay state instead
+    // of running the relay and lamp test of the switch-on sequence.
+    std::function<bool()> laufAktiv;
+    std::function<void(const QString &)> meldungZeigen;
+    std::function<bool()> bootFensterSichtbar;
+
+    // ---- relays and lamps
+    void SpurEin(int spur);
+    void SpurAus(int spur);
+    void AlleSpurenEin();
+    void AlleSpurenAus();
+    void AmpelEin(int lampe);
+    void AmpelAus(int lampe);
+    void AlleAmpelnEin();
+    void AlleAmpelnAus();
+    // Sends every lane relay 1..R (R = 6 with the battery changeover, else
+    // AnzahlBahnrelais) whose wanted state differs from the state last
+    // written successfully; relay 8 too when the battery changeover is on.
+    void SpurRelais();
+    void AmpelRelais();
+    // Last commanded state of lane relay 1..8 / lamp 1..5.
+    bool SpurRelais(int spur) const;
+    bool AmpelLampe(int lampe) const;
+    // Relays the program counts with: 6 with the battery changeover, else AnzahlBahnrelais.
+    int relaisAnzahl() const;
+    // End of a heat: lamps and relays off, "reset;", battery relay again,
+    // receive buffers emptied.
+    void ResetIE();
+    // Relay 8 is taken as off; with the second battery selected "B81;" is
+    // sent and relay 8 marked on.  Nothing when the changeover is off.
+    void BatterieRelaisErneuern();
+
+    // ---- sending
+    // Writes while connected (not in the simulation mode); true when written.
+    bool ComAusgabe(const QString &text);
+    bool ComSucheAusgabe(const QString &text);
+
+    // ---- ports
+    bool PortTest(int port);
+    bool PortTest2(int port);
+    bool portOffen() const;
+    qint64 ausstehend() const;     // bytes written to the port, not yet on the line
+    void portSchließen();
+
+    // ---- search and supervision
+    void ProgrammStart();          // supervision on, then SucheStarten (not in the simulation mode)
+    void SucheStarten();           // "Schnittstelle suchen"
+    void SucheAbbrechen();         // the window's Abbrechen: search off, link dropped
+    void ÜberwachungStarten();     // 1 s supervision timer (runs for the whole program)
+    void TimeOutTakt();            // one second of supervision
+    bool sucheLäuft() const;
+    void Timer1_Timer();           // one tick of the 250 ms search timer
+
+    // ---- receiving
+    // One receive event with a chunk (as read from the port).
+    void empfangen(const QByteArray &chunk);
+
+    // ---- data port
+    void DatenSchnittstelleÖffnen();
+    void DatenSchnittstelleSchreiben(const QString &text);
+    void DatenPortsTesten();
+    bool datenPortOffen() const;
+    static QString DatenResetText(int anzahlSpuren);
+    struct DatenSpur {
+        QString rundenFeld;        // text of the lane's lap field
+        std::optional<double> letzteRunde; // time of the lane's last lap
+        QString fahrer;            // TeilnFahrer
+    };
+    // bestSpur 0 = no lane known yet; spuren[0] is lane 1.
+    static QString DatenRennText(double bestzeit, int bestSpur, const QString &bestFahrer,
+                                 const QList<DatenSpur> &spuren);
+
+    // ---- communication log ("ComLog.txt")
+    static void ComLogSpeichern(const QString &text);
+
+signals:
+    void statusGeaendert();
+    void fensterSichtbar(bool sichtbar);
+    void verbindenKnopfSichtbar(bool sichtbar);
+    void aktivitaetGeaendert(const QString &text);
+    void verbindungGeaendert(bool verbunden);
+    void spurRelaisGesendet();     // a lane relay command was sent while eaTest is set
+    void ampelRelaisGesendet();    // a lamp command was sent while eaTest is set
+    void ueberbrueckungGeaendert(bool an);
+
+private:
+    void lesen();
+    void portFehler(int fehler);
+    void nachrichtBearbeiten(const QByteArray &m, bool &herz, bool &impuls);
+    void impulsWeitergeben(int spur, qint64 zeitMs);
+    void zeitstempelGesehen(qint64 zeitMs);
+    void sendeZustandVergessen();
+    bool ausgabe(const QString &text, bool loggen);
+    void setStatus(int zeile, const QString &text);
+
+    QSerialPort *m_port = nullptr;
+    QSerialPort *m_datenPort = nullptr;
+    int m_offenNr = 0;             // number of the open interface port
+    int m_datenOffenNr = 0;        // number the data port is open on
+    ZkTimer *m_timer1 = nullptr;   // search, 250 ms
+    ZkTimer *m_überwachung = nullptr; // supervision, 1 s
+    bool m_nachlaufGeplant = false;
+    bool m_testLaufErledigt = false;
+
+    std::array<bool, 9> m_spurWunsch{};
+    std::array<std::optional<bool>, 9> m_spurGesendet{};
+    std::array<bool, 9> m_spurRelais{};
+    std::array<bool, 6> m_ampelWunsch{};
+    std::array<std::optional<bool>, 6> m_ampelGesendet{};
+    std::array<bool, 6> m_ampelLampe{};
+
+    // Continuity of the interface clock across a reconnection.
+    qint64 m_zeitVersatz = 0;
+    std::optional<qint64> m_letzterStempel; // last delivered stamp (with Versatz)
+    qint64 m_letzterStempelPcMs = 0;
+    bool m_neuVerbunden = false;
+};
+
+inline Schnittstelle &frmCom() { return Schnittstelle::instanz(); }
+
+// Error-log entries of the interface, at most one per kind in 10 seconds;
+// the next entry of a kind says how many were left out.
+namespace SchnittstellenFehler {
+void melden(const QString &tag, const QString &text, int nummer = 0);
+void zurücksetzen();
+} // namespace SchnittstellenFehler

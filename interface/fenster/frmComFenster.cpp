@@ -1,0 +1,46 @@
+#include "frmComFenster.h"
+
+#include "Schnittstelle.h"
+#include "modError.h"
+#include "modT.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmComFenster::frmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QWidget(parent), m_s(schnittstelle)
+{
+    setObjectName(QStringLiteral("frmCom"));
+    auto *l = new QVBoxLayout(this);
+    for (int i = 1; i <= 4; ++i) {
+        m_zeile[i] = new QLabel(this);
+        m_zeile[i]->setObjectName(QStringLiteral("lblStatus_%1").arg(i));
+        l->addWidget(m_zeile[i]);
+    }
+    m_abbrechen = new QPushButton(this);
+    m_abbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    l->addWidget(m_abbrechen);
+    connect(m_abbrechen, &QPushButton::clicked, this, [this] {
+        sicher(QStringLiteral("frmCom.cmdAbbrechen_Click "), [this] { m_s.SucheAbbrechen(); });
+    });
+    connect(&m_s, &Schnittstelle::statusGeaendert, this, &frmComFenster::statusZeigen);
+    connect(&m_s, &Schnittstelle::fensterSichtbar, this, [this](bool an) {
+        statusZeigen();
+        setVisible(an);
+    });
+    FensterIni();
+    modT::fensterAnmelden(this, [this] { FensterIni(); });
+    statusZeigen();
+}
+
+void frmComFenster::FensterIni()
+{
+    setWindowTitle(modT::text(173));
+    m_abbrechen->setText(modT::text(160));
+}
+
+void frmComFenster::statusZeigen()
+{
+    for (int i = 1; i <= 4; ++i)
+        m_zeile[i]->setText(m_s.statusZeile[i]);
+}
