@@ -90,7 +90,7 @@ private slots:
         tippen(ctl<QLineEdit>(&w, "txtRenndauer"), QStringLiteral("10"));
         QCOMPARE(frmA.parDauerRundenrennen, int16_t(10));
         QCOMPARE(ctl<QLineEdit>(&w, "txtGesamtdauer")->text(), QStringLiteral("10"));
-        QCOMPARE(ctl<QLabel>(&w, "lblVorgabe")->text(), QStringLiteral("laps"));
+        QCOMPARE(ctl<QLabel>(&w, "lblVorgabe")->text().trimmed(), QStringLiteral("laps"));
         auto *ende = ctl<QComboBox>(&w, "combRennendeRunden");
         QCOMPARE(ende->count(), 3);
         QCOMPARE(ende->itemText(1), QStringLiteral("wait for finish crossing"));

@@ -24,6 +24,12 @@
 #include "Rundenzaehlung.h"
 #include "frmRennFenster.h"
 #include "modSound.h"
+// track interface
+#include "FahrstromTasten.h"
+#include "Schnittstelle.h"
+#include "frmComFenster.h"
+#include "frmEAStatus.h"
+#include "frmFahrstrom.h"
 // race setup
 #include "RennSetup.h"
 #include "frmTrainingStarten.h"
@@ -177,6 +183,63 @@ void setupAnbindungFüllen()
     SetupMitShellVerbinden();
 }
 
+// A heat is in progress: from the start sequence to the end of the heat.
+bool laufAktiv()
+{
+    return (Daten.ZAblauf == 6 || Daten.ZAblauf == 7 || Daten.StartAblaufAktiv) && !Daten.RennFertig;
+}
+
+void alleSpuren(bool ein)
+{
+    for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
+        ein ? SpurStromEin(s) : SpurStromAus(s);
+}
+
+void schnittstelleAnbindung()
+{
+    Schnittstelle &com = frmCom();
+    com.impulsEmpfänger = [](int spur, qint64 zeitMs) { SpurImpuls(spur, zeitMs); };
+    com.chaosEin = [] { rufe(Ablauf.ComChaosEin); };
+    com.chaosAus = [] { rufe(Ablauf.ComChaosAus); };
+    com.messenAktiv = [] { return Daten.MessenAktiv; };
+    com.startAblaufAktiv = [] { return Daten.StartAblaufAktiv; };
+    com.laufAktiv = laufAktiv;
+    com.meldungZeigen = [](const QString &text) { frmMeldung::zeigen(text, 2000); };
+    com.bootFensterSichtbar = [] { return frmA.ProgrammBoot; };
+
+    // The race engine switches power and lamps through the interface.
+    Bahn.SpurEin = [](int spur) { frmCom().SpurEin(spur); };
+    Bahn.SpurAus = [](int spur) { frmCom().SpurAus(spur); };
+    Bahn.AmpelEin = [](int lampe) { frmCom().AmpelEin(lampe); };
+    Bahn.AmpelAus = [](int lampe) { frmCom().AmpelAus(lampe); };
+    Bahn.Senden = [](const QString &befehl) { frmCom().ComAusgabe(befehl); };
+    Bahn.ResetIE = [] { frmCom().ResetIE(); };
+    Bahn.DatenportOffen = [] { return frmCom().DatenPortNr != 0; };
+    Bahn.DatenportSenden = [](const QString &text) { frmCom().DatenSchnittstelleSchreiben(text); };
+
+    ShellAnbindung &a = anbindung;
+    a.SchnittstelleZeigen = [] { frmCom().ProgrammStart(); };
+    a.PortSucheStarten = [] { frmCom().SucheStarten(); };
+    a.SchnittstelleSchliessen = [] { frmCom().SucheAbbrechen(); };
+    a.SimulationZählerSetzen = [](int n) {
+        frmCom().AnzahlBahnrelais = n;
+        frmCom().AnzahlSpureingänge = n;
+    };
+    a.Portzähler = [] { return frmCom().portzaehler; };
+    a.DatenSchnittstelleÖffnen = [] { frmCom().DatenSchnittstelleÖffnen(); };
+    a.AlleSpurenEin = [] { alleSpuren(true); };
+    a.AlleSpurenAus = [] { alleSpuren(false); };
+    a.SpurStromFenster = [] { frmFahrstrom::öffnen(frmCom()); };
+
+    StammAnbindung::fahrstromAlle = alleSpuren;
+    StammAnbindung::fahrstromFensterZeigen = [] { frmFahrstrom::öffnen(frmCom()); };
+    setupAnbindung.VerbindungBereit = [] { return frmCom().VerbindungOK || frmA.DemoVersion; };
+
+    // The interface window and the I/O status window follow the interface.
+    new frmComFenster(frmCom());
+    frmEAStatus::anbinden(frmCom());
+}
+
 void rennablaufAnbindung()
 {
     Ablauf.Frage = frage;
@@ -195,5 +258,6 @@ void TorvexVerdrahten()
     stammdatenAnRennen();
     shellAnbindung();
     rennablaufAnbindung();
+    schnittstelleAnbindung();
     setupAnbindungFüllen();
 }

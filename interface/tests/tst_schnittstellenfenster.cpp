@@ -161,4 +161,4 @@ private slots:
 };
 
 ZK_TEST_MAIN(TstFenster)
-#include "tst_fenster.moc"
+#include "tst_schnittstellenfenster.moc"
