@@ -16,7 +16,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 // Driver and car assigned to a lane by the driver list.
 struct SpurBelegung {
@@ -49,6 +51,19 @@ struct StammdatenZugriff {
     std::function<void(const QString &auto_, int runden, double km)> AutoZaehlerErhoehen;
 };
 
+// Driver and car of a lane in the current heat (series race, qualifying).
+struct FahrerUndAuto {
+    QString fahrer;
+    QString auto_;
+};
+
+// A participant of the current heat for the running order by average.
+struct StandVorgabe {
+    QString fahrer;
+    double zeitVorher = 0;
+    int rundenVorher = 0;
+};
+
 struct SerienZugriff {
     // Marker of the current heat: entry 0 of the current heat in the heat
     // table (1 = a normal heat; 101.. = a heat entered on the fly, see the
@@ -58,6 +73,27 @@ struct SerienZugriff {
     std::function<bool()> DurchgangswechselOhneAmpel;
     // Clears the current round's results of all participants.
     std::function<void()> TeilnehmerRundeLoeschen;
+    // Driver and car of a lane in the current heat (empty: no participant).
+    std::function<FahrerUndAuto(int spur)> FahrerDerSpurImLauf;
+    // Driver and car of the participant whose turn it is in the qualifying.
+    std::function<FahrerUndAuto()> QualiTeilnehmer;
+    // Participants of the current heat set (with earlier laps and time).
+    std::function<std::vector<StandVorgabe>()> StandDesLaufs;
+    // Laps of the lane's participant: all rounds 1..Durchgang, and this round.
+    std::function<int(int spur)> RundenGesamtDesTeilnehmers;
+    std::function<int(int spur)> RundenDurchgangDesTeilnehmers;
+    // The line-up window's flag "no traffic light": read and cleared.
+    std::function<bool()> KeineAmpelNehmen;
+    // Texts of the race window: number of heats, group line ("A - 2/3",
+    // empty in every-against-every), next participants of the qualifying,
+    // drivers of the next heat (and those beyond the lanes); false after
+    // the last heat.
+    std::function<int()> LaufAnzahl;
+    std::function<QString()> GruppenZeile;
+    std::function<QStringList()> NaechsteQualiTeilnehmer;
+    std::function<int()> QualiTeilnehmerNr;
+    std::function<int()> QualiTeilnehmerAnzahl;
+    std::function<bool(QStringList &fahrer, QStringList &weitere)> NaechsterLauf;
 };
 
 struct BahnZugriff {

@@ -1,0 +1,170 @@
+// Run control of a heat: set-up, the 100 ms tick, the end check, the end
+// processing, pauses, Abbrechen, Weiter and the keys of the race window.
+//
+// Activation.  Qt has no activation cycle like the one the race window was
+// designed around, so activation is an explicit call: whoever shows the
+// race window for a heat (the setup and line-up windows) calls
+// RennFensterZeigen(); the end of the start sequence, of the penalty dialog
+// and of the driving-time window call Aktivieren().  What an activation does
+// is decided by two flags that other windows set by name, and by Timer2:
+//
+//   FensterIniAnfordern  ZAblauf>=1, no     RennDatenNeu   activation does
+//                        penalty dialog
+//   ---------------------------------------------------------------------
+//   false                -                  -              partial set-up
+//   true                 false              -              partial set-up
+//   true                 true               false          full set-up
+//   true                 true               true           full set-up and
+//                                                          fresh race data
+//
+//   After every activation Timer2 runs once: 250 ms later RennDatenNeu is
+//   cleared.  The full set-up clears FensterIniAnfordern.  An activation
+//   requested while one is running (for example by the end of the start
+//   sequence inside the set-up) runs right after the running one.
+//
+// Modal windows of the set-up (line-up, start sequence) are reached through
+// hooks and do not block here: the start sequence, when it ends, calls
+// StartAblaufEntladen(), which requests the next activation.  Without a start
+// sequence hook the heat starts at once, as after a skipped sequence.
+//
+// End of a heat.  The finished heat is handed to LaufErgebnisÜbergeben(),
+// which gives a copy of the heat's results to the hook ErgebnisAbnehmer (the
+// storing of results fills it).
+//
+// Caution, penalty and start sequence live elsewhere; the tick calls them at
+// their places through the hooks of `Ablauf`.
+#pragma once
+
+#include "Daten.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class ZkTimer;
+
+enum class Antwort { Ja, Nein, Abbrechen };
+enum class Knöpfe { OK, JaNein, JaNeinAbbrechen };
+
+struct RennablaufZugriff {
+    // caution, penalty, start sequence, centre operation
+    std::function<void()> ChaosBearbeitung;      // tick step 7, while measuring
+    std::function<void()> Strafzeitschritt;      // tick step 10, states 2 and 7
+    std::function<void()> StartAblaufTimer;      // tick step 6, state 6
+    std::function<void()> StartAblaufZeigen;     // set-up step 17; ends with StartAblaufEntladen()
+    std::function<void()> FruehstartAbbruch;     // tick step 12
+    std::function<void()> AuslösenChaos;         // space bar, cmdChaos
+    std::function<void()> ComChaosEin, ComChaosAus; // simulation F8 / F9
+    std::function<void()> Centerschritt;         // tick step 8
+    std::function<void()> FahrzeitFensterZeigen; // Ctrl, double click (centre operation)
+    std::function<void()> SpurstromFensterZeigen; // F6 during a caution
+    std::function<void()> StrafdialogZeigen;     // cmdStrafe
+    std::function<void()> StrafdialogSchliessen, FahrzeitFensterSchliessen;
+    std::function<void()> AuswertungZeigen;      // cmdAuswertung
+    // series race and setup
+    std::function<void()> AufstellungZeigen;     // line-up window
+    std::function<void()> IniAufstellung;        // prepare the next heat's line-up
+    std::function<void()> SetupFensterZeigen;    // race setup window
+    std::function<void()> QualiAbbrechen;
+    std::function<void()> RennLogSchreiben;
+    // message boxes: catalogue message nr; caption catalogue text nr (0: none)
+    std::function<Antwort(int meldung, Knöpfe)> Frage;
+    std::function<void(int meldung, int titel)> Hinweis;
+};
+extern RennablaufZugriff Ablauf;
+
+// The results of one heat, as handed to the storing.
+struct SpurErgebnis {
+    int spur = 0;
+    QString fahrer, auto_; // TeilnFahrer, TeilnAuto
+    int runden = 0;
+    std::vector<RundenSatz> rundenDaten; // entries 0..runden
+    double bestRunde = 10000;
+    int bestRundeNr = 0;
+    double gesamtZeit = 0, endZeit = 0;
+    double strecke = 0, vDurchschnitt = 0, vMasstab = 0;
+    QString platzierung;
+};
+enum class ErgebnisAnlass { Laufende, NachAbbruch };
+struct LaufErgebnis {
+    ErgebnisAnlass anlass = ErgebnisAnlass::Laufende;
+    int zAblauf = 0;
+    int laufNr = 0, durchgang = 0;
+    bool serienrennen = false, einzelrennen = false, training = false, quali = false, center = false;
+    double rennDauer100ms = 0;
+    std::vector<SpurErgebnis> spuren; // lanes 1..AnzahlSpuren
+};
+// Filled by the storing of results.
+extern std::function<void(const LaufErgebnis &)> ErgebnisAbnehmer;
+// Hands the finished heat to the storing.
+void LaufErgebnisÜbergeben(ErgebnisAnlass anlass);
+
+class RennSteuerung : public QObject {
+    Q_OBJECT
+public:
+    RennSteuerung();
+    ~RennSteuerung() override;
+
+    // --- activation
+    void RennFensterZeigen();
+    void Aktivieren();
+    // End of the start sequence (the start): flags, clock, lamps, power.
+    void StartAblaufEntladen();
+    void FormUnload();
+
+    // --- timers
+    void Timer1_Timer();
+    void Timer2_Timer();
+    ZkTimer *timer1() const { return m_timer1; }
+    ZkTimer *timer2() const { return m_timer2; }
+
+    // --- procedures
+    void mMessenAktiv();
+    void PrüfeRennende();
+    void RennenFertigAusgeben(int spur);
+    void RennEnde();
+    void Abbrechen();
+    void FahrerAutoSerienRennen(bool quali);
+    void Balkenanzeige();
+    void TextRenndaten();
+    void TextInit();
+    void SpurbezeichnungErmitteln();
+    void IniTexte();
+    void Fenstergrösse(int breite, int höhe);
+
+    // --- buttons and keys
+    void cmdAbbrechen_Click();
+    void cmdWeiter_Click();
+    void cmdFahrstrom_Click();
+    void cmdChaos_Click();
+    void cmdStrafe_Click();
+    void cmdAuswertung_Click();
+    // Key of the race window (Qt::Key); true when handled.
+    bool Form_KeyDown(int taste, bool strg);
+    void Form_DblClick();
+
+    // Time target of a timed race in ticks.
+    static double ZeitVorgabeTicks();
+
+private:
+    void einrichten();
+    void vollEinrichten();
+    void mitAmpelEntscheiden();
+    void stromEinOhneStrafe();
+    void endeTeilA();
+    void endeTeilB();
+    void spurFertigMelden(int spur);
+    void alleFertigPrüfen();
+    void verlassen();
+
+    ZkTimer *m_timer1 = nullptr;
+    ZkTimer *m_timer2 = nullptr;
+    bool m_inAktivierung = false;
+    bool m_nochmalAktivieren = false;
+    int m_letzteRestAnsage = -1000000;
+    bool m_endeLäuft = false;
+};
+
+// The one run control of the program.
+RennSteuerung &Steuerung();
