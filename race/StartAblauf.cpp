@@ -4,6 +4,7 @@
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"
+#include "Rennablauf.h"
 #include "Texte.h"
 #include "modError.h"
 #include "modSound.h"
@@ -70,26 +71,24 @@ void alleLampenAus()
         LampeAus(l);
 }
 
-// The sequence ends; `start`: the race starts (else a false-start abort).
+// The sequence ends.  `start`: the go (the run control's unload starts the
+// race and sets the heat up again); otherwise a false-start abort: the
+// sequence closes without power and without a new set-up, so the abort that
+// follows ends this very heat.
 void schliessen(bool start)
 {
     DatenModul &d = Daten;
-    d.StartAblaufBeendet = true;
-    d.StartAblaufAktiv = false;
     freigabeTimer().stop();
-    d.RennStartZeitSetzen = true;
-    SetZAblauf(7);
-    ResetZeit();
-    if (frmA.parStarttyp == 0)
-        alleLampenAus();
     if (start) {
-        // A pending false start keeps its lane data through the set-up that
-        // follows: its crossing and its penalty must survive.
-        d.RennDatenNeu = !d.Fruehstart;
-        d.FensterIniAnfordern = true;
-        for (int s = 1; s <= spurenAnzahl(); ++s)
-            if (!d.StrafeAnstehend[s])
-                SpurStromEin(s);
+        Steuerung().StartAblaufEntladen();
+    } else {
+        d.StartAblaufBeendet = true;
+        d.StartAblaufAktiv = false;
+        d.RennStartZeitSetzen = true;
+        SetZAblauf(7);
+        ResetZeit();
+        if (frmA.parStarttyp == 0)
+            alleLampenAus();
     }
     geaendert();
     if (StartAblaufGeschlossen)
@@ -128,6 +127,12 @@ void StartAblaufLaden()
         freigabeTimer().start();
         geaendert();
     });
+}
+
+void StartAblaufZuruecksetzen()
+{
+    freigabeTimer().stop();
+    StartAblauf = StartAblaufDaten();
 }
 
 void StartAblaufFreigeben()
@@ -228,17 +233,9 @@ void StartAblaufUeberspringen()
     });
 }
 
-void StartAblaufEntladen()
+void FruehstartAbbruch()
 {
-    sicher(QStringLiteral("frmStartAblauf.Form_Unload "), [] {
-        if (Daten.StartAblaufAktiv)
-            schliessen(true);
-    });
-}
-
-void FruehstartAbbruch(const std::function<void()> &abbrechen)
-{
-    sicher(QStringLiteral("frmRennFenster.FruehstartAbbruch "), [&] {
+    sicher(QStringLiteral("frmRennFenster.FruehstartAbbruch "), [] {
         DatenModul &d = Daten;
         if (!(d.Fruehstart && frmA.parAbbruchFruehstart))
             return;
@@ -248,8 +245,7 @@ void FruehstartAbbruch(const std::function<void()> &abbrechen)
             SpurStromAus(s);
         if (d.StartAblaufAktiv)
             schliessen(false);
-        if (abbrechen)
-            abbrechen();
+        Steuerung().Abbrechen();
         d.Fruehstart = false;
         Anzeige.MeldezeileRot = true;
         Anzeige.Meldezeile = RennText(225) + QStringLiteral(" ") + RennText(104) + QString::number(spur);

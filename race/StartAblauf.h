@@ -19,10 +19,11 @@
 //                               .. parSoundStart1; at the go parSoundStart0
 //
 // The go comes when E reaches StartDauer = 10 x parStartdauer + an optional
-// random delay.  It closes the sequence (StartAblaufEntladen): state 7, the
-// race clock restarts, power on for every lane without a pending penalty.
-// A false start made during the sequence is kept through the set-up that
-// follows, so the false starter serves its penalty.  With
+// random delay.  It closes the sequence through the run control's
+// StartAblaufEntladen: state 7, the race clock restarts, power on for every
+// lane without a pending penalty, and the heat is set up again; a false
+// start made during the sequence is kept through that set-up, so the false
+// starter serves its penalty (Strafzeit.h).  With
 // parAbbruchFruehstart a false start aborts instead (FruehstartAbbruch, tick
 // step 12): all power off and the heat ends without laps.
 #pragma once
@@ -59,6 +60,8 @@ void StartAblaufZufallSetzen(uint32_t seed);
 // Loading: random delay, StartDauer, E = 0, all lamps off, and the release
 // timer of 500 ms.
 void StartAblaufLaden();
+// Back to the state before loading (no sequence, release timer stopped).
+void StartAblaufZuruecksetzen();
 // The release (the window's 500 ms timer).
 void StartAblaufFreigeben();
 // Tick step 6: advances E (after the release, unless paused), then one step.
@@ -69,8 +72,7 @@ void StartAblaufTimer();
 void StartAblaufPause();
 void StartAblaufFortsetzen();
 void StartAblaufUeberspringen();
-// The go: the sequence closes and the race starts.
-void StartAblaufEntladen();
-// Tick step 12: with parAbbruchFruehstart a false start aborts the start.
-// `abbrechen` is the race window's Abbrechen (the heat ends without laps).
-void FruehstartAbbruch(const std::function<void()> &abbrechen);
+// Tick step 12: with parAbbruchFruehstart a false start aborts the start:
+// all power off, the sequence closes and the race window's Abbrechen ends
+// the heat without laps.
+void FruehstartAbbruch();
