@@ -229,6 +229,7 @@ void RennSteuerung::vollEinrichten()
         a.MindestRundenZeit = float(minzeit);
     Anzeige.Bahndaten = rufeMit(Stammdaten.BahnText, QString());
     // 8. names
+    auto namen = [this, &d] {
     if (d.QualiAktiv) {
         FahrerAutoSerienRennen(true);
         for (int s = 1; s <= MaxSpuren; ++s)
@@ -243,6 +244,8 @@ void RennSteuerung::vollEinrichten()
         FahrerAutoSerienRennen(false);
     }
     SpurbezeichnungErmitteln();
+    };
+    namen();
     // 9. tick, texts, panels
     m_timer1->setInterval(100);
     m_timer1->start();
@@ -275,6 +278,9 @@ void RennSteuerung::vollEinrichten()
                     gemerkt[s] = {true, d.ImpulsZeit[s], d.ImpulsZeitAlt[s], d.RundenDaten[s][0],
                                   d.FruehstartZeit[s], d.StrafAbzugAktiv[s]};
             RennDatenIni();
+            // The fresh data bring the lane's drivers: take them for the heat.
+            namen();
+            IniTexte();
             for (int s = 1; s <= MaxSpuren; ++s) {
                 if (!gemerkt[s].aktiv)
                     continue;
@@ -1042,7 +1048,8 @@ void RennSteuerung::SpurbezeichnungErmitteln()
     for (int s = 1; s <= MaxSpuren; ++s) {
         SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(s)];
         const bool benutzt = s <= anzahl();
-        sl.sichtbar = benutzt;
+        // During the qualifying only the qualifying lane's panel is shown.
+        sl.sichtbar = benutzt && (!Daten.QualiAktiv || s == frmA.parSRSpurQuali);
         if (!benutzt)
             continue;
         sl.SpurNr = frmA.txzÜSpur(s);

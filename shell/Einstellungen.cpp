@@ -147,20 +147,38 @@ QString lesen(const QString &app, const QString &sektion, const QString &schlues
     return s->value(key).toString();
 }
 
+// Writes several entries through one store object and one sync, so that a
+// group save touches the file once.
+class Schreiber {
+public:
+    explicit Schreiber(const QString &app) : m_s(öffnen(app)) {}
+    void setzen(const QString &sektion, const QString &schluessel, const QString &wert)
+    {
+        QString sek = passend(m_s->childGroups(), sektion);
+        if (sek.isEmpty())
+            sek = sektion;
+        m_s->beginGroup(sek);
+        QString key = passend(m_s->childKeys(), schluessel);
+        if (key.isEmpty())
+            key = schluessel;
+        m_s->setValue(key, wert);
+        m_s->endGroup();
+    }
+    bool abschließen()
+    {
+        m_s->sync();
+        return m_s->status() == QSettings::NoError;
+    }
+
+private:
+    std::unique_ptr<QSettings> m_s;
+};
+
 bool schreiben(const QString &app, const QString &sektion, const QString &schluessel, const QString &wert)
 {
-    auto s = öffnen(app);
-    QString sek = passend(s->childGroups(), sektion);
-    if (sek.isEmpty())
-        sek = sektion;
-    s->beginGroup(sek);
-    QString key = passend(s->childKeys(), schluessel);
-    if (key.isEmpty())
-        key = schluessel;
-    s->setValue(key, wert);
-    s->endGroup();
-    s->sync();
-    return s->status() == QSettings::NoError;
+    Schreiber w(app);
+    w.setzen(sektion, schluessel, wert);
+    return w.abschließen();
 }
 } // namespace Einstellungsspeicher
 
@@ -496,11 +514,14 @@ void schreibe(const QString &tag, const QString &sektion, const QString &key, co
 
 void sektionSchreiben(const char *sektion, const QString &tag)
 {
+    Einstellungsspeicher::Schreiber w(frmA.strqzlini);
     for (const Eintrag &e : tabelle()) {
         if (qstrcmp(e.sektion, sektion) != 0 || std::holds_alternative<std::monostate>(e.ziel))
             continue;
-        schreibe(tag, u(sektion), u(e.schreibname ? e.schreibname : e.schluessel), gespeicherteForm(e));
+        w.setzen(u(sektion), u(e.schreibname ? e.schreibname : e.schluessel), gespeicherteForm(e));
     }
+    if (!w.abschließen())
+        modError::melden(tag, QStringLiteral("Einstellungen %1 nicht geschrieben").arg(u(sektion)), 75);
 }
 
 void sektionLesen(const char *sektion, const std::function<bool(const Eintrag &)> &filter = {})
@@ -543,11 +564,14 @@ void EinstellungenLesen()
 
 void GrundEinstellungSpeichern()
 {
-    const QString tag = QStringLiteral("frmA.GrundEinstellungSpeichern ");
-    schreibe(tag, QStringLiteral("Basic"), QStringLiteral("Version"), QStringLiteral("1"));
+    Einstellungsspeicher::Schreiber w(frmA.strqzlini);
+    w.setzen(QStringLiteral("Basic"), QStringLiteral("Version"), QStringLiteral("1"));
     for (const Eintrag &e : tabelle())
         if (e.werk)
-            schreibe(tag, u(e.sektion), u(e.schreibname ? e.schreibname : e.schluessel), u(e.werk));
+            w.setzen(u(e.sektion), u(e.schreibname ? e.schreibname : e.schluessel), u(e.werk));
+    if (!w.abschließen())
+        modError::melden(QStringLiteral("frmA.GrundEinstellungSpeichern "),
+                         QStringLiteral("Werkseinstellungen nicht geschrieben"), 75);
 }
 
 void AllgEinstellungSpeichern() { sektionSchreiben(A, QStringLiteral("frmA.AllgEinstellungSpeichern ")); }

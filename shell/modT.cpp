@@ -1,5 +1,10 @@
 #include "modT.h"
 
+#include "Datenordner.h"
+#include "Einstellungen.h"
+#include "Satzliste.h"
+#include "modError.h"
+
 #include <QHash>
 #include <QPointer>
 #include <vector>
@@ -8,28 +13,79 @@ namespace {
 struct Anmeldung {
     QPointer<QObject> besitzer;
     std::function<void()> fensterIni;
+    std::function<void()> fensterZu;
 };
 std::vector<Anmeldung> &anmeldungen()
 {
     static std::vector<Anmeldung> v;
     return v;
 }
+
+QHash<int, QString> &texte()
+{
+    static QHash<int, QString> h;
+    return h;
+}
+QHash<int, QString> &meldungen()
+{
+    static QHash<int, QString> h;
+    return h;
+}
+
+// Record sets of the catalogue; open only while texts are read.
+Satzliste &rsTexte()
+{
+    static Satzliste rs;
+    return rs;
+}
+Satzliste &rsMeldungen()
+{
+    static Satzliste rs;
+    return rs;
+}
+
+bool leerOderBlank(const QVariant &v)
+{
+    return v.isNull() || v.toString().isEmpty() || v.toString() == QStringLiteral(" ");
+}
+
+// One entry of an open catalogue record set, with the German fall-back.
+QString lesen(Satzliste &rs, int nr, const QString &code)
+{
+    try {
+        if (!rs.istOffen())
+            return QString();
+        if (!rs.findeAbErster(QStringLiteral("Nr"), modT::Nummer3(nr)))
+            return QString();
+        QVariant v = rs.wert(modT::SprachFeld(code));
+        if (leerOderBlank(v))
+            v = rs.wert(QStringLiteral("d"));
+        return v.isNull() ? QString() : v.toString();
+    } catch (...) {
+        return QString();
+    }
+}
+
+bool schreibFehlerGemeldet = false;
 } // namespace
 
 namespace modT {
-QString text(int)
+bool NeuerTextEingetragen = false;
+std::function<void(const QString &)> hinweisAnzeige;
+
+QString text(int nr)
 {
-    return QString();
+    return texte().value(nr);
 }
 
-QString meldung(int)
+QString meldung(int nr)
 {
-    return QString();
+    return meldungen().value(nr);
 }
 
-void fensterAnmelden(QObject *besitzer, std::function<void()> fensterIni)
+void fensterAnmelden(QObject *besitzer, std::function<void()> fensterIni, std::function<void()> fensterZu)
 {
-    anmeldungen().push_back({besitzer, std::move(fensterIni)});
+    anmeldungen().push_back({besitzer, std::move(fensterIni), std::move(fensterZu)});
 }
 
 void fensterErneuern()
@@ -39,6 +95,273 @@ void fensterErneuern()
     const auto kopie = v;
     for (const Anmeldung &a : kopie)
         if (a.besitzer && a.fensterIni)
-            a.fensterIni();
+            sicher(QStringLiteral("modT.TexteIni "), a.fensterIni);
+    for (const Anmeldung &a : kopie)
+        if (a.besitzer && a.fensterZu)
+            sicher(QStringLiteral("modT.TexteIni "), a.fensterZu);
+}
+
+bool KatalogVerbinden()
+{
+    const QString pfad = Datenordner::datei(QStringLiteral("Text.mdb"));
+    return zkdb::oeffnen(verbindungsName(), pfad);
+}
+
+void KatalogTrennen()
+{
+    rsTexte().schliessen();
+    rsMeldungen().schliessen();
+    zkdb::schliessen(verbindungsName());
+}
+
+QString SprachCode()
+{
+    switch (frmA.parSprache) {
+    case 2:
+        return QStringLiteral("GB");
+    case 3:
+        return QStringLiteral("NL");
+    case 4:
+        return QStringLiteral("I");
+    case 5:
+        return QStringLiteral("F");
+    case 6:
+        return QStringLiteral("E");
+    default:
+        if (frmA.parSprache >= 7)
+            frmA.parSprache = 1;
+        return QStringLiteral("D");
+    }
+}
+
+QString SprachFeld(const QString &code)
+{
+    const QString c = code.toUpper();
+    if (c == QStringLiteral("GB"))
+        return QStringLiteral("gb");
+    if (c == QStringLiteral("NL"))
+        return QStringLiteral("nl");
+    if (c == QStringLiteral("I"))
+        return QStringLiteral("i");
+    if (c == QStringLiteral("E"))
+        return QStringLiteral("e");
+    if (c == QStringLiteral("F"))
+        return QStringLiteral("f");
+    return QStringLiteral("d");
+}
+
+QString Nummer3(int nr)
+{
+    QString s = QString::number(nr);
+    if (nr >= 0 && nr < 100)
+        s.prepend(QLatin1Char('0'));
+    if (nr >= 0 && nr < 10)
+        s.prepend(QLatin1Char('0'));
+    return s;
+}
+
+QString TextLesen(int nr, const QString &code)
+{
+    Satzliste &rs = rsTexte();
+    if (rs.istOffen())
+        return lesen(rs, nr, code);
+    Satzliste einmal;
+    if (!KatalogVerbinden() || !einmal.oeffnen(verbindungsName(), QStringLiteral("tblTexte")))
+        return QString();
+    return lesen(einmal, nr, code);
+}
+
+QString MeldungLesen(int nr, const QString &code)
+{
+    Satzliste &rs = rsMeldungen();
+    if (rs.istOffen())
+        return lesen(rs, nr, code);
+    Satzliste einmal;
+    if (!KatalogVerbinden() || !einmal.oeffnen(verbindungsName(), QStringLiteral("tblMeldungen")))
+        return QString();
+    return lesen(einmal, nr, code);
+}
+
+// Appends one default row and writes it at once.  A row that cannot be
+// written is taken back, so nothing half-done stays pending.
+static bool zeileEintragen(int nr, const QString &d, const QString &gb, const QString &andere)
+{
+    Satzliste &rs = rsTexte();
+    bool einmal = false;
+    if (!rs.istOffen()) {
+        if (!KatalogVerbinden() || !rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte")))
+            return false;
+        einmal = true;
+    }
+    bool ok = false;
+    try {
+        rs.neueZeile();
+        rs.setzen(QStringLiteral("nr"), Nummer3(nr));
+        rs.setzen(QStringLiteral("d"), d);
+        rs.setzen(QStringLiteral("gb"), gb);
+        for (const char *f : {"nl", "i", "e", "f"})
+            rs.setzen(QString::fromLatin1(f), andere);
+        ok = rs.aktualisieren();
+        if (!ok) {
+            if (!schreibFehlerGemeldet) {
+                schreibFehlerGemeldet = true;
+                modError::melden(QStringLiteral("modT.TextEintragen "), rs.letzterFehler(), 3027);
+            }
+            rs.letzteZeile();
+            rs.loeschen();
+        }
+    } catch (...) {
+        ok = false;
+    }
+    if (einmal)
+        rs.schliessen();
+    return ok;
+}
+
+bool TextEintragen(int nr, const QString &deutsch, const QString &englisch)
+{
+    return zeileEintragen(nr, deutsch, englisch, englisch);
+}
+
+const std::vector<Vorgabe> &vorgaben()
+{
+    static const std::vector<Vorgabe> v = {
+        {289, "auto. Fenster Renneinstellung anzeigen", "auto. show window race setting", nullptr},
+        {290, "Zurück", "Back", nullptr},
+        {291, "*** = Zurück und neue Gruppeneinteilung vornehmen", "*** = Back and regroup", "Back and regroup"},
+        {292, "In dies Feld ziehen um Fahrer zu löschen", "Drop into this field to delete driver", nullptr},
+        {299, "Test", "Test", nullptr},
+        {308, "Sekunden vor Rennende", "Seconds before end of heat", nullptr},
+        {320, "Grenzwert", "Limit", nullptr},
+        {321, "gelb", "yellow", nullptr},
+        {322, "rot", "red", nullptr},
+        {323, "orange", "orange", nullptr},
+        {328, "Hardware", "Hardware", nullptr},
+        {334, "Beenden", "End", nullptr},
+        {336, "Startsignale", "Start Sounds", nullptr},
+        {337, "Rennpause autom. weiter", "Race Pause autom. continue", nullptr},
+        {338, "Zeitrennen Signal Restdauer", "Time-Race Sound remaining time", nullptr},
+        {339, "Anschlüsse", "Connections", nullptr},
+        {341, "Anzeige", "Display", nullptr},
+        {353, "autom. Fenster Renneinstellung", "autom Window Race-settings", nullptr},
+        {360, "Rennleitung", "Stewart", nullptr},
+        {374, "Chaosende Countdown", "End of Chaos Countdown", nullptr},
+        {382, "Laufstart Countdown", "Start Heat Countdown", nullptr},
+        {391, "Pfad (fix)", "Path (fix)", nullptr},
+        {392, "Schnittstellen", "Ports", nullptr},
+        {393, "Achtung", "Attention", nullptr},
+        {394, "Ein", "On", nullptr},
+        {395, "Aus", "Off", nullptr},
+        {399, "Chaos-Countdown in extra Fenster anzeigen", "Chaos-Countdown in extra Fenster anzeigen", nullptr},
+        {400, "einfache Ampeldarstellung", "simple traffic light design", nullptr},
+        {401, "F1-Modus Plazierung nach Durchschnitts-Rundenzeit", "F1-Mode rank due to average lap time", nullptr},
+        {402, "Bester Lauf", "Best heat", nullptr},
+        {403, "Langstreckenrennen mit einer Gruppe", "Long distance race with one group", nullptr},
+        {404, "OHNE Neustart bei Durchgangswechsel", "WITHOUT traffic light start next round", nullptr},
+        {405, "MIT Neustart bei Durchgangswechsel", "WITH traffic light start next round", nullptr},
+        {406, "Pausenzeit bei Durchgangswechsel", "autom. continue next round", nullptr},
+        {407, "mit Laufbestzeit Zeilen", "with heat bestlaptime line", nullptr},
+        {408, "RndZeit - Chaosdauer + Nachlaufzeit", "laptime - chaos + follow up time", nullptr},
+        {409, "RndZeit - Chaosdauer", "laptime - chaos", nullptr},
+        {410, "RndZeit ohne Abzug", "laptime due net", nullptr},
+        {411, "s addieren zu Chaosrundenzeit", "s add to chaos laptime", nullptr},
+        {412, "Positionsberechnung nach Durchschnittsrundenzeit", "Ranking calculated by average lap time", nullptr},
+        {413, "Durchschnitts-Rundenzeit", "average lap time", nullptr},
+        {414, "mit Neutstart", "with restart", nullptr},
+        {415, "Serienrennen loggen", "log serial race", nullptr},
+    };
+    return v;
+}
+
+const std::vector<int> &gelesenenummern()
+{
+    static const std::vector<int> v = [] {
+        std::vector<int> n;
+        auto bereich = [&n](int a, int b) {
+            for (int k = a; k <= b; ++k)
+                n.push_back(k);
+        };
+        bereich(1, 287);
+        bereich(289, 292);
+        for (int k : {299, 308})
+            n.push_back(k);
+        bereich(320, 323);
+        for (int k : {328, 334})
+            n.push_back(k);
+        bereich(336, 339);
+        for (int k : {341, 353, 360, 374, 382})
+            n.push_back(k);
+        bereich(391, 395);
+        bereich(399, 415);
+        return n;
+    }();
+    return v;
+}
+
+QString neuerTextHinweisText()
+{
+    return QStringLiteral("Ein neuer Text wurde in Datenbank eingetragen. Wenn nötig übersetzen mit dem externen "
+                          "Programm [Lexivo.exe],")
+           + QLatin1Char('\r')
+           + QStringLiteral("    A new text is added. Translate if necessary with the external program [Lexivo.exe]");
+}
+
+void TexteAusDb()
+{
+    Satzliste &rs = rsTexte();
+    schreibFehlerGemeldet = false;
+    if (!KatalogVerbinden() || !rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte"))) {
+        const QString grund = rs.letzterFehler().isEmpty() ? QStringLiteral("Text.mdb fehlt") : rs.letzterFehler();
+        modError::melden(QStringLiteral("modT.TexteAusDb "), grund, 3024);
+    }
+    const QString code = SprachCode();
+    QHash<int, const Vorgabe *> mitVorgabe;
+    for (const Vorgabe &v : vorgaben())
+        mitVorgabe.insert(v.nr, &v);
+    for (int nr : gelesenenummern()) {
+        QString t = lesen(rs, nr, code);
+        if (t.isEmpty() && mitVorgabe.contains(nr)) {
+            const Vorgabe &v = *mitVorgabe.value(nr);
+            const QString d = QString::fromUtf8(v.d);
+            const QString gb = QString::fromUtf8(v.gb);
+            const QString andere = v.andere ? QString::fromUtf8(v.andere) : gb;
+            if (zeileEintragen(nr, d, gb, andere)) {
+                NeuerTextEingetragen = true;
+                t = lesen(rs, nr, code);
+            } else {
+                // Not written: the default is shown, but nothing is claimed.
+                t = code == QStringLiteral("D") ? d : (code == QStringLiteral("GB") ? gb : andere);
+            }
+        }
+        texte().insert(nr, t);
+    }
+    rs.schliessen();
+    if (NeuerTextEingetragen && hinweisAnzeige)
+        sicher(QStringLiteral("modT.TexteAusDb "), [] { hinweisAnzeige(neuerTextHinweisText()); });
+}
+
+void MldIni()
+{
+    const QString code = SprachCode();
+    Satzliste &rs = rsMeldungen();
+    if (KatalogVerbinden())
+        rs.oeffnen(verbindungsName(), QStringLiteral("tblMeldungen"));
+    for (int nr = 1; nr <= 43; ++nr)
+        meldungen().insert(nr, lesen(rs, nr, code));
+    rs.schliessen();
+}
+
+void TexteIni()
+{
+    TexteAusDb();
+    fensterErneuern();
+}
+
+void zuruecksetzen()
+{
+    texte().clear();
+    meldungen().clear();
+    NeuerTextEingetragen = false;
+    KatalogTrennen();
 }
 } // namespace modT

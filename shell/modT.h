@@ -1,13 +1,19 @@
 // Text catalogue: every word the user sees, in the chosen language.
 //
 // The catalogue lives in "Text.mdb" (tables tblTexte and tblMeldungen, one
-// column per language).  It is read into memory at start-up; windows read
-// the in-memory texts by number and never query the file themselves.
+// column per language: d, gb, nl, i, e, f; the number in `nr` as three
+// digits).  It is read into memory at start-up; windows read the in-memory
+// texts by number and never query the file themselves.
+//
+// Start-up order: TexteIni(), then MldIni().  A change of language in the
+// settings dialog sets frmA.parSprache and calls TexteIni() again; messages
+// keep the start language until the next start.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace modT {
 // Catalogue text N (tblTexte) in the current language; empty when unread.
@@ -20,8 +26,66 @@ inline QString versionText() { return QStringLiteral("Torvex 1.23c"); }
 
 // A window registers its FensterIni here; after a change of language every
 // registered window renews its captions.  The registration ends when
-// `besitzer` is destroyed.
-void fensterAnmelden(QObject *besitzer, std::function<void()> fensterIni);
-// Calls every registered FensterIni (used by TexteIni).
+// `besitzer` is destroyed.  Windows that must close after a change of
+// language (the settings dialog) pass `fensterZu` as well; windows that stay
+// loaded (main, race and interface windows: the serial link and a running
+// heat must survive) leave it empty.
+void fensterAnmelden(QObject *besitzer, std::function<void()> fensterIni,
+                     std::function<void()> fensterZu = {});
+// Calls every registered FensterIni, then every registered FensterZu.
 void fensterErneuern();
+
+// Name of the catalogue's database connection.
+inline QString verbindungsName() { return QStringLiteral("CnTexte"); }
+// Opens CnTexte on "Text.mdb" in the data folder when the file exists
+// (done by the start-up's file test, and by TexteAusDb when still closed).
+bool KatalogVerbinden();
+void KatalogTrennen();
+
+// Language code of frmA.parSprache ("D", "GB", "NL", "I", "F", "E").
+// 7 or more selects "D" and sets parSprache to 1; 0 or less selects "D".
+QString SprachCode();
+// Field of a language code ("D"->d, "GB"->gb, "NL"->nl, "I"->i, "E"->e, "F"->f).
+QString SprachFeld(const QString &code);
+// Number as three digits ("007", "042", "120").
+QString Nummer3(int nr);
+
+// Reads every text of the current language; adds missing texts that have a
+// built-in default.
+void TexteAusDb();
+// Reads the 43 messages of the current language.
+void MldIni();
+// TexteAusDb, then every registered window renews its texts.
+void TexteIni();
+// One text / message in one language; falls back to German; empty when
+// missing.
+QString TextLesen(int nr, const QString &code);
+QString MeldungLesen(int nr, const QString &code);
+// Appends a row to tblTexte (d = German text, every other language the
+// English text) and writes it at once.  False when it could not be written.
+bool TextEintragen(int nr, const QString &deutsch, const QString &englisch);
+
+// Set when a missing text was added during a reading (only after the row
+// really reached the file).  Stays set for the whole run.
+extern bool NeuerTextEingetragen;
+// The notice shown when texts were added (CR between the two languages).
+QString neuerTextHinweisText();
+// Shows that notice; the window layer sets it (message box with OK,
+// shown without a nested event loop).  Unset: the notice is skipped.
+extern std::function<void(const QString &)> hinweisAnzeige;
+
+// A built-in default text: German, English and the text for nl, i, e, f.
+struct Vorgabe {
+    int nr;
+    const char *d;
+    const char *gb;
+    const char *andere;
+};
+// The 43 built-in defaults.
+const std::vector<Vorgabe> &vorgaben();
+// The text numbers that are read (330).
+const std::vector<int> &gelesenenummern();
+
+// Forgets every text and message (tests).
+void zuruecksetzen();
 } // namespace modT

@@ -59,3 +59,62 @@ inline qint64 rundeMs(int spur, int k)
     return qint64(std::llround(Daten.RundenDaten[spur].at(size_t(k)).Zeit * 1000.0));
 }
 } // namespace rennTest
+
+#include "Rennablauf.h"
+#include "Rundenzaehlung.h"
+#include "Simulation.h"
+
+#include <memory>
+#include <vector>
+
+namespace rennTest {
+// Interface clock offset of the simulated track (49 days of uptime).
+constexpr qint64 IF0 = 49LL * 24 * 3600 * 1000;
+
+// Stops the program-wide timers and empties every hook between tests.
+inline void ablaufFrisch()
+{
+    Steuerung().timer1()->stop();
+    Steuerung().timer2()->stop();
+    Simulation().allesStoppen();
+    Ablauf = RennablaufZugriff();
+    ErgebnisAbnehmer = nullptr;
+    Signalton = nullptr;
+    RennLogZeile = nullptr;
+}
+
+// Cars on the lanes: each lane crosses the line first at `erstMs` (PC time)
+// and then every `lückeMs`; every crossing is an interface impulse.
+class Strecke {
+public:
+    void spur(int s, qint64 erstMs, qint64 lückeMs)
+    {
+        auto t = std::make_unique<ZkTimer>();
+        t->setSingleShot(true);
+        ZkTimer *roh = t.get();
+        QObject::connect(roh, &ZkTimer::timeout, [s, roh, lückeMs] {
+            SpurImpuls(s, IF0 + modTimer::PcZeitMs());
+            roh->start(int(lückeMs));
+        });
+        roh->start(int(erstMs - modTimer::PcZeitMs()));
+        m_timer.push_back(std::move(t));
+    }
+    void stopp()
+    {
+        for (auto &t : m_timer)
+            t->stop();
+    }
+
+private:
+    std::vector<std::unique_ptr<ZkTimer>> m_timer;
+};
+
+// Sets up and shows the race window for a heat in state `zAblauf`.
+inline void heatStarten(int zAblauf = 7)
+{
+    Daten.FensterIniAnfordern = true;
+    Daten.RennDatenNeu = true;
+    SetZAblauf(zAblauf);
+    Steuerung().RennFensterZeigen();
+}
+} // namespace rennTest

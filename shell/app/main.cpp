@@ -1,12 +1,13 @@
 // Torvex: the race program.
-#include "Datenordner.h"
+#include "Anbindung.h"
 #include "Einstellungen.h"
+#include "frmA.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
 
 int main(int argc, char *argv[])
 {
@@ -14,22 +15,20 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Torvex"));
     QApplication::setOrganizationName(QStringLiteral("Zirkotak"));
 
-    frmA.strAktuellerPfad = Datenordner::pfad();
-    QDir::setCurrent(frmA.strAktuellerPfad);
-    frmA.boot = true;
-    AlteEinstellungenÜbernehmen();
-    EinstellungenLesen();
-    ParameterAuswerten();
-    frmA.boot = false;
+    // Sound output: counted once at start; sounds play asynchronously.
+    SoundGeräteZählen = [] { return int(QMediaDevices::audioOutputs().size()); };
+    anbindung.WavSpielen = [](const QString &pfad) {
+        static QSoundEffect *effekt = new QSoundEffect(qApp);
+        effekt->stop();
+        effekt->setSource(QUrl::fromLocalFile(pfad));
+        effekt->play();
+    };
 
-    QWidget w;
-    w.setObjectName(QStringLiteral("frmA"));
-    w.setWindowTitle(QStringLiteral("Torvex 1.23c"));
-    auto *lay = new QVBoxLayout(&w);
-    auto *pfad = new QLabel(frmA.strAktuellerPfad, &w);
-    pfad->setObjectName(QStringLiteral("Text2"));
-    lay->addWidget(pfad);
-    w.resize(480, 320);
-    w.show();
+    // The connections to the other subsystems are wired here (Anbindung.h).
+
+    FrmAFenster fenster;
+    QObject::connect(&fenster, &FrmAFenster::beenden, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&fenster, &FrmAFenster::geschlossen, &app, [] { QCoreApplication::exit(0); });
+    fenster.FormLoad();
     return app.exec();
 }

@@ -1,0 +1,217 @@
+#include "EinstellungenPruefen.h"
+
+#include "Anbindung.h"
+#include "Datenordner.h"
+#include "Einstellungen.h"
+#include "modError.h"
+#include "modT.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <vector>
+
+namespace EinstellungPrüfen {
+namespace {
+bool zahlLesen(const QString &text, double &d)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    d = t.toDouble(&ok);
+    return ok && std::isfinite(d);
+}
+
+const std::vector<Feld> &felder()
+{
+    static const std::vector<Feld> f = {
+        {"txtSpurenzahl", Regel::Zahl, 1, 8, &frmA.parSpuren},
+        {"txtAllgDauerErgebMeld", Regel::Zahl, 0, 999, &frmA.parAllgDauerErgebMeld},
+        {"txtTestZeitDauer", Regel::Zahl, 0, 999, &frmA.parTestzeitDauer_s},
+        {"txtAddierenChaosrundenzeit", Regel::Zahl, 0, 30, &frmA.parChaosRndZeit},
+        {"txtTonRennDauer_0", Regel::Zahl, 0, 999, &frmA.parSoundRennenRest1},
+        {"txtTonRennDauer_1", Regel::Zahl, 0, 999, &frmA.parSoundRennenRest2},
+        {"txtStartDauer", Regel::Ganz, 0, 999, &frmA.parStartdauer},
+        {"txtStartZeitMin", Regel::Ganz, 0, 999, &frmA.parZufallszeitMin},
+        {"txtStartZeitMax", Regel::Ganz, 0, 999, &frmA.parZufallszeitMax},
+        {"txtStartStrafzeit", Regel::Ganz, 0, 999, &frmA.parStrafzeit},
+        {"txtNachlaufZeit", Regel::Ganz, 0, 999, &frmA.parNachlaufZeit},
+        {"txtStrafzeitRennen", Regel::Ganz, 0, 999, &frmA.parStrafezeitRennen},
+        {"txtRennPause", Regel::Ganz, 1, 999, &frmA.parRennPause},
+        {"txtAutoLöschenTage", Regel::Ganz, 0, 9999, &frmA.parAutoDatenLöschenTage},
+    };
+    return f;
+}
+} // namespace
+
+Ergebnis PrüfeEingabeZahl(double alt, const QString &neu, double min, double max, bool brücheErlaubt)
+{
+    double d = 0;
+    if (!zahlLesen(neu, d) || d < min || d > max || (!brücheErlaubt && d != std::floor(d)))
+        return {alt, true};
+    return {d, false};
+}
+
+const Feld *zahlenFeld(const QString &name)
+{
+    for (const Feld &f : felder())
+        if (name == QString::fromUtf8(f.name))
+            return &f;
+    return nullptr;
+}
+
+QStringList zahlenFeldNamen()
+{
+    QStringList l;
+    for (const Feld &f : felder())
+        l << QString::fromUtf8(f.name);
+    return l;
+}
+
+Eingabe ZahlEingeben(const QString &feld, const QString &text)
+{
+    Eingabe e;
+    const Feld *f = zahlenFeld(feld);
+    if (!f)
+        return e;
+    int16_t &ziel = *f->ziel;
+    if (f->regel == Regel::Zahl) {
+        const Ergebnis r = PrüfeEingabeZahl(ziel, text, f->min, f->max, false);
+        e.beep = r.abgelehnt;
+        ziel = int16_t(r.wert);
+        if (feld == QLatin1String("txtAddierenChaosrundenzeit"))
+            return e;
+        e.boxNeu = true;
+        e.box = QString::number(ziel);
+        if (feld == QLatin1String("txtSpurenzahl") && !r.abgelehnt) {
+            frmA.AnzahlSpuren = ziel;
+            rufen(anbindung.FensterIniAnfordern);
+        }
+        return e;
+    }
+    double d = 0;
+    if (!zahlLesen(text, d)) {
+        e.boxNeu = true;
+        e.box = QString::number(ziel);
+        return e;
+    }
+    d = std::nearbyint(d);
+    if (d < f->min || d > f->max) {
+        e.beep = true;
+        e.boxNeu = true;
+        e.box = QString::number(ziel);
+        return e;
+    }
+    ziel = int16_t(d);
+    return e;
+}
+
+Eingabe DatenPortEingeben(const QString &text, int portzähler)
+{
+    Eingabe e;
+    int port = 0;
+    if (text.trimmed().isEmpty()) {
+        port = portzähler + 1;
+    } else {
+        double d = 0;
+        if (!zahlLesen(text, d))
+            return e;
+        d = std::nearbyint(d);
+        if (d < 1 || d > 10) {
+            e.beep = true;
+            return e;
+        }
+        port = int(d);
+    }
+    if (port == portzähler) {
+        e.beep = true;
+        port = portzähler + 1;
+    }
+    frmA.parRes1 = int16_t(port);
+    return e;
+}
+
+QString TonNameAnnehmen(const QString &text, const QStringList &liste, const QString &tonPfad)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty())
+        return QString();
+    if (liste.contains(name))
+        return name;
+    if (!Umwandlung::istBloßerDateiname(name) || tonPfad.isEmpty())
+        return QString();
+    const QString pfad = Datenordner::datei(name, tonPfad);
+    if (!QFileInfo(pfad).isFile())
+        return QString();
+    return QFileInfo(pfad).fileName();
+}
+
+std::array<Lampe, 6> AmpelVorschau(int starttyp)
+{
+    std::array<Lampe, 6> a;
+    a.fill(Lampe::Neutral);
+    switch (starttyp) {
+    case 0:
+        for (int i = 0; i < 5; ++i)
+            a[i] = Lampe::Rot;
+        break;
+    case 1:
+        for (int i = 0; i < 4; ++i)
+            a[i] = Lampe::Rot;
+        a[4] = Lampe::Grün;
+        break;
+    case 2:
+        a[3] = Lampe::Rot;
+        a[4] = Lampe::Grün;
+        break;
+    default:
+        break;
+    }
+    return a;
+}
+
+void BeendenSpeichern(Speicherwahl training, Speicherwahl rennen, bool streckeFahrzeug, int starttyp)
+{
+    const QString tag = QStringLiteral("frmEinstellung.cmdBeenden_Click ");
+    sicher(tag, [] { AllgEinstellungSpeichern(); });
+    sicher(tag, [] { FahrstromEinstellungSpeichern(); });
+    sicher(tag, [] { DarstellungSpeichern(); });
+    sicher(tag, [] { DruckEinstellungSpeichern(); });
+    sicher(tag, [] { SerienrennenEinstellungSpeichern(); });
+    sicher(tag, [] { TöneSpeichern(); });
+    sicher(tag, [&] {
+        frmA.parTrImmer = frmA.parTrNachAbfrage = frmA.parTrNie = 0;
+        frmA.parErImmer = frmA.parErNachAbfrage = frmA.parErNie = 0;
+        frmA.parRundenProFahrzeugSpeichern = 0;
+        switch (training) {
+        case Speicherwahl::Immer: frmA.parTrImmer = 1; break;
+        case Speicherwahl::Nie: frmA.parTrNie = 1; break;
+        case Speicherwahl::NachAbfrage: frmA.parTrNachAbfrage = 1; break;
+        case Speicherwahl::Keine: break;
+        }
+        switch (rennen) {
+        case Speicherwahl::Immer: frmA.parErImmer = 1; break;
+        case Speicherwahl::Nie: frmA.parErNie = 1; break;
+        case Speicherwahl::NachAbfrage: frmA.parErNachAbfrage = 1; break;
+        case Speicherwahl::Keine: break;
+        }
+    });
+    sicher(tag, [&] {
+        frmA.parStrecke_RundenProFahrzeugSpeichern = streckeFahrzeug ? 1 : 0;
+        AutoErgbnisSpeichern();
+    });
+    sicher(tag, [&] {
+        frmA.parStarttyp = int16_t(starttyp);
+        StartSpeichern();
+    });
+}
+
+void StreckeFahrzeugÜberschriften()
+{
+    frmA.txzÜSetup4 = textOder(59, "Runden");
+    frmA.txzÜSetup5 = textOder(60, "Strecke") + QStringLiteral(" km");
+    SetupÜberschrifSpeichern();
+}
+} // namespace EinstellungPrüfen

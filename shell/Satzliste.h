@@ -1,0 +1,130 @@
+// Database files and record sets.
+//
+// Both database files ("TorvexDatV1.mdb", "Text.mdb") are SQLite files opened
+// through Qt's SQLite driver.  A record set (`Satzliste`) holds all rows of
+// one table in memory, in the order of the file (or as sorted), with a
+// cursor.  Field changes, new rows and deletions stay pending until
+// `aktualisieren()` writes them all in one transaction.  Field names are
+// matched without regard to letter case (umlauts included, the match is done
+// here and not by SQLite).  Every value reaches SQL as a bound parameter;
+// table and field names come from the program only and are checked against
+// the file's own schema before they are used.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace zkdb {
+// Opens (or reuses) the connection `verbindung` on the file `pfad`.
+// The file must exist unless `anlegen` is set.  Sets foreign_keys=ON,
+// journal_mode=WAL and synchronous=FULL (a commit is on disk when it
+// returns, so a power cut after a save loses nothing).  `nurLesen` opens the
+// file read-only (used for the old version-0 database).
+bool oeffnen(const QString &verbindung, const QString &pfad, bool nurLesen = false, bool anlegen = false,
+             QString *fehler = nullptr);
+void schliessen(const QString &verbindung);
+bool istOffen(const QString &verbindung);
+// Real table name in the file matching `tabelle` without regard to case;
+// empty when the table does not exist.
+QString tabellenName(const QString &verbindung, const QString &tabelle);
+// Runs every statement of an SQL script (statements end with ";" at the end
+// of a line; lines starting with "--" are comments) in one transaction.
+bool skriptAusfuehren(const QString &verbindung, const QString &skript, QString *fehler = nullptr);
+// Quotes an identifier for SQL ("a""b").
+QString bezeichner(const QString &name);
+} // namespace zkdb
+
+class Satzliste {
+public:
+    enum class Vergleich { Gleich, GroesserGleich };
+
+    Satzliste() = default;
+
+    // Reads all rows of `tabelle` ("SELECT * FROM tabelle").  An open record
+    // set is closed first (pending changes are dropped).
+    bool oeffnen(const QString &verbindung, const QString &tabelle);
+    void schliessen();
+    bool istOffen() const { return m_offen; }
+    QString tabelle() const { return m_tabelle; }
+    QString verbindung() const { return m_verbindung; }
+    QString letzterFehler() const { return m_fehler; }
+
+    // Fields (case-insensitive names).
+    QStringList felder() const { return m_felder; }
+    int feldIndex(const QString &name) const;
+    bool hatFeld(const QString &name) const { return feldIndex(name) >= 0; }
+
+    // Cursor.  Position -1 is "before the start" (bof), anzahl() is "past
+    // the end" (eof).  An empty record set is at both.
+    int anzahl() const { return int(m_zeilen.size()); }
+    bool bof() const { return m_pos < 0 || m_zeilen.isEmpty(); }
+    bool eof() const { return m_pos >= m_zeilen.size() || m_zeilen.isEmpty(); }
+    bool hatZeile() const { return !bof() && !eof(); }
+    int position() const { return m_pos; }
+    void geheZu(int pos);
+    void ersteZeile() { geheZu(0); }
+    void letzteZeile() { geheZu(anzahl() - 1); }
+    void naechsteZeile() { geheZu(m_pos + 1); }
+    void vorigeZeile() { geheZu(m_pos - 1); }
+
+    // Value of a field of the current row (or of row `zeile`).  Throws
+    // ZkFehler for an unknown field or when there is no current row.
+    QVariant wert(const QString &feld) const;
+    QVariant wertIn(int zeile, const QString &feld) const;
+    // The value as text; null gives the empty text.
+    QString text(const QString &feld) const { return wert(feld).toString(); }
+    QString textIn(int zeile, const QString &feld) const { return wertIn(zeile, feld).toString(); }
+    // The value as number; null or not a number gives `fehlt`.
+    double zahl(const QString &feld, double fehlt = 0) const;
+    qint64 ganzzahl(const QString &feld, qint64 fehlt = 0) const;
+    // Changes a field of the current row (pending until aktualisieren).
+    void setzen(const QString &feld, const QVariant &wert);
+
+    // Search forward from the current row (the current row included) for
+    // the first row whose field compares as asked; numbers stored as
+    // numbers compare as numbers, texts compare without regard to case.
+    // When none matches the cursor ends past the last row.
+    bool finden(const QString &feld, Vergleich v, const QVariant &wert);
+    // First row, then finden(feld == wert).
+    bool findeAbErster(const QString &feld, const QVariant &wert);
+    // Orders the rows by a field (numbers numerically, texts without
+    // regard to case; stable).  The cursor stays on its row.
+    void sortieren(const QString &feld);
+
+    // Adds a row at the end and makes it current.
+    void neueZeile();
+    // Deletes the current row; the cursor goes to the next row, or to the
+    // last when the deleted row was the last.
+    void loeschen();
+    // Writes all pending changes of this record set in one transaction.
+    // On failure nothing is written, the changes stay pending and false is
+    // returned (letzterFehler() says why).
+    bool aktualisieren();
+    bool hatAenderungen() const;
+
+    // Smallest positive id not used in field `feld` ("id").
+    qint64 NeueId(const QString &feld = QStringLiteral("id")) const;
+
+private:
+    struct Zeile {
+        qint64 rowid = -1; // -1: not yet in the file
+        qint64 schluessel = 0;
+        QList<QVariant> werte;
+        QSet<int> geaendert;
+    };
+    int pruefeFeld(const QString &feld) const;
+    static int vergleichen(const QVariant &a, const QVariant &b);
+
+    bool m_offen = false;
+    QString m_verbindung, m_tabelle, m_fehler;
+    QStringList m_felder;
+    QList<Zeile> m_zeilen;
+    QList<qint64> m_geloescht;
+    int m_pos = -1;
+    qint64 m_naechsterSchluessel = 1;
+};

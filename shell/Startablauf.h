@@ -1,0 +1,70 @@
+// The start of the program and the start window's timers and keys.
+//
+// The start window's 100 ms timer runs the start in ticks (`zStart`): files,
+// databases, settings, conversion offer, current track and texts at tick 5,
+// sounds at 11, track bests at 13, the race window and the port search at
+// 14, the setup window at 15, old races at 17; the tick after 23 ends the
+// start and shows the start window.  A 1-second timer restarts the port
+// search when the interface has been silent for 5 seconds.
+//
+// The window shows what this object asks through `anzeige`; the other
+// subsystems are reached through `anbindung` (Anbindung.h).
+#pragma once
+
+#include "modTimer.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class Startablauf : public QObject {
+    Q_OBJECT
+public:
+    enum class Antwort { Ja, Nein, Abbrechen };
+
+    // What the start window shows; every member may stay empty.
+    struct Anzeige {
+        std::function<void()> splashZeigen;
+        std::function<void()> splashVerbergen;
+        std::function<void()> startfensterZeigen;
+        std::function<void(const QString &)> pfadAnzeigen;   // Text2
+        std::function<void()> verbindenVerbergen;            // cmdVerbinden
+        std::function<void()> centerbetriebVerbergen;        // cmdCenterbetrieb
+        std::function<void(bool simulation)> label1Setzen;   // simulation notice or empty
+        std::function<void()> mauszeigerNormal;
+        // A question with Yes, No and Cancel; without it the answer is Cancel.
+        std::function<Antwort(const QString &frage)> fragen;
+    };
+
+    explicit Startablauf(QObject *parent = nullptr);
+
+    Anzeige anzeige;
+    ZkTimer Timer1; // 100 ms, start-up
+    ZkTimer Timer2; // 1 s, interface time-out
+    bool NeueDatenbank = false;
+
+    // Form_Load: run-time members, then both timers on.
+    void FormLoad();
+    // Tick 5: files, databases, settings, conversion, track, texts.
+    void Formload();
+    // Tick 11: the sound folder and its files.
+    void TonDateienPrüfen();
+    // The current track: parBahnId when it exists, otherwise the first track.
+    void BahnWählen();
+
+    // Timer handlers (public so that a test may call them directly).
+    void startTick();
+    void timeOutTick();
+
+    // cmdVerbinden: starts the port search.
+    void cmdVerbinden();
+    // Start-window keys (Qt key codes); true when the key was handled.
+    bool taste(int key);
+
+    static QString frageV0() { return QStringLiteral("-Datenbank Version0 gefunden, soll konvertiert werden? (Herstellerenpfehlung = JA!!!)"); }
+    static QString frageV0Nochmal() { return QStringLiteral("Nochmalige Sicherheitsabfrage: Datenbank konvertieren????? alte Daten gehen sonst verloren"); }
+
+private:
+    void startEnde();
+    void pfadSetzen();
+};

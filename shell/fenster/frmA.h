@@ -1,0 +1,56 @@
+// The start window: start-up, main buttons and the keys of the race desk.
+//
+// The window object is named "frmA"; the settings it holds live in the
+// plain settings object `frmA` (Einstellungen.h).
+#pragma once
+
+#include "Startablauf.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class FrmBoot;
+
+class FrmAFenster : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmAFenster(QWidget *parent = nullptr);
+    ~FrmAFenster() override;
+
+    // Form_Load: starts the timed start-up.
+    void FormLoad();
+    // Captions from the catalogue (with the German captions while it is empty).
+    void FensterIni();
+
+    Startablauf ablauf;
+    FrmBoot *boot = nullptr;
+
+    QLineEdit *Text2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Picture1 = nullptr;
+    QPushButton *cmdTraining = nullptr;
+    QPushButton *cmdFahrerdaten = nullptr;
+    QPushButton *cmdAutodaten = nullptr;
+    QPushButton *cmdBahndaten = nullptr;
+    QPushButton *cmdEinstellungen = nullptr;
+    QPushButton *cmdAuswertung = nullptr;
+    QPushButton *cmdVerbinden = nullptr;
+    QPushButton *cmdCenterbetrieb = nullptr;
+    QPushButton *cmdEnde = nullptr;
+
+signals:
+    // cmdEnde: the program ends at once.
+    void beenden();
+    // The window was closed (after its closing steps).
+    void geschlossen();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void childEvent(QChildEvent *e) override;
+
+private:
+    void simulationAnzeigen(bool an);
+};

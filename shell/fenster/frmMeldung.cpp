@@ -1,0 +1,215 @@
+#include "frmMeldung.h"
+
+#include "Datenordner.h"
+#include "modError.h"
+#include "modT.h"
+#include "modTimer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+QString frmMeldung::Text;
+bool frmMeldung::timer2s = false;
+bool frmMeldung::timer1s = false;
+bool frmMeldung::timer0s5 = false;
+
+frmMeldung::frmMeldung(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmMeldung"));
+    setModal(false);
+    auto *lay = new QVBoxLayout(this);
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    lay->addWidget(Text1);
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    lay->addWidget(cmdOk);
+    Timer1 = new ZkTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &ZkTimer::timeout, this, &frmMeldung::timer1Timer);
+    connect(cmdOk, &QPushButton::clicked, this, &frmMeldung::cmdOkClick);
+    setFixedSize(360, 160);
+    modT::fensterAnmelden(this, [this] { FensterIni(); });
+}
+
+frmMeldung *frmMeldung::instanz()
+{
+    static QPointer<frmMeldung> f;
+    if (!f)
+        f = new frmMeldung();
+    return f;
+}
+
+void frmMeldung::FensterIni()
+{
+    setWindowTitle(modT::text(168));
+}
+
+void frmMeldung::zeigen(const QString &text, int intervallMs)
+{
+    Text = text;
+    frmMeldung *f = instanz();
+    f->FensterIni();
+    f->Text1->setPlainText(Text);
+    int intervall = 0;
+    if (timer2s)
+        intervall = 2000;
+    if (timer1s)
+        intervall = 1000;
+    if (timer0s5)
+        intervall = 500;
+    if (intervallMs >= 0)
+        intervall = intervallMs;
+    f->Timer1->stop();
+    if (intervall > 0) {
+        f->Timer1->setInterval(intervall);
+        f->Timer1->start();
+    }
+    f->show();
+    f->raise();
+}
+
+bool frmMeldung::sichtbar()
+{
+    return instanz()->isVisible();
+}
+
+void frmMeldung::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    cmdOk->setFocus();
+}
+
+void frmMeldung::timer1Timer()
+{
+    sicher(QStringLiteral("frmMeldung.Timer1_Timer "), [this] {
+        Timer1->stop();
+        hide();
+    });
+}
+
+void frmMeldung::cmdOkClick()
+{
+    sicher(QStringLiteral("frmMeldung.cmdOk_Click "), [this] {
+        Timer1->stop();
+        hide();
+    });
+}
+
+// --- file exists: overwrite?
+
+QString frmMeldungDatei::Text;
+QString frmMeldungDatei::Pfad;
+std::function<void(const QString &)> frmMeldungDatei::Ueberschreibe;
+
+frmMeldungDatei::frmMeldungDatei(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmMeldungDatei"));
+    auto *lay = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label2 = new QLabel(QStringLiteral("DateiPfad und -name:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    auto *knoepfe = new QHBoxLayout;
+    cmdUeberschreiben = new QPushButton(this);
+    cmdUeberschreiben->setObjectName(QStringLiteral("cmdÜberschreiben"));
+    cmdAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    knoepfe->addWidget(cmdUeberschreiben);
+    knoepfe->addWidget(cmdAbbrechen);
+    lay->addWidget(Label1);
+    lay->addWidget(Label2);
+    lay->addWidget(Text1);
+    lay->addLayout(knoepfe);
+    connect(cmdUeberschreiben, &QPushButton::clicked, this, &frmMeldungDatei::cmdUeberschreibenClick);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &frmMeldungDatei::cmdAbbrechenClick);
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, &frmMeldungDatei::cmdAbbrechenClick);
+    setFixedSize(460, 180);
+    modT::fensterAnmelden(this, [this] { FensterIni(); });
+}
+
+frmMeldungDatei *frmMeldungDatei::instanz()
+{
+    static QPointer<frmMeldungDatei> f;
+    if (!f)
+        f = new frmMeldungDatei();
+    return f;
+}
+
+void frmMeldungDatei::FensterIni()
+{
+    setWindowTitle(modT::text(168));
+    if (!modT::text(216).isEmpty())
+        cmdUeberschreiben->setText(modT::text(216));
+    if (!modT::text(217).isEmpty())
+        Label2->setText(modT::text(217));
+}
+
+void frmMeldungDatei::zeigen()
+{
+    frmMeldungDatei *f = instanz();
+    f->FensterIni();
+    f->Label1->setText(Text);
+    f->Text1->setText(Pfad);
+    f->setWindowModality(Qt::ApplicationModal);
+    f->show();
+    f->raise();
+}
+
+QString frmMeldungDatei::exportPfad(const QString &eingabe)
+{
+    QString t = eingabe.trimmed();
+    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = t.section(QLatin1Char('/'), -1).trimmed();
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return QString();
+    return QDir(Datenordner::unterordner(QStringLiteral("Export"))).filePath(name);
+}
+
+void frmMeldungDatei::cmdUeberschreibenClick()
+{
+    sicher(QStringLiteral("frmMeldungDatei.cmdÜberschreiben_Click "), [this] {
+        const QString pfad = exportPfad(Text1->text());
+        if (pfad.isEmpty()) {
+            QApplication::beep();
+            return;
+        }
+        hide();
+        if (Ueberschreibe)
+            Ueberschreibe(pfad);
+    });
+}
+
+void frmMeldungDatei::cmdAbbrechenClick()
+{
+    sicher(QStringLiteral("frmMeldungDatei.cmdAbbrechen_Click "), [this] { hide(); });
+}
+
+void MeldungsfensterEinrichten()
+{
+    modError::fensterAnzeige = [](const QString &t) { frmMeldung::zeigen(t, 1000); };
+    modT::hinweisAnzeige = [](const QString &t) {
+        auto *box = new QMessageBox(QMessageBox::NoIcon, QString(), t, QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("neuerTextHinweis"));
+        box->setModal(false);
+        box->show();
+    };
+}

@@ -1,0 +1,44 @@
+// Catalogue numbers of texts that the windows used to hold in German only.
+// They live above the classic range (1..415) so that older catalogues keep
+// their numbering.  Read them like every other text: modT::text(nr).
+// The German column holds the wording exactly as the program always showed it.
+#pragma once
+
+namespace zusatztext {
+constexpr int txtChaosExternEin = 500;        // "Chaos EXTERN ist EIN"
+constexpr int txtChaosExternAus = 501;        // "Chaos EXTERN ist AUS"
+constexpr int txtUeberbrueckungEin = 502;     // "Überbrückung ist EIN"
+constexpr int txtUeberbrueckungAus = 503;     // "Überbrückung ist AUS"
+constexpr int txtSpurrelais = 504;            // "Spurrelais" (lane relay window caption)
+constexpr int txtEAStatus = 505;              // "E/A-Status" (I/O status window caption)
+constexpr int txtBahnrelais = 506;            // "Bahnrelais" (I/O status row)
+constexpr int txtAmpel = 507;                 // "Ampel" (I/O status row)
+constexpr int txtBatt1 = 508;                 // "Batt1"
+constexpr int txtBatt2 = 509;                 // "Batt2"
+constexpr int txtPos = 510;                   // "Pos." (place caption of a lane panel)
+constexpr int txtZubuchen = 511;              // "Zubuchen" (driving-time window)
+constexpr int txtStart = 512;                 // "Start" (driving-time window, start-sequence caption)
+constexpr int txtStop = 513;                  // "Stop" (driving-time window)
+constexpr int txtEnde = 514;                  // "Ende" (driving-time window)
+constexpr int txtSetup = 515;                 // "Setup" (frames and buttons of the record windows)
+constexpr int txtSpeichern = 516;             // "Speichern" (save buttons of the record dialog)
+constexpr int txtAenderungenSpeichern = 517;  // "Änderungen Speichern ?" (setup-captions window)
+constexpr int txtRennenDurchgang = 518;       // "Rennen" (round label of the heat lines)
+constexpr int txtErster = 519;                // "Erster" (gap header, line-up window)
+constexpr int txtNaechster = 520;             // "Nächster" (gap header, line-up window)
+constexpr int txtTestzeit = 521;              // "-Testzeit"
+constexpr int txtSDauer = 522;                // "s Dauer"
+constexpr int txtSchnittstelleLoggen = 523;   // "Schnittstelle loggen"
+constexpr int txtCountdownGrossesFenster = 524; // "-Countdown in großem Fenster ausgeben"
+constexpr int txtStartMit3sCountdown = 525;   // "-Start mit 3s Countdown"
+constexpr int txtTipZufallszeit = 526;        // tool tip of optStartZeitZufall
+constexpr int txtTipFruehstart = 527;         // tool tip of chkStartFrühstartüberw
+constexpr int txtDbV0Gefunden = 528;          // question: version-0 database found
+constexpr int txtDbV0Nochmals = 529;          // second question before the conversion
+constexpr int txtBuchstabeEingeben = 530;     // "Buchstabe eingeben " (Lexivo quick-search tool tip)
+constexpr int txtDatenbankSpeichern = 531;    // "Datenbank Speichern" (Lexivo tool tip)
+constexpr int txtSort = 532;                  // "Sort" (Lexivo sort buttons)
+
+constexpr int erste = 500;
+constexpr int letzte = 532;
+} // namespace zusatztext
