@@ -138,6 +138,7 @@ void StartAblaufZuruecksetzen()
 void StartAblaufFreigeben()
 {
     StartAblauf.Freigabe = true;
+    StartAblauf.FreigabeMs = modTimer::PcZeitMs();
 }
 
 void StartAblaufTakt()
@@ -145,7 +146,10 @@ void StartAblaufTakt()
     sicher(QStringLiteral("frmStartAblauf.StartAblaufTimer "), [] {
         if (!Daten.StartAblaufAktiv)
             return;
-        if (StartAblauf.Freigabe && !StartAblauf.StartUnterbrochen)
+        // E counts the ticks after the release (a tick at the very moment
+        // of the release is not yet one of them).
+        if (StartAblauf.Freigabe && !StartAblauf.StartUnterbrochen
+            && modTimer::PcZeitMs() > StartAblauf.FreigabeMs)
             StartAblauf.Vergangen += 1;
         StartAblaufTimer();
     });

@@ -29,12 +29,14 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 #include <functional>
 
 struct StartAblaufDaten {
     bool Freigabe = false;         // released 500 ms after loading
+    qint64 FreigabeMs = 0;         // PC time of the release
     int Vergangen = 0;             // E, ticks since the release
     bool StartUnterbrochen = false; // paused
     int StartDauer = 0;            // ticks up to the go
