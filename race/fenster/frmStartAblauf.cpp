@@ -80,7 +80,9 @@ FrmStartAblauf::FrmStartAblauf(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmStartAblauf"));
     setWindowTitle(QStringLiteral("Start"));
-    setModal(false);
+    // Modal like the traffic light it stands for: the race window takes no
+    // input while the sequence runs (showing it does not block).
+    setModal(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);

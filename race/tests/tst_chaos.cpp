@@ -238,6 +238,12 @@ private slots:
         QFETCH(int, ausMs);
         QFETCH(bool, messenBeimAus);
         frmA.DemoVersion = true;
+        // with the battery changeover on the second battery, "C0" switches
+        // the battery relay back on
+        frmA.BatterieUmschaltung = true;
+        frmA.Batterie = true;
+        QStringList gesendet;
+        Bahn.Senden = [&](const QString &b) { gesendet << b; };
         heatStarten(7);
         impuls(1, 1000);
         bis(5050);
@@ -249,6 +255,8 @@ private slots:
         bis(ausMs);
         QCOMPARE(Daten.MessenAktiv, messenBeimAus);
         ComChaosAus();
+        QCOMPARE(gesendet, QStringList({"B81;"}));
+        QVERIFY(Daten.SpurRelais[8]);
         QVERIFY(!RennFenster.ChaosExtern);
         QVERIFY(Anzeige.cmdChaosSichtbar);
         bis(ausMs + 3100);
