@@ -1,12 +1,17 @@
-// Lexivo: editor of the text catalogue "Text.mdb".
+// Lexivo: editor of the text catalogue "Text.mdb" in the data folder.
+#include "LexivoStart.h"
+#include "frmTexte.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel l(QStringLiteral("Lexivo"));
-    l.setObjectName(QStringLiteral("frmTexte"));
-    l.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Lexivo"));
+    lexivo::LexivoStart start;
+    start.start();
+    lexivo::frmTexte fenster(start);
+    // The program lives as long as the texts window.
+    fenster.exec();
+    return 0;
 }

@@ -1,11 +1,11 @@
 #include "Chaos.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"
 #include "Simulation.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 #include "modSound.h"
 #include "modTimer.h"
@@ -50,7 +50,7 @@ void meldung(int textNr)
 {
     ChaosMerker.MeldungCountdownSchrift = false;
     RennFenster.MeldungRot = true;
-    RennFenster.MeldungText = RennText(textNr);
+    RennFenster.MeldungText = RennTextOhneKuerzel(textNr);
 }
 
 // Step 2: the caution begins.

@@ -1,6 +1,6 @@
 #include "Daten.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"
 #include "modError.h"

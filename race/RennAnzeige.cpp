@@ -1,9 +1,9 @@
 #include "RennAnzeige.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Einstellungen.h"
 #include "Rundenzaehlung.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 
 #include <QLocale>
@@ -11,6 +11,7 @@
 #include <cmath>
 
 RennAnzeigeModell Anzeige;
+std::vector<QualiSatz> QualiListe(1);
 std::function<void()> AnzeigeBeobachter;
 
 void AnzeigeGeändert()
@@ -62,7 +63,7 @@ bool datenportAktiv()
     return frmA.parDatenAufCom == 1 && rufeMit(Bahn.DatenportOffen, false);
 }
 
-void qualiAnzeigen(int spur)
+void qualiAnzeigen(int spur, bool neueRunde)
 {
     DatenModul &d = Daten;
     if (!d.QualiAktiv || spur != frmA.parSRSpurQuali)
@@ -70,6 +71,12 @@ void qualiAnzeigen(int spur)
     if (d.Runden[spur] > 0 && d.BestRunde[spur] < 1000) {
         Anzeige.QualiBestzeit = BestzeitText(d.BestRunde[spur], d.BestRundeNr[spur]);
         Anzeige.QualiBestzeitSichtbar = true;
+    }
+    if (neueRunde && d.Runden[spur] > 0) {
+        const int nr = std::max(1, rufeMit(Serie.QualiTeilnehmerNr, 1));
+        QualiTmpEintragen(RundenSatzVon(d.Runden[spur], spur).Zeit, nr);
+        QualiRanglisteSortieren(nr);
+        QualiRanglisteAusgeben(nr);
     }
 }
 } // namespace
@@ -98,10 +105,10 @@ void ZeitSpurAusgeben(int spur, bool ersteRundeImFlug)
                 gesamt = k + d.RundenGesamt[spur];
             if (d.Serienrennen && a.parSRAnzGesamtRunden) {
                 sl.Runden = QString::number(gesamt);
-                sl.TextRunden = RennText(198) + QLatin1Char(' ') + QString::number(k);
+                sl.TextRunden = RennTextOhneKuerzel(198) + QLatin1Char(' ') + QString::number(k);
             } else {
                 sl.Runden = QString::number(k);
-                sl.TextRunden = RennText(198) + QLatin1Char(' ') + QString::number(gesamt);
+                sl.TextRunden = RennTextOhneKuerzel(198) + QLatin1Char(' ') + QString::number(gesamt);
             }
             const QString letzte = Fmt(RundenSatzVon(k, spur).Zeit, 3);
             sl.Bestzeit = BestzeitText(d.BestRunde[spur], d.BestRundeNr[spur]);
@@ -112,7 +119,7 @@ void ZeitSpurAusgeben(int spur, bool ersteRundeImFlug)
                 sl.Liste.append(letzte);
             }
             PositionsAnzeige();
-            qualiAnzeigen(spur);
+            qualiAnzeigen(spur, k > 0 && !ersteRundeImFlug);
             AnzeigeGeändert();
         }
         if (datenportAktiv())
@@ -186,4 +193,55 @@ QString DatenportRenntext()
         t += QStringLiteral("AR%1:%2;RZ%1:%3;F%1:%4;").arg(i).arg(runden, Fmt(letzte, 3), d.TeilnFahrer[i]);
     }
     return t;
+}
+
+void QualiListeLeeren()
+{
+    QualiListe.assign(1, QualiSatz{});
+    Anzeige.lstQuali.clear();
+    Anzeige.lstQualiAuswahl = -1;
+}
+
+void QualiTmpEintragen(double t, int qualiTeilnNr)
+{
+    const int q = std::clamp<int>(frmA.parSRSpurQuali, 1, MaxSpuren);
+    const QString &name = Daten.FahrerName[q];
+    for (size_t i = 1; i < QualiListe.size(); ++i) {
+        if (QualiListe[i].Name == name) {
+            if (t < QualiListe[i].Zeit)
+                QualiListe[i].Zeit = t;
+            return;
+        }
+    }
+    if (qualiTeilnNr < 1)
+        return;
+    if (QualiListe.size() <= size_t(qualiTeilnNr))
+        QualiListe.resize(size_t(qualiTeilnNr) + 1);
+    QualiListe[size_t(qualiTeilnNr)] = {name, t};
+}
+
+void QualiRanglisteSortieren(int qualiTeilnNr)
+{
+    const size_t ende = std::min(QualiListe.size(), size_t(std::max(0, qualiTeilnNr)) + 1);
+    if (ende <= 1)
+        return;
+    auto schlüssel = [](const QualiSatz &s) { return s.Zeit == 0 ? 10000.0 : s.Zeit; };
+    std::stable_sort(QualiListe.begin() + 1, QualiListe.begin() + long(ende),
+                     [&](const QualiSatz &a, const QualiSatz &b) { return schlüssel(a) < schlüssel(b); });
+}
+
+void QualiRanglisteAusgeben(int qualiTeilnNr)
+{
+    const int q = std::clamp<int>(frmA.parSRSpurQuali, 1, MaxSpuren);
+    Anzeige.lstQuali.clear();
+    Anzeige.lstQualiAuswahl = -1;
+    const size_t ende = std::min(QualiListe.size(), size_t(std::max(0, qualiTeilnNr)) + 1);
+    for (size_t i = 1; i < ende; ++i) {
+        const QualiSatz &s = QualiListe[i];
+        Anzeige.lstQuali << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) + QStringLiteral(". ") + QLatin1Char(' ')
+                                + Fmt(s.Zeit, 3) + QStringLiteral("s ") + s.Name;
+        if (s.Name == Daten.FahrerName[q])
+            Anzeige.lstQualiAuswahl = int(i) - 1;
+    }
+    Anzeige.lstQualiSichtbar = true;
 }

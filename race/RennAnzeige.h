@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 struct SlotAnzeige {
     bool sichtbar = false;
@@ -91,6 +92,18 @@ void PlatzAnzeigen(int spur, const QString &text, bool mitPlatz, bool schnittMod
 void SchnittAnzeigen(int spur, const QString &text);
 // Background of a lane caption (leader colouring), Windows colour.
 void SpurNrHervorheben(int spur, int32_t farbe);
+// Qualifying list: best lap of every participant who has driven.
+struct QualiSatz {
+    QString Name;
+    double Zeit = 0; // 0 = none
+};
+extern std::vector<QualiSatz> QualiListe; // entries 1..QualiTeilnNr (0 unused)
+void QualiListeLeeren();
+// Enters lap time t for the qualifying lane's driver as participant nr.
+void QualiTmpEintragen(double t, int qualiTeilnNr);
+void QualiRanglisteSortieren(int qualiTeilnNr);
+void QualiRanglisteAusgeben(int qualiTeilnNr);
+
 // The race text for the data port, and its reset text.
 QString DatenportRenntext();
 QString DatenportResettext();

@@ -1,11 +1,11 @@
 #include "Rennablauf.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"
 #include "Rundenzaehlung.h"
 #include "Simulation.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 #include "modSound.h"
 #include "modTimer.h"
@@ -489,7 +489,7 @@ void RennSteuerung::Timer1_Timer()
 void RennSteuerung::RennenFertigAusgeben(int spur)
 {
     SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(spur)];
-    sl.SpurNr = RennText(238);
+    sl.SpurNr = RennTextOhneKuerzel(238);
     sl.SpurNrFertig = true;
 }
 
@@ -614,7 +614,7 @@ void RennSteuerung::PrüfeRennende()
                 SpurStromAus(s);
         // 9.
         if (f.NachlaufZeitAktiv)
-            meldungRot(RennText(237));
+            meldungRot(RennTextOhneKuerzel(237));
         // 10.
         for (int s = 1; s <= MaxSpuren; ++s) {
             f.SpurImpulsVorher[s] = d.SpurImpulsNeu[s];
@@ -691,16 +691,16 @@ void RennSteuerung::endeTeilA()
         if (d.SpurLaenge[s] > 0) {
             d.Strecke[s] = d.Runden[s] * d.SpurLaenge[s] / 100.0;
             d.VDurchschnitt[s] = d.GesamtZeit[s] > 0 ? d.Strecke[s] / d.GesamtZeit[s] * 3.6 : 0;
-            liste << strich << RennText(60) << Fmt(d.Strecke[s], 1) + QStringLiteral(" m") << strich << RennText(121)
+            liste << strich << RennTextOhneKuerzel(60) << Fmt(d.Strecke[s], 1) + QStringLiteral(" m") << strich << RennTextOhneKuerzel(121)
                   << Fmt(d.VDurchschnitt[s], 1) + QStringLiteral(" km/h");
             if (masstab > 0) {
                 d.VMasstab[s] = d.VDurchschnitt[s] * masstab;
-                liste << strich << RennText(122) << Fmt(d.VMasstab[s], 1) + QStringLiteral(" km/h");
+                liste << strich << RennTextOhneKuerzel(122) << Fmt(d.VMasstab[s], 1) + QStringLiteral(" km/h");
             }
         } else {
             liste << strich;
         }
-        liste << RennText(199) << MsToHMinSek(10.0 * d.GesamtZeit[s], true);
+        liste << RennTextOhneKuerzel(199) << MsToHMinSek(10.0 * d.GesamtZeit[s], true);
         if (a.parStrecke_RundenProFahrzeugSpeichern == 1 && !ohneFahrer(d.TeilnAuto[s]))
             sicher(TAG + QStringLiteral("RennEnde "), [&] {
                 rufe(Stammdaten.AutoZaehlerErhoehen, d.TeilnAuto[s], int(d.Runden[s]), d.Strecke[s] / 1000.0);
@@ -732,7 +732,7 @@ void RennSteuerung::endeTeilA()
     RennFenster.MeldungRot = true;
     if (!f.PauseFolgt) {
         Anzeige.cmdweiterSichtbar = true;
-        RennFenster.MeldungText = RennText(229) + QStringLiteral("  ");
+        RennFenster.MeldungText = RennTextOhneKuerzel(229) + QStringLiteral("  ");
         Anzeige.cmdStrafeSichtbar = false;
     } else if (d.Zeittraining) {
         Anzeige.cmdStrafeSichtbar = false;
@@ -740,7 +740,7 @@ void RennSteuerung::endeTeilA()
     } else if (d.Serienrennen) {
         Anzeige.cmdStrafeSichtbar = false;
         Anzeige.cmdweiterSichtbar = true;
-        RennFenster.MeldungText = RennText(229) + QStringLiteral("  ");
+        RennFenster.MeldungText = RennTextOhneKuerzel(229) + QStringLiteral("  ");
     }
 }
 
@@ -755,7 +755,7 @@ void RennSteuerung::endeTeilB()
     // 2. timed training: pause before the next run
     if (d.TrainingZeit) {
         f.PauseRest = 10 * a.parTrainingPause - d.PauseZaehler;
-        RennFenster.MeldungText = RennText(230) + QLatin1Char(' ') + Fmt(f.PauseRest / 10.0, 1);
+        RennFenster.MeldungText = RennTextOhneKuerzel(230) + QLatin1Char(' ') + Fmt(f.PauseRest / 10.0, 1);
         if (a.Soundkarte
             && (f.PauseRest == 100 || f.PauseRest == 50 || f.PauseRest == 40 || f.PauseRest == 30
                 || f.PauseRest == 20 || f.PauseRest == 10 || f.PauseRest <= 0))
@@ -1074,9 +1074,9 @@ void RennSteuerung::IniTexte()
         sl.Position = frmA.parSpaltenAnzeige ? QString() : QStringLiteral(" ");
         sl.TextPos = QStringLiteral("Pos.");
         sl.Runden = QStringLiteral(" ");
-        sl.TextRunden = RennText(198);
+        sl.TextRunden = RennTextOhneKuerzel(198);
         sl.Zeit = QStringLiteral(" ");
-        sl.TextZeit = RennText(116);
+        sl.TextZeit = RennTextOhneKuerzel(116);
         sl.Liste.clear();
         sl.Bestzeit = frmA.parSpaltenAnzeige ? QStringLiteral("- - - -") : QStringLiteral(" - - - -");
         sl.TotalZeit.clear();
@@ -1091,34 +1091,34 @@ void RennSteuerung::TextInit()
         QString z = QStringLiteral(" ");
         if (d.QualiAktiv) {
             const QStringList naechste = rufeMit(Serie.NaechsteQualiTeilnehmer, QStringList());
-            z = RennText(240) + QStringLiteral(": ");
+            z = RennTextOhneKuerzel(240) + QStringLiteral(": ");
             for (int i = 0; i < naechste.size() && i < 5; ++i)
                 z += QStringLiteral(" > ") + naechste.at(i);
         } else if (d.Serienrennen) {
             QStringList fahrer, weitere;
             if (Serie.NaechsterLauf && Serie.NaechsterLauf(fahrer, weitere)) {
-                z = RennText(241) + QStringLiteral(": ");
+                z = RennTextOhneKuerzel(241) + QStringLiteral(": ");
                 for (const QString &f : fahrer)
                     z += QStringLiteral(" - ") + f;
                 if (!weitere.isEmpty()) {
-                    z += QStringLiteral("\r") + RennText(49) + QStringLiteral(": ");
+                    z += QStringLiteral("\r") + RennTextOhneKuerzel(49) + QStringLiteral(": ");
                     for (const QString &f : weitere)
                         z += QStringLiteral(" - ") + f;
                 }
             } else if (Serie.NaechsterLauf) {
-                z = RennText(242);
+                z = RennTextOhneKuerzel(242);
             }
         } else if (d.Zeittraining || d.FreiesTraining || d.Centerbetrieb) {
             QStringList teile;
             for (int s = 1; s <= anzahl(); ++s)
-                teile << QStringLiteral("F%1 = ").arg(s) + RennText(243) + QLatin1Char(' ') + RennText(104)
+                teile << QStringLiteral("F%1 = ").arg(s) + RennTextOhneKuerzel(243) + QLatin1Char(' ') + RennTextOhneKuerzel(104)
                              + QString::number(s);
             z = teile.join(QStringLiteral("  -  "));
         }
         Anzeige.Meldezeile = z;
         Anzeige.MeldezeileRot = false;
         Anzeige.cmdabbrechenText = RennText(13);
-        Anzeige.cmdweiterText = QStringLiteral("Weiter");
+        Anzeige.cmdweiterText = RennText(229);
         Anzeige.cmdChaosText = RennText(232);
         Anzeige.cmdStrafeText = RennText(248);
         Anzeige.cmdAuswertungText = QStringLiteral("Auswertung");
@@ -1137,42 +1137,42 @@ void RennSteuerung::TextRenndaten()
             return minuten ? QString::number(min) + QStringLiteral(":00") : QString::number(sek) + QStringLiteral(" s");
         };
         if (d.QualiAktiv) {
-            z << RennText(247);
-            z << (a.parRes2 ? QString::number(a.parSRDauerQuali) + QLatin1Char(' ') + RennText(115)
+            z << RennTextOhneKuerzel(247);
+            z << (a.parRes2 ? QString::number(a.parSRDauerQuali) + QLatin1Char(' ') + RennTextOhneKuerzel(115)
                             : QString::number(a.parSRDauerQuali) + QStringLiteral(" s"));
-            z << RennText(119) + QLatin1Char(' ') + QString::number(rufeMit(Serie.QualiTeilnehmerNr, 0)) + QLatin1Char('/')
+            z << RennTextOhneKuerzel(119) + QLatin1Char(' ') + QString::number(rufeMit(Serie.QualiTeilnehmerNr, 0)) + QLatin1Char('/')
                      + QString::number(rufeMit(Serie.QualiTeilnehmerAnzahl, 0));
         } else if (d.Centerbetrieb) {
-            z << RennText(283);
+            z << RennTextOhneKuerzel(283);
         } else if (d.FreiesTraining) {
-            z << RennText(107);
+            z << RennTextOhneKuerzel(107);
         } else if (d.Zeittraining) {
-            z << RennText(106);
+            z << RennTextOhneKuerzel(106);
             if (d.TrainingRunden)
-                z << QString::number(a.parDauerRundentraining) + QLatin1Char(' ') + RennText(115);
+                z << QString::number(a.parDauerRundentraining) + QLatin1Char(' ') + RennTextOhneKuerzel(115);
             else
                 z << zeitZiel(a.parTrainingVorgabeMinuten, a.parDauerZeittrainingMin, a.parDauerZeittrainingSek);
         } else if (a.parRennenAktiviert) {
             if (a.parRennVorgabeRunden) {
-                z << RennText(a.parRennendeRunden == 1 ? 110 : a.parRennendeRunden == 2 ? 246 : 117);
-                z << QString::number(a.parDauerRundenrennen) + QLatin1Char(' ') + RennText(115);
+                z << RennTextOhneKuerzel(a.parRennendeRunden == 1 ? 110 : a.parRennendeRunden == 2 ? 246 : 117);
+                z << QString::number(a.parDauerRundenrennen) + QLatin1Char(' ') + RennTextOhneKuerzel(115);
             }
             if (a.parRennVorgabeMinuten || a.parRennVorgabeSekunden) {
                 if (a.parRennendeZeit == 1)
-                    z << RennText(110);
+                    z << RennTextOhneKuerzel(110);
                 else if (a.parRennendeZeit == 2 && d.Serienrennen)
-                    z << RennText(111) << RennText(414);
+                    z << RennTextOhneKuerzel(111) << RennTextOhneKuerzel(414);
                 else
-                    z << RennText(111);
+                    z << RennTextOhneKuerzel(111);
                 z << zeitZiel(a.parRennVorgabeMinuten, a.parDauerZeitrennenMin, a.parDauerZeitrennenSek);
             }
             if (d.Serienrennen) {
-                z << RennText(119) + QLatin1Char(' ') + QString::number(d.LaufNr) + QLatin1Char('/')
+                z << RennTextOhneKuerzel(119) + QLatin1Char(' ') + QString::number(d.LaufNr) + QLatin1Char('/')
                          + QString::number(rufeMit(Serie.LaufAnzahl, 0));
                 if (!d.JederGegenJeden) {
                     const QString g = rufeMit(Serie.GruppenZeile, QString());
                     if (!g.isEmpty())
-                        z << RennText(182) + QLatin1Char(' ') + g;
+                        z << RennTextOhneKuerzel(182) + QLatin1Char(' ') + g;
                 }
             }
         }

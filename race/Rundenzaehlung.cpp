@@ -1,6 +1,6 @@
 #include "Rundenzaehlung.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"

@@ -1,11 +1,11 @@
 #include "StartAblauf.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"
 #include "Rennablauf.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 #include "modSound.h"
 #include "modTimer.h"
@@ -252,7 +252,7 @@ void FruehstartAbbruch()
         Steuerung().Abbrechen();
         d.Fruehstart = false;
         Anzeige.MeldezeileRot = true;
-        Anzeige.Meldezeile = RennText(225) + QStringLiteral(" ") + RennText(104) + QString::number(spur);
+        Anzeige.Meldezeile = RennTextOhneKuerzel(225) + QStringLiteral(" ") + RennTextOhneKuerzel(104) + QString::number(spur);
         AnzeigeGeändert();
     });
 }

@@ -1,9 +1,9 @@
 #include "Strafzeit.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 #include "modTimer.h"
 
@@ -25,7 +25,7 @@ void meldezeileRot(const QString &text)
 
 QString spurText(int spur)
 {
-    return RennText(104) + QStringLiteral(": ") + QString::number(spur);
+    return RennTextOhneKuerzel(104) + QStringLiteral(": ") + QString::number(spur);
 }
 
 void strafeBeginnen(int spur, bool fruehstart)
@@ -61,10 +61,10 @@ void anstehendeBeginnen()
         }
         if (d.FruehstartGemacht[i]) {
             // False start: the penalty starts with the race.
-            meldezeileRot(RennText(225));
+            meldezeileRot(RennTextOhneKuerzel(225));
             strafeBeginnen(i, true);
         } else if (frmA.parStrafeStartZiel == 1) {
-            meldezeileRot(RennText(226) + QStringLiteral(" ") + RennText(104) + QString::number(i));
+            meldezeileRot(RennTextOhneKuerzel(226) + QStringLiteral(" ") + RennTextOhneKuerzel(104) + QString::number(i));
             if (RennFenster.SpurImpulsVorher[i])
                 strafeBeginnen(i, false);
         } else {
@@ -92,7 +92,7 @@ void laufendeZaehlen()
         if (m.IstFruehstart[i] && frmA.parAbbruchFruehstart)
             m.Text[i] = spurText(i) + QLatin1Char('\r');
         else
-            m.Text[i] = spurText(i) + QStringLiteral(" - ") + RennText(245) + QStringLiteral(": ")
+            m.Text[i] = spurText(i) + QStringLiteral(" - ") + RennTextOhneKuerzel(245) + QStringLiteral(": ")
                         + Fmt((d.StrafeZaehler[i] - L) / 10.0, 1) + QStringLiteral(" s\r");
         if (d.StrafeZaehler[i] > L) {
             // served

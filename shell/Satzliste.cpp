@@ -166,7 +166,7 @@ bool Satzliste::oeffnen(const QString &verbindung, const QString &tabelle)
     }
     m_tabelle = echt;
     m_offen = true;
-    m_pos = m_zeilen.isEmpty() ? 0 : 0;
+    m_pos = 0;
     return true;
 }
 

@@ -49,14 +49,48 @@ bool leerOderBlank(const QVariant &v)
     return v.isNull() || v.toString().isEmpty() || v.toString() == QStringLiteral(" ");
 }
 
+// Row of the first entry per number, for each open catalogue record set
+// (built on first use, dropped when the row count changes).
+struct Verzeichnis {
+    const Satzliste *rs = nullptr;
+    int anzahl = -1;
+    QHash<QString, int> zeile;
+};
+Verzeichnis verzeichnisse[2];
+void verzeichnisVergessen()
+{
+    verzeichnisse[0] = Verzeichnis();
+    verzeichnisse[1] = Verzeichnis();
+}
+int ersteZeile(Satzliste &rs, const QString &nr)
+{
+    Verzeichnis *v = verzeichnisse;
+    Verzeichnis &d = v[&rs == &rsMeldungen() ? 1 : 0];
+    if (d.rs != &rs || d.anzahl != rs.anzahl()) {
+        d.rs = &rs;
+        d.anzahl = rs.anzahl();
+        d.zeile.clear();
+        for (int z = rs.anzahl() - 1; z >= 0; --z)
+            d.zeile.insert(rs.textIn(z, QStringLiteral("Nr")), z);
+    }
+    return d.zeile.value(nr, -1);
+}
+
 // One entry of an open catalogue record set, with the German fall-back.
 QString lesen(Satzliste &rs, int nr, const QString &code)
 {
     try {
         if (!rs.istOffen())
             return QString();
-        if (!rs.findeAbErster(QStringLiteral("Nr"), modT::Nummer3(nr)))
+        const bool verzeichnet = &rs == &rsTexte() || &rs == &rsMeldungen();
+        if (verzeichnet) {
+            const int z = ersteZeile(rs, modT::Nummer3(nr));
+            if (z < 0)
+                return QString();
+            rs.geheZu(z);
+        } else if (!rs.findeAbErster(QStringLiteral("Nr"), modT::Nummer3(nr))) {
             return QString();
+        }
         QVariant v = rs.wert(modT::SprachFeld(code));
         if (leerOderBlank(v))
             v = rs.wert(QStringLiteral("d"));
@@ -109,6 +143,7 @@ bool KatalogVerbinden()
 
 void KatalogTrennen()
 {
+    verzeichnisVergessen();
     rsTexte().schliessen();
     rsMeldungen().schliessen();
     zkdb::schliessen(verbindungsName());
@@ -191,6 +226,7 @@ static bool zeileEintragen(int nr, const QString &d, const QString &gb, const QS
     if (!rs.istOffen()) {
         if (!KatalogVerbinden() || !rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte")))
             return false;
+        verzeichnisVergessen();
         einmal = true;
     }
     bool ok = false;
@@ -310,6 +346,7 @@ void TexteAusDb()
 {
     Satzliste &rs = rsTexte();
     schreibFehlerGemeldet = false;
+    verzeichnisVergessen();
     if (!KatalogVerbinden() || !rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte"))) {
         const QString grund = rs.letzterFehler().isEmpty() ? QStringLiteral("Text.mdb fehlt") : rs.letzterFehler();
         modError::melden(QStringLiteral("modT.TexteAusDb "), grund, 3024);
@@ -344,6 +381,7 @@ void MldIni()
 {
     const QString code = SprachCode();
     Satzliste &rs = rsMeldungen();
+    verzeichnisVergessen();
     if (KatalogVerbinden())
         rs.oeffnen(verbindungsName(), QStringLiteral("tblMeldungen"));
     for (int nr = 1; nr <= 43; ++nr)

@@ -5,7 +5,7 @@
 #include "Rennablauf.h"
 #include "Rundenzaehlung.h"
 #include "Schriftmass.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 #include "modT.h"
 
@@ -466,4 +466,17 @@ bool FrmRennFenster::eventFilter(QObject *obj, QEvent *e)
         }
     }
     return QWidget::eventFilter(obj, e);
+}
+
+FrmRennFenster &RennFensterInstanz()
+{
+    static FrmRennFenster *f = new FrmRennFenster();
+    return *f;
+}
+
+void RennfensterLaden()
+{
+    SetZAblauf(1);
+    Daten.FensterIniAnfordern = true;
+    RennFensterInstanz();
 }

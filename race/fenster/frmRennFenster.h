@@ -73,3 +73,9 @@ private:
     bool m_ausstehend = false;
     QSize m_layoutGröße;
 };
+
+// The one race window of the program (created unseen on first use).
+FrmRennFenster &RennFensterInstanz();
+// Start-up: ZAblauf := 1, the next activation sets the heat up fully, and
+// the race window is loaded unseen.
+void RennfensterLaden();

@@ -4,7 +4,7 @@
 #include "Einstellungen.h"
 #include "Rundenzaehlung.h"
 #include "StartAblauf.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 #include "modT.h"
 
@@ -122,7 +122,7 @@ void FrmStartAblauf::zeigen()
         Command2->setText(text(249, "Pause"));
         Command3->setText(text(181, "Weiter"));
         Command1->setText(text(13, "Abbrechen"));
-        Label6->setText(text(250, "Start angehalten"));
+        Label6->setText(RennTextOhneKuerzel(250).isEmpty() ? QStringLiteral("Start angehalten") : RennTextOhneKuerzel(250));
         Command2->show();
         Command3->hide();
         Label6->hide();

@@ -1,11 +1,11 @@
 #include "frmStrafzeit.h"
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "Rennablauf.h"
 #include "Strafzeit.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "modError.h"
 
 #include <QCloseEvent>
@@ -72,7 +72,7 @@ FrmStrafzeit::FrmStrafzeit(QWidget *parent) : QDialog(parent)
 void FrmStrafzeit::laden()
 {
     sicher(QStringLiteral("frmStrafzeit.Form_Load "), [this] {
-        setWindowTitle(RennText(248));
+        setWindowTitle(RennTextOhneKuerzel(248));
         cmdAbbrechen->setText(RennText(13).isEmpty() ? QStringLiteral("Abbrechen") : RennText(13));
         Daten.RennDatenNeu = true;
         Daten.StrafzeitFensterOffen = true;

@@ -1,7 +1,7 @@
 // Shared set-up of the race tests: a fresh race state on the test clock.
 #pragma once
 
-#include "Anbindung.h"
+#include "RennAnbindung.h"
 #include "Daten.h"
 #include "Einstellungen.h"
 #include "RennAnzeige.h"
@@ -81,6 +81,7 @@ inline void ablaufFrisch()
     ErgebnisAbnehmer = nullptr;
     Signalton = nullptr;
     RennLogZeile = nullptr;
+    QualiListeLeeren();
 }
 
 // Cars on the lanes: each lane crosses the line first at `erstMs` (PC time)

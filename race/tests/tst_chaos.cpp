@@ -2,7 +2,7 @@
 // stands, the follow-up time, caution laps and their correction, the restart
 // countdown, the operator's and the interface's switch.
 #include "EingriffFixture.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "ZkTest.h"
 
 using namespace eingriffTest;
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(RennFenster.ChaosNachlaufAktiv);
         const double rennzeit = RennFenster.RennDauer100ms;
         QCOMPARE(rennzeit, 102.0);
-        QCOMPARE(RennFenster.MeldungText, RennText(234));
+        QCOMPARE(RennFenster.MeldungText, RennTextOhneKuerzel(234));
         QVERIFY(RennFenster.MeldungRot);
         QCOMPARE(Anzeige.cmdChaosText, RennText(231));
         impuls(1, 12000); // 1.9 s into the caution: still a lap
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(rundeMs(1, 3), qint64(3000));
         bis(13150);
         QVERIFY(!Daten.MessenAktiv);
-        QCOMPARE(RennFenster.MeldungText, RennText(236));
+        QCOMPARE(RennFenster.MeldungText, RennTextOhneKuerzel(236));
         impuls(4, 13500);
         QVERIFY(!Daten.ErsteDurchfahrt[4]);
         QVERIFY(Daten.RundenDaten[1][4].Chaos);
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(!Anzeige.cmdChaosSichtbar);
         bis(5150);
         QVERIFY(RennFenster.ChaosNachlaufAktiv);
-        QCOMPARE(RennFenster.MeldungText, RennText(233));
+        QCOMPARE(RennFenster.MeldungText, RennTextOhneKuerzel(233));
         bis(ausMs);
         QCOMPARE(Daten.MessenAktiv, messenBeimAus);
         ComChaosAus();

@@ -1,7 +1,7 @@
 // Run control of a heat on the test clock: end rules, follow-up time,
 // qualifying, abort, battery relay, pauses and the start of a heat.
 #include "RennFixture.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "ZkTest.h"
 
 using namespace rennTest;
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(b.ergebnisse.first().spuren.at(0).runden, 5);
         QCOMPARE(b.ergebnisse.first().spuren.at(0).fahrer, QString("Fahrer 1"));
         QCOMPARE(int(b.ergebnisse.first().spuren.at(0).rundenDaten.size()), 6);
-        QCOMPARE(Anzeige.slot[1].SpurNr, RennText(238));
+        QCOMPARE(Anzeige.slot[1].SpurNr, RennTextOhneKuerzel(238));
         QVERIFY(RennFenster.EndeVerarbeitet);
         QVERIFY(Anzeige.cmdweiterSichtbar);
     }
@@ -209,6 +209,25 @@ private slots:
         QCOMPARE(b.ergebnisZeit.value(0), endeMs);
         for (int s = 1; s <= 8; ++s)
             QVERIFY(Daten.SpurFertig[s]);
+        QCOMPARE(Anzeige.lstQuali, QStringList{"01.  4.000s Quali"});
+    }
+
+    // The qualifying list keeps each participant's best lap, fastest first.
+    void qualiRangliste()
+    {
+        frmA.parSRSpurQuali = 1;
+        Daten.FahrerName[1] = "Anna";
+        QualiTmpEintragen(5.2, 1);
+        QualiTmpEintragen(4.9, 1);
+        QualiTmpEintragen(5.5, 1); // slower: kept 4.9
+        Daten.FahrerName[1] = "Bert";
+        QualiTmpEintragen(4.5, 2);
+        Daten.FahrerName[1] = "Carl";
+        QualiTmpEintragen(6.0, 3);
+        QualiRanglisteSortieren(3);
+        QualiRanglisteAusgeben(3);
+        QCOMPARE(Anzeige.lstQuali, (QStringList{"01.  4.500s Bert", "02.  4.900s Anna", "03.  6.000s Carl"}));
+        QCOMPARE(Anzeige.lstQualiAuswahl, 2);
     }
 
     // An aborted heat reaches the end handling like a normal end; a second
@@ -350,7 +369,7 @@ private slots:
         modTimer::TestUhrVorrücken(21000);
         QCOMPARE(Daten.ZAblauf, 8);
         QCOMPARE(b.ergebnisse.size(), 1);
-        QVERIFY(RennFenster.MeldungText.startsWith(RennText(230)));
+        QVERIFY(RennFenster.MeldungText.startsWith(RennTextOhneKuerzel(230)));
         modTimer::TestUhrVorrücken(5000);
         // the next run has started by itself
         QCOMPARE(Daten.ZAblauf, 7);

@@ -2,7 +2,7 @@
 // fitted to the fields.
 #include "RennFixture.h"
 #include "Schriftmass.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "ZkTest.h"
 #include <QPushButton>
 #include "frmRennFenster.h"
@@ -150,9 +150,9 @@ private slots:
         modTimer::TestUhrVorrücken(200);
         QCoreApplication::processEvents();
         QCOMPARE(Daten.ZAblauf, 8);
-        QCOMPARE(txt(&f, "lblSpurNr_3"), RennText(238));
+        QCOMPARE(txt(&f, "lblSpurNr_3"), RennTextOhneKuerzel(238));
         QVERIFY(f.findChild<QPushButton *>("cmdweiter")->isVisible());
-        QCOMPARE(txt(&f, "lblMeldung"), RennText(229) + "  ");
+        QCOMPARE(txt(&f, "lblMeldung"), RennTextOhneKuerzel(229) + "  ");
     }
 };
 

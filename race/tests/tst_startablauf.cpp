@@ -2,7 +2,7 @@
 // patterns of the three start types, random delay, countdown sounds, pause,
 // false starts with and without abort, external caution during the start.
 #include "EingriffFixture.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "ZkTest.h"
 
 using namespace eingriffTest;
@@ -220,7 +220,7 @@ private slots:
         impuls(2, 8000);
         bis(8450);
         QVERIFY(!Daten.SpurRelais[1]);
-        QVERIFY(Anzeige.Meldezeile.contains(RennText(245)));
+        QVERIFY(Anzeige.Meldezeile.contains(RennTextOhneKuerzel(245)));
         bis(8550);
         QCOMPARE(wann(b, "E1", 100), qint64(8500));
         QVERIFY(!Daten.StrafeAktiv[1]);
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(!Daten.Fruehstart);
         QVERIFY(Daten.RennFertig);
         QCOMPARE(b.ab(2050, {"A", "E"}), QStringList({"A1", "A2", "A3", "A4"}));
-        QCOMPARE(Anzeige.Meldezeile, RennText(225) + " " + RennText(104) + "3");
+        QCOMPARE(Anzeige.Meldezeile, RennTextOhneKuerzel(225) + " " + RennTextOhneKuerzel(104) + "3");
         impuls(1, 2500);
         impuls(1, 5500);
         impuls(3, 6000);

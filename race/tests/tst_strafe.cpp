@@ -2,7 +2,7 @@
 // once or at the next crossing, no laps while serving, no counting during a
 // caution, each lane its own length.
 #include "EingriffFixture.h"
-#include "Texte.h"
+#include "RennTexte.h"
 #include "ZkTest.h"
 
 using namespace eingriffTest;
@@ -60,14 +60,14 @@ private slots:
         bis(5150);
         if (startZiel == 1) {
             QVERIFY(!Daten.StrafeAktiv[2]);
-            QCOMPARE(Anzeige.Meldezeile, RennText(226) + " " + RennText(104) + "2");
+            QCOMPARE(Anzeige.Meldezeile, RennTextOhneKuerzel(226) + " " + RennTextOhneKuerzel(104) + "2");
             QVERIFY(Anzeige.MeldezeileRot);
         }
         impuls(2, 7000);
         impuls(1, 7800);
         bis(8050);
         QVERIFY(Daten.StrafeAktiv[2]);
-        QVERIFY(Anzeige.Meldezeile.contains(RennText(245)));
+        QVERIFY(Anzeige.Meldezeile.contains(RennTextOhneKuerzel(245)));
         impuls(2, 9000);
         impuls(1, 14800);
         impuls(2, 14000);

@@ -23,7 +23,7 @@ bool frmMeldung::timer1s = false;
 bool frmMeldung::timer0s5 = false;
 
 frmMeldung::frmMeldung(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMeldung"));
     setModal(false);
@@ -62,7 +62,9 @@ void frmMeldung::zeigen(const QString &text, int intervallMs)
     Text = text;
     frmMeldung *f = instanz();
     f->FensterIni();
-    f->Text1->setPlainText(Text);
+    QString zeilen = Text;
+    zeilen.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    f->Text1->setPlainText(zeilen);
     int intervall = 0;
     if (timer2s)
         intervall = 2000;
@@ -78,7 +80,6 @@ void frmMeldung::zeigen(const QString &text, int intervallMs)
         f->Timer1->start();
     }
     f->show();
-    f->raise();
 }
 
 bool frmMeldung::sichtbar()
@@ -115,7 +116,7 @@ QString frmMeldungDatei::Pfad;
 std::function<void(const QString &)> frmMeldungDatei::Ueberschreibe;
 
 frmMeldungDatei::frmMeldungDatei(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMeldungDatei"));
     auto *lay = new QVBoxLayout(this);
@@ -170,7 +171,6 @@ void frmMeldungDatei::zeigen()
     f->Text1->setText(Pfad);
     f->setWindowModality(Qt::ApplicationModal);
     f->show();
-    f->raise();
 }
 
 QString frmMeldungDatei::exportPfad(const QString &eingabe)
@@ -206,7 +206,9 @@ void MeldungsfensterEinrichten()
 {
     modError::fensterAnzeige = [](const QString &t) { frmMeldung::zeigen(t, 1000); };
     modT::hinweisAnzeige = [](const QString &t) {
-        auto *box = new QMessageBox(QMessageBox::NoIcon, QString(), t, QMessageBox::Ok);
+        QString zeilen = t;
+        zeilen.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        auto *box = new QMessageBox(QMessageBox::NoIcon, QString(), zeilen, QMessageBox::Ok);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setObjectName(QStringLiteral("neuerTextHinweis"));
         box->setModal(false);

@@ -38,7 +38,9 @@ constexpr int txtDbV0Nochmals = 529;          // second question before the conv
 constexpr int txtBuchstabeEingeben = 530;     // "Buchstabe eingeben " (Lexivo quick-search tool tip)
 constexpr int txtDatenbankSpeichern = 531;    // "Datenbank Speichern" (Lexivo tool tip)
 constexpr int txtSort = 532;                  // "Sort" (Lexivo sort buttons)
+constexpr int txtMin = 533;                   // "Min" (unit label of the driving-time window)
+constexpr int txtFeld = 534;                  // "Feld" ("Feld 1" ... "Feld 5", setup-captions window)
 
 constexpr int erste = 500;
-constexpr int letzte = 532;
+constexpr int letzte = 534;
 } // namespace zusatztext

@@ -151,8 +151,57 @@ private slots:
         // Text 12 is followed by "!" in the print window: "Einen Moment Bitte !".
         const auto m = nachNummer(quelle(QStringLiteral("texte.tsv")));
         QCOMPARE(m[12].sprachen[0] + QLatin1Char('!'), QStringLiteral("Einen Moment Bitte !"));
-        for (int s = 0; s < 6; ++s)
-            QVERIFY(m[12].sprachen[s].endsWith(QLatin1Char(' ')));
+        // Texts that the windows join to a following number or unit keep
+        // their trailing blank in every language ("Runden 12", "Pause s").
+        for (int nr : {12, 49, 198})
+            for (int s = 0; s < 6; ++s)
+                QVERIFY2(m[nr].sprachen[s].endsWith(QLatin1Char(' ')), qPrintable(QString::number(nr)));
+    }
+
+    // A malformed source must stop the build with the place of the fault.
+    void fehlerhafteQuelleWirdAbgelehnt_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("meldung");
+        const QByteArray kopf = "nr\td\tgb\tnl\ti\te\tf\n";
+        QTest::newRow("header") << QByteArray("nr\td\tgb\n1\ta\tb\n") << ":1: header";
+        QTest::newRow("columns") << kopf + "1\ta\tb\tc\td\te\n" << ":2: expected 7 columns";
+        QTest::newRow("number") << kopf + "01\ta\tb\tc\td\te\tf\n" << ":2: bad number";
+        QTest::newRow("twice") << kopf + "1\ta\tb\tc\td\te\tf\n1\ta\tb\tc\td\te\tf\n" << ":3: number 1 appears twice";
+        QTest::newRow("empty language") << kopf + "1\ta\tb\t \td\te\tf\n" << ":2: column nl is empty";
+        QTest::newRow("escape") << kopf + "1\ta\\x\tb\tc\td\te\tf\n" << ":2: bad escape in column d";
+    }
+    void fehlerhafteQuelleWirdAbgelehnt()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, meldung);
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("q.tsv"));
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        f.close();
+        QList<katalog::Zeile> zeilen;
+        QString fehler;
+        QVERIFY(!katalog::quelleLesen(pfad, zeilen, fehler));
+        QVERIFY2(fehler.contains(meldung), qPrintable(fehler));
+    }
+
+    void escapesUndRandBlanks()
+    {
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("q.tsv"));
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nr\td\tgb\tnl\ti\te\tf\n# comment\n\n7\t a\\tb\\nc\\\\ \tb\tc\td\te\tf\r\n3\tx\tx\tx\tx\tx\tx\n");
+        f.close();
+        QList<katalog::Zeile> zeilen;
+        QString fehler;
+        QVERIFY2(katalog::quelleLesen(pfad, zeilen, fehler), qPrintable(fehler));
+        QCOMPARE(zeilen.size(), 2);
+        QCOMPARE(zeilen[0].nr, 3); // sorted by number
+        QCOMPARE(zeilen[1].sprachen[0], QStringLiteral(" a\tb\nc\\ "));
+        QCOMPARE(zeilen[1].sprachen[5], QStringLiteral("f")); // CR of a CRLF line dropped
     }
 
     void gebauteDateiGleichtDerQuelle_data()

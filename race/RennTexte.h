@@ -6,3 +6,5 @@
 #include <QString>
 
 QString RennText(int nr);
+// The same without the "&" that marks a button's access key (for labels).
+QString RennTextOhneKuerzel(int nr);

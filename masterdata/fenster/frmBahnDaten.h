@@ -1,0 +1,77 @@
+// Track window: tracks with name, minimum lap time, scale, lane lengths and
+// lane captions.  "Beenden" makes the shown track the current track.
+// Controls of a lane n carry the objectNames "txtSpur(n)",
+// "txtLängeSpur(n)", "lblLaengeSpur(n)", "txtBestzeitSpur(n)",
+// "txtBestFahrerSpur(n)", "txtBestAutoSpur(n)"; the three fields are
+// "txtFields(0)" (name), "txtFields(1)" (minimum lap time), "txtFields(2)"
+// (scale).
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class ZkTimer;
+
+class frmBahnDaten : public QWidget {
+    Q_OBJECT
+public:
+    static frmBahnDaten *instanz();
+    void zeigen();
+
+    // Track data were changed since the window opened or was last saved.
+    bool modifiziert = false;
+
+    QListWidget *datgridBahn;
+    QPushButton *cmdAuf, *cmdAb, *cmdAdd, *cmdDelete, *cmdUpdate, *cmdDrucken, *cmdClose, *cmdAbbruch,
+        *cmdBestZeitListe;
+    QLineEdit *txtFields[3];
+    QLineEdit *txtBestzeitSpurnr;
+    QLabel *lblBestzeit, *lblBestFahrer, *lblBestAuto, *lblMindestzeit, *lblMasstab, *lblBestSpur;
+    QGroupBox *fraBestzeit, *fraSpuren, *fraLaengen;
+    QLineEdit *txtSpur[9], *txtBestzeitSpur[9], *txtBestFahrerSpur[9], *txtBestAutoSpur[9], *txtLaengeSpur[9];
+    QLabel *lblLaengeSpur[9];
+    ZkTimer *tmrStart;
+
+    // Buttons that open windows of other parts (best-time list, print dialog).
+    static std::function<void()> bestzeitListeOeffnen;
+    static std::function<void()> druckDialogOeffnen;
+
+    void FensterIni();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private slots:
+    void datgridBahnClick();
+    void txtFieldsLostFocus(int index);
+    void txtLaengeSpurLostFocus(int spur);
+    void txtSpurChange(int spur);
+    void cmdAufClick();
+    void cmdAbClick();
+    void cmdAddClick();
+    void cmdDeleteClick();
+    void cmdUpdateClick();
+    void cmdCloseClick();
+    void cmdAbbruchClick();
+
+private:
+    explicit frmBahnDaten(QWidget *parent = nullptr);
+    void laden();
+    void TextIni();
+    void gridFuellen();
+    void PruefeObDatenNeu();
+    void wechseln(const std::function<void()> &bewegen);
+    void speichernUndSchliessen(bool mitSpurnamen);
+
+    // The track shown and its three fields as they were shown.
+    qint64 m_id = -1;
+    QString m_name, m_minzeit, m_masstab;
+    bool m_schliessenErlaubt = false;
+};

@@ -1,0 +1,393 @@
+#include "AutoDaten.h"
+#include "BahnDaten.h"
+#include "DbTestHilfe.h"
+#include "Einstellungen.h"
+#include "FahrerDaten.h"
+#include "ZkTest.h"
+#include "frmAutoDaten.h"
+#include "frmBahnDaten.h"
+#include "frmFahrerDaten.h"
+#include "modTimer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace dbtest;
+
+template <class T> static T *kind(QWidget *w, const QString &name)
+{
+    T *k = w->findChild<T *>(name);
+    if (!k)
+        qWarning("control missing: %s", qPrintable(name));
+    return k;
+}
+
+static void tippen(QWidget *fenster, const QString &feld, const QString &text)
+{
+    auto *e = kind<QLineEdit>(fenster, feld);
+    QVERIFY(e);
+    e->setFocus();
+    e->selectAll();
+    e->insert(text); // as typed (keyClicks takes Latin-1 letters only)
+    emit e->editingFinished();
+}
+
+static void klick(QWidget *fenster, const QString &knopf)
+{
+    auto *b = kind<QPushButton>(fenster, knopf);
+    QVERIFY(b);
+    b->click();
+}
+
+static QStringList eintraege(QListWidget *l)
+{
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i)
+        r << l->item(i)->text();
+    return r;
+}
+
+class TstStammdatenfenster : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { modTimer::TestUhrEinschalten(); }
+    void init()
+    {
+        frischeDatenbank();
+        sql(QStringLiteral("INSERT INTO tblFahrer (id, name, AutoID) VALUES (2, 'Anna', 2), (3, 'O''Neil Jürgen', 1), "
+                           "(5, 'Mia', 3), (6, 'max', 0)"));
+        sql(QStringLiteral("INSERT INTO tblAuto (id, name, setup1, setup2) VALUES (1, 'Audi', 'A1', 'A2'), "
+                           "(2, 'BMW', NULL, 'B2'), (3, 'Citroën', 'C1', NULL)"));
+        sql(QStringLiteral("INSERT INTO tblBahnDaten (id, name, minzeit, masstab, LängeSpur1) VALUES "
+                           "(2, 'Zweite', 1.5, NULL, 0)"));
+        sql(QStringLiteral("UPDATE tblBahnDaten SET masstab = 32, LängeSpur1 = 1200 WHERE id = 1"));
+        neuLesen();
+        EinstellungenZurücksetzen();
+        frmA.parBahnId = 1;
+        frmA.AnzahlSpuren = 4;
+        frmA.SpurNr = 2;
+        FahrerDaten::TeilnehmerWahlAktiv = false;
+        Stammdaten::teilnehmerliste().alleLoeschen();
+    }
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+    }
+
+    void fahrerListeUndTasten()
+    {
+        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        f->zeigen();
+        auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
+        QCOMPARE(eintraege(liste), (QStringList{QStringLiteral("Anna"), QStringLiteral("Fahrer 1"),
+                                                QStringLiteral("max"), QStringLiteral("Mia"),
+                                                QStringLiteral("O'Neil Jürgen")}));
+        // Quick search "m" finds "Mia" (not "max": exact as to case).
+        QTest::keyClicks(kind<QLineEdit>(f, QStringLiteral("txtEingabe")), QStringLiteral("m"));
+        QCOMPARE(liste->currentItem()->text(), QStringLiteral("Mia"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFahrer"))->text(), QStringLiteral("Mia"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAuto"))->text(), QStringLiteral("Citroën"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtSetup2"))->text(), QStringLiteral("?"));
+        // Down after the last entry wraps to the first; Up before the first to the last.
+        QTest::keyClick(liste, Qt::Key_PageDown);
+        QCOMPARE(liste->currentRow(), 4);
+        QTest::keyClick(liste, Qt::Key_Down);
+        QCOMPARE(liste->currentRow(), 0);
+        QTest::keyClick(liste, Qt::Key_Up);
+        QCOMPARE(liste->currentRow(), 4);
+        // Driver 1 cannot be deleted.
+        liste->setCurrentRow(1);
+        klick(f, QStringLiteral("cmdLöschen"));
+        QVERIFY(eintraege(liste).contains(QStringLiteral("Fahrer 1")));
+        // "max" can.
+        liste->setCurrentRow(2);
+        klick(f, QStringLiteral("cmdLöschen"));
+        QVERIFY(!eintraege(liste).contains(QStringLiteral("max")));
+        QCOMPARE(liste->currentItem()->text(), QStringLiteral("Mia"));
+        klick(f, QStringLiteral("cmdAktualisieren"));
+        QVERIFY(!ids(QStringLiteral("tblFahrer")).contains(6));
+    }
+
+    void fahrerNeuUndUmbenennen()
+    {
+        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        f->zeigen();
+        klick(f, QStringLiteral("cmdNeu"));
+        QCOMPARE(f->aktID, qint64(4));
+        tippen(f, QStringLiteral("txtFahrer"), QStringLiteral("D'Artagnan; Größe"));
+        klick(f, QStringLiteral("cmdAktualisieren"));
+        QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("name"), 4), QStringLiteral("D'Artagnan; Größe"));
+        QVERIFY(eintraege(kind<QListWidget>(f, QStringLiteral("lstFahrer"))).contains(QStringLiteral("D'Artagnan; Größe")));
+    }
+
+    void fahrerAufSpurZuordnen()
+    {
+        QStringList felder;
+        Stammdaten::fahrerFelderSetzen = [&](const QStringList &n) { felder = n; };
+        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        f->zeigen();
+        // Lane 2's stored driver is 0: driver 1 is shown.
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFahrer"))->text(), QStringLiteral("Fahrer 1"));
+        auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
+        liste->setCurrentRow(eintraege(liste).indexOf(QStringLiteral("O'Neil Jürgen")));
+        klick(f, QStringLiteral("cmdBeenden"));
+        Stammdaten::fahrerFelderSetzen = nullptr;
+        QVERIFY(!f->isVisible());
+        QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("FahrerIDSpur2"), 1), QStringLiteral("3"));
+        QCOMPARE(felder.value(2), QStringLiteral("O'Neil Jürgen"));
+        QCOMPARE(felder.value(1), QStringLiteral("Fahrer 1"));
+        QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("name"), 0), QStringLiteral("-"));
+    }
+
+    void teilnehmerWaehlen()
+    {
+        FahrerDaten::TeilnehmerWahlAktiv = true;
+        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        f->zeigen();
+        auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
+        auto *teiln = kind<QListWidget>(f, QStringLiteral("lstTeilnehmer"));
+        QVERIFY(teiln->isVisible());
+        liste->setCurrentRow(0); // Anna
+        QTest::keyClick(liste, Qt::Key_Return);
+        QCOMPARE(eintraege(teiln), QStringList{QStringLiteral("Anna")});
+        QVERIFY(!eintraege(liste).contains(QStringLiteral("Anna")));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAnzTeilnehmer"))->text(), QStringLiteral("1"));
+        liste->setCurrentRow(eintraege(liste).indexOf(QStringLiteral("O'Neil Jürgen")));
+        QTest::keyClick(liste, Qt::Key_Return);
+        klick(f, QStringLiteral("cmdBeenden"));
+        QVERIFY(!FahrerDaten::TeilnehmerWahlAktiv);
+        const QList<Stammdaten::Teilnehmer> t = Stammdaten::teilnehmerliste().eintraege();
+        QCOMPARE(t.size(), 2);
+        QCOMPARE(t[0].id, qint64(2));
+        QCOMPARE(t[1].name, QStringLiteral("O'Neil Jürgen"));
+        // Opened for a lane assignment, the window empties the list.
+        f->zeigen();
+        QVERIFY(!kind<QListWidget>(f, QStringLiteral("lstTeilnehmer"))->isVisible());
+        QVERIFY(Stammdaten::teilnehmerliste().eintraege().isEmpty());
+    }
+
+    void autosBlaetternSchreibtNichts()
+    {
+        frmAutoDaten *f = frmAutoDaten::instanz();
+        f->zeigen(); // lane 2 -> driver 1 -> car 0: the first row by name
+        // Audi (setup1 "A1") -> BMW (setup1 empty) -> Citroën -> back.
+        auto *grid = kind<QListWidget>(f, QStringLiteral("DataGrid1"));
+        QCOMPARE(eintraege(grid), (QStringList{QStringLiteral("Audi"), QStringLiteral("BMW"), QStringLiteral("Citroën")}));
+        grid->setCurrentRow(0);
+        emit grid->itemClicked(grid->item(0));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtSetup1"))->text(), QStringLiteral("A1"));
+        klick(f, QStringLiteral("cmdAb"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAuto"))->text(), QStringLiteral("BMW"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtSetup1"))->text(), QString());
+        klick(f, QStringLiteral("cmdAb"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtSetup2"))->text(), QString());
+        klick(f, QStringLiteral("cmdAuf"));
+        klick(f, QStringLiteral("cmdAuf"));
+        klick(f, QStringLiteral("cmdAktualisieren"));
+        QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup1"), 2), QString());
+        QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup2"), 3), QString());
+        // A typed change reaches its own car only.
+        klick(f, QStringLiteral("cmdAb"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAuto"))->text(), QStringLiteral("BMW"));
+        kind<QLineEdit>(f, QStringLiteral("txtSetup1"))->setText(QStringLiteral("Slick"));
+        klick(f, QStringLiteral("cmdAb"));
+        klick(f, QStringLiteral("cmdAktualisieren"));
+        QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup1"), 2), QStringLiteral("Slick"));
+        QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup1"), 3), QStringLiteral("C1"));
+    }
+
+    void autoZuordnenUndSchliessen()
+    {
+        sql(QStringLiteral("UPDATE tblBahnDaten SET FahrerIDSpur2 = 5 WHERE id = 1"));
+        neuLesen();
+        frmAutoDaten *f = frmAutoDaten::instanz();
+        f->zeigen();
+        // Mia's car is shown.
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAuto"))->text(), QStringLiteral("Citroën"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFahrer"))->text(), QStringLiteral("Mia"));
+        QTest::keyClicks(kind<QLineEdit>(f, QStringLiteral("txtEingabe")), QStringLiteral("bm"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAuto"))->text(), QStringLiteral("BMW"));
+        klick(f, QStringLiteral("cmdBeenden"));
+        QVERIFY(!f->isVisible());
+        QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("AutoID"), 5), QStringLiteral("2"));
+        // Closing fills BMW's empty setup1 with "?".
+        QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup1"), 2), QStringLiteral("?"));
+        QCOMPARE(frmFahrerDaten::instanz()->txtAuto->text(), QStringLiteral("BMW"));
+    }
+
+    void autoStrichNichtLoeschbar()
+    {
+        frmAutoDaten *f = frmAutoDaten::instanz();
+        f->zeigen();
+        klick(f, QStringLiteral("cmdNeu"));
+        QCOMPARE(ids(QStringLiteral("tblAuto")), (QList<qint64>{0, 1, 2, 3, 4}));
+        klick(f, QStringLiteral("cmdLöschen"));
+        klick(f, QStringLiteral("cmdAktualisieren"));
+        QCOMPARE(ids(QStringLiteral("tblAuto")), (QList<qint64>{0, 1, 2, 3}));
+        QVERIFY(AutoDaten::AutoNamenAusId(0) == QStringLiteral("-"));
+        QVERIFY(modDB::RsAuto().findeAbErster(QStringLiteral("id"), 0));
+        QVERIFY(!AutoDaten::AutoLoeschen());
+    }
+
+    void setupUeberschriften_data()
+    {
+        QTest::addColumn<QString>("neu");
+        QTest::addColumn<bool>("ja");
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("ohne Änderung keine Frage") << "Reifen" << false << "Reifen";
+        QTest::newRow("Änderung, Ja") << "Motor" << true << "Motor";
+        QTest::newRow("Änderung, Nein") << "Motor" << false << "Reifen";
+    }
+    void setupUeberschriften()
+    {
+        QFETCH(QString, neu);
+        QFETCH(bool, ja);
+        QFETCH(QString, danach);
+        frmA.txzÜSetup(1) = QStringLiteral("Reifen");
+        SetupÜberschrifSpeichern();
+        frmAutoDaten::instanz()->zeigen();
+        frmSetupUeberschrift *s = frmSetupUeberschrift::instanz();
+        klick(frmAutoDaten::instanz(), QStringLiteral("cmdÜberschriften"));
+        QVERIFY(s->isVisible());
+        kind<QLineEdit>(s, QStringLiteral("txtÜSetup1"))->setText(neu);
+        klick(s, QStringLiteral("cmdBeenden"));
+        auto *frage = s->findChild<QMessageBox *>(QStringLiteral("frageSpeichern"));
+        if (neu == QStringLiteral("Reifen")) {
+            QVERIFY(!frage);
+        } else {
+            QVERIFY(frage);
+            QVERIFY(s->isVisible());
+            frage->button(ja ? QMessageBox::Yes : QMessageBox::No)->click();
+        }
+        QVERIFY(!s->isVisible());
+        QCOMPARE(frmA.txzÜSetup(1), danach);
+        QCOMPARE(frmAutoDaten::instanz()->lblUe[1]->text(), danach);
+        if (ja)
+            QCOMPARE(frmFahrerDaten::instanz()->lblUe[1]->text(), danach);
+        QCOMPARE(Einstellungsspeicher::lesen(frmA.strqzlini, QStringLiteral("Setup"), QStringLiteral("ÜSetup1"),
+                                             QStringLiteral("<fehlt>")),
+                 danach);
+    }
+
+    void bahnenBlaetternUndEingaben()
+    {
+        frmBahnDaten *f = frmBahnDaten::instanz();
+        f->zeigen();
+        modTimer::TestUhrVorrücken(300);
+        QVERIFY(!f->modifiziert);
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(0)"))->text(), QStringLiteral("Bahn 1"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(2)"))->text(), QStringLiteral("32"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(1)"))->text(), QStringLiteral("1200"));
+        QVERIFY(!kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(5)"))->isVisible());
+        // Browsing to "Zweite" shows its empty scale and lane length as empty
+        // and writes nothing.
+        klick(f, QStringLiteral("cmdAb"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(0)"))->text(), QStringLiteral("Zweite"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(2)"))->text(), QString());
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(1)"))->text(), QString());
+        klick(f, QStringLiteral("cmdAb")); // wraps to the first
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(0)"))->text(), QStringLiteral("Bahn 1"));
+        QVERIFY(!f->modifiziert);
+        QVERIFY(!modDB::RsBahn().hatAenderungen());
+        // Refused entries keep the old value.
+        tippen(f, QStringLiteral("txtLängeSpur(2)"), QStringLiteral("40000"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(2)"))->text(), QString());
+        tippen(f, QStringLiteral("txtFields(1)"), QStringLiteral("-1"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(1)"))->text(), QStringLiteral("2"));
+        QVERIFY(!f->modifiziert);
+        // Accepted ones are stored.
+        tippen(f, QStringLiteral("txtLängeSpur(2)"), QStringLiteral("320"));
+        tippen(f, QStringLiteral("txtFields(1)"), QStringLiteral("2,5"));
+        QVERIFY(f->modifiziert);
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(2)"))->text(), QStringLiteral("320"));
+        klick(f, QStringLiteral("cmdClose"));
+        QVERIFY(!f->isVisible());
+        QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("LängeSpur2"), 1), QStringLiteral("320"));
+        QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("minzeit"), 1), QStringLiteral("2.5"));
+        QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("masstab"), 2), QString());
+    }
+
+    void bahnBeendenMachtAktuell()
+    {
+        frmBahnDaten *f = frmBahnDaten::instanz();
+        f->zeigen();
+        modTimer::TestUhrVorrücken(300);
+        klick(f, QStringLiteral("cmdAb"));
+        klick(f, QStringLiteral("cmdClose"));
+        QCOMPARE(frmA.parBahnId, 2);
+        QCOMPARE(Einstellungsspeicher::lesen(frmA.strqzlini, QStringLiteral("QZLDaten"), QStringLiteral("BahnID"),
+                                             QStringLiteral("?")),
+                 QStringLiteral("2"));
+    }
+
+    void fahrstromTasten_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Fahrer, Liste") << "frmFahrerDaten" << "lstFahrer";
+        QTest::newRow("Fahrzeuge") << "frmAutoDaten" << "";
+        QTest::newRow("Bahn") << "frmBahnDaten" << "";
+    }
+    void fahrstromTasten()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(QString, control);
+        QStringList gerufen;
+        Stammdaten::fahrstromAlle = [&](bool ein) { gerufen << (ein ? QStringLiteral("ein") : QStringLiteral("aus")); };
+        Stammdaten::fahrstromFensterZeigen = [&] { gerufen << QStringLiteral("fenster"); };
+        QWidget *f = nullptr;
+        if (fenster == QStringLiteral("frmFahrerDaten")) {
+            frmFahrerDaten::instanz()->zeigen();
+            f = frmFahrerDaten::instanz();
+        } else if (fenster == QStringLiteral("frmAutoDaten")) {
+            frmAutoDaten::instanz()->zeigen();
+            f = frmAutoDaten::instanz();
+        } else {
+            frmBahnDaten::instanz()->zeigen();
+            f = frmBahnDaten::instanz();
+        }
+        QWidget *ziel = control.isEmpty() ? f : kind<QWidget>(f, control);
+        QVERIFY(ziel);
+        for (Qt::Key k : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
+            QTest::keyClick(ziel, k);
+        Stammdaten::fahrstromAlle = nullptr;
+        Stammdaten::fahrstromFensterZeigen = nullptr;
+        QCOMPARE(gerufen, (QStringList{QStringLiteral("ein"), QStringLiteral("aus"), QStringLiteral("fenster")}));
+    }
+
+    void bahnAbbrechen_data()
+    {
+        QTest::addColumn<bool>("bearbeitet");
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("ohne Änderung keine Frage") << false << false;
+        QTest::newRow("Änderung, Ja speichert") << true << true;
+        QTest::newRow("Änderung, Nein verwirft") << true << false;
+    }
+    void bahnAbbrechen()
+    {
+        QFETCH(bool, bearbeitet);
+        QFETCH(bool, ja);
+        frmBahnDaten *f = frmBahnDaten::instanz();
+        f->zeigen();
+        modTimer::TestUhrVorrücken(300);
+        if (bearbeitet)
+            tippen(f, QStringLiteral("txtFields(0)"), QStringLiteral("Keller's Bahn"));
+        klick(f, QStringLiteral("cmdAbbruch"));
+        auto *frage = f->findChild<QMessageBox *>(QStringLiteral("frageSpeichern"));
+        QCOMPARE(frage != nullptr, bearbeitet);
+        if (frage)
+            frage->button(ja ? QMessageBox::Yes : QMessageBox::No)->click();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("name"), 1),
+                 bearbeitet && ja ? QStringLiteral("Keller's Bahn") : QStringLiteral("Bahn 1"));
+        // "No" leaves nothing pending that a later save could write.
+        QVERIFY(!modDB::RsBahn().hatAenderungen());
+    }
+};
+
+ZK_TEST_MAIN(TstStammdatenfenster)
+#include "tst_stammdatenfenster.moc"
