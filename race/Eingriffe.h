@@ -11,7 +11,7 @@
 //   space, F8/F9  Ablauf.AuslösenChaos, ComChaosEin, ComChaosAus
 //
 // The windows (race/fenster: frmStrafzeit, frmStartAblauf, frmZahl) add
-// themselves with EingriffFensterAnmelden() (frmStartAblauf.h).  Call both
+// themselves with EingriffFensterAnmelden() (EingriffFenster.h).  Call both
 // once at start-up, after the run control exists.
 #pragma once
 
