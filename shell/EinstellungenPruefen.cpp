@@ -1,6 +1,6 @@
 #include "EinstellungenPruefen.h"
 
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"
 #include "modError.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-namespace EinstellungPrüfen {
+namespace Eingaberegeln {
 namespace {
 bool zahlLesen(const QString &text, double &d)
 {
@@ -160,11 +160,11 @@ std::array<Lampe, 6> AmpelVorschau(int starttyp)
     case 1:
         for (int i = 0; i < 4; ++i)
             a[i] = Lampe::Rot;
-        a[4] = Lampe::Grün;
+        a[4] = Lampe::Gruen;
         break;
     case 2:
         a[3] = Lampe::Rot;
-        a[4] = Lampe::Grün;
+        a[4] = Lampe::Gruen;
         break;
     default:
         break;
@@ -214,4 +214,4 @@ void StreckeFahrzeugÜberschriften()
     frmA.txzÜSetup5 = textOder(60, "Strecke") + QStringLiteral(" km");
     SetupÜberschrifSpeichern();
 }
-} // namespace EinstellungPrüfen
+} // namespace Eingaberegeln

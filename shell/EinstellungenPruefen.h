@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-namespace EinstellungPrüfen {
+namespace Eingaberegeln {
 struct Ergebnis {
     double wert = 0;
     bool abgelehnt = false; // beep
@@ -56,7 +56,7 @@ Eingabe DatenPortEingeben(const QString &text, int portzähler);
 QString TonNameAnnehmen(const QString &text, const QStringList &liste, const QString &tonPfad);
 
 // Traffic-light preview boxes Text1..Text6 for combStartAusgabeTyp's index.
-enum class Lampe { Neutral, Rot, Grün };
+enum class Lampe { Neutral, Rot, Gruen };
 std::array<Lampe, 6> AmpelVorschau(int starttyp);
 
 // The save option chosen in a group of three: Immer, Nie, NachAbfrage.
@@ -68,4 +68,4 @@ void BeendenSpeichern(Speicherwahl training, Speicherwahl rennen, bool streckeFa
 // With "laps and distance per car" on, setup captions 4 and 5 become laps
 // and distance and are stored at once.
 void StreckeFahrzeugÜberschriften();
-} // namespace EinstellungPrüfen
+} // namespace Eingaberegeln

@@ -1,6 +1,6 @@
 #include "Startablauf.h"
 
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Dateien.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"
@@ -108,6 +108,9 @@ void Startablauf::startEnde()
 void Startablauf::Formload()
 {
     const QString &tag = tagFormload;
+    // The start-up timer waits while the questions below are open.
+    const bool timerLief = Timer1.isActive();
+    Timer1.stop();
     // 1.
     frmA.ProgrammBoot = true;
     sicher(tag, [this] { rufen(anzeige.splashZeigen); });
@@ -159,6 +162,8 @@ void Startablauf::Formload()
             rufen(anbindung.SpurRelais8Löschen);
         });
     }
+    if (timerLief)
+        Timer1.start();
 }
 
 void Startablauf::BahnWählen()
@@ -173,12 +178,14 @@ void Startablauf::BahnWählen()
 
 void Startablauf::TonDateienPrüfen()
 {
+    const bool timerLief = Timer1.isActive();
     Timer1.stop();
     sicher(QStringLiteral("frmA.TonDateienPrüfen "), [this] {
         pfadSetzen();
         Dateien::TonDateienErgänzen();
     });
-    Timer1.start();
+    if (timerLief)
+        Timer1.start();
 }
 
 void Startablauf::timeOutTick()

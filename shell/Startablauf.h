@@ -8,7 +8,7 @@
 // search when the interface has been silent for 5 seconds.
 //
 // The window shows what this object asks through `anzeige`; the other
-// subsystems are reached through `anbindung` (Anbindung.h).
+// subsystems are reached through `anbindung` (ShellAnbindung.h).
 #pragma once
 
 #include "modTimer.h"

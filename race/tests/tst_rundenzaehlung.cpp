@@ -399,6 +399,27 @@ private slots:
         QCOMPARE(rundeMs(1, 2), qint64(3000));
     }
 
+    // Series race with logging: every classified impulse leaves its line.
+    void rennLogZeilen()
+    {
+        frmA.parEinzelrennen = false;
+        frmA.parSerienRennen = true;
+        frmA.parSRLoggen = true;
+        Merkerbilden();
+        Daten.MessenAktiv = true;
+        QStringList arten;
+        RennLogZeile = [&](const QString &art, int spur, const QString &, const QString &, double) {
+            arten << art + QString::number(spur);
+        };
+        SpurImpuls(1, T0);          // first crossing
+        SpurImpuls(1, T0 + 500);    // too short
+        SpurImpuls(1, T0 + 3000);   // lap
+        Daten.StrafeAktiv[1] = true;
+        SpurImpuls(1, T0 + 6000);   // serving a penalty
+        RennLogZeile = nullptr;
+        QCOMPARE(arten, (QStringList{"Imp_11", "ImpNiO1", "'-1", "'-1", "ImpiO1", "ImpStrafzeit1"}));
+    }
+
     void ueber2000Runden()
     {
         frmA.AnzahlSpuren = 1;

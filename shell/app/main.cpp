@@ -1,7 +1,8 @@
 // Torvex: the race program.
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Einstellungen.h"
 #include "frmA.h"
+#include "modT.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -24,7 +25,11 @@ int main(int argc, char *argv[])
         effekt->play();
     };
 
-    // The connections to the other subsystems are wired here (Anbindung.h).
+    // The connections to the other subsystems are wired here (ShellAnbindung.h).
+    anbindung.TexteIni = [] {
+        modT::TexteIni();
+        modT::MldIni();
+    };
 
     FrmAFenster fenster;
     QObject::connect(&fenster, &FrmAFenster::beenden, &app, [] { QCoreApplication::exit(0); });

@@ -1,6 +1,6 @@
 #include "frmA.h"
 
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Einstellungen.h"
 #include "frmBoot.h"
 #include "frmEinstellung.h"

@@ -1,6 +1,6 @@
 #include "frmEinstellung.h"
 
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"
 #include "EinstellungenPruefen.h"
@@ -187,7 +187,8 @@ FrmEinstellung::FrmEinstellung(QWidget *parent) : QWidget(parent, Qt::Window)
         if (!frmA.boot)
             EinstellungenInitialisieren();
     });
-    modT::fensterAnmelden(this, [this] { FensterIni(); });
+    // A change of language renews the texts and closes the dialog.
+    modT::fensterAnmelden(this, [this] { FensterIni(); }, [this] { close(); });
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     installEventFilter(this);
@@ -241,14 +242,14 @@ void FrmEinstellung::aufbauen()
             if (bewacht())
                 return;
             sicher(tag + n + QStringLiteral("_Change "), [&] {
-                const auto r = EinstellungPrüfen::ZahlEingeben(n, t);
+                const auto r = Eingaberegeln::ZahlEingeben(n, t);
                 if (r.beep)
                     QApplication::beep();
                 if (r.boxNeu)
                     e->setText(r.box);
             });
         });
-        if (const auto *f = EinstellungPrüfen::zahlenFeld(n))
+        if (const auto *f = Eingaberegeln::zahlenFeld(n))
             füller.push_back([e, f] { e->setText(QString::number(*f->ziel)); });
         return e;
     };
@@ -515,7 +516,7 @@ void FrmEinstellung::aufbauen()
                 return;
             sicher(tag + QStringLiteral("txtComDataNr_Change "), [&] {
                 const int portzähler = anbindung.Portzähler ? anbindung.Portzähler() : 1;
-                if (EinstellungPrüfen::DatenPortEingeben(t, portzähler).beep)
+                if (Eingaberegeln::DatenPortEingeben(t, portzähler).beep)
                     QApplication::beep();
             });
         });
@@ -567,8 +568,7 @@ void FrmEinstellung::aufbauen()
         m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
         m_liste->setDragEnabled(true);
         m_liste->setDragDropMode(QAbstractItemView::DragOnly);
-        m_liste->setMaximumHeight(140);
-        zeile(g, m_liste);
+        m_liste->setMinimumWidth(160);
         füller.push_back([this] {
             m_liste->clear();
             if (!frmA.strTonPfad.isEmpty())
@@ -605,6 +605,8 @@ void FrmEinstellung::aufbauen()
         zeile(g, label(p, "Label21", 308, "s vor Ende"), zahl(p, "txtTonRennDauer_1"));
         zeile(g, flg(p, "chkTonChaosCountdown", 374, "Töne beim Chaos-Countdown", &frmA.parTöneChaosCountdown, true));
         zeile(g, flg(p, "chkTonSpurwechsel", 382, "Töne beim Spurwechsel-Countdown", &frmA.parTöneSrCountdown, true));
+        // The list of sound files beside the fields, to drag from.
+        g->addWidget(m_liste, 1, 3, g->rowCount() - 1, 1);
     }
     // ---------------------------------------------------------------- page 8
     {
@@ -651,13 +653,13 @@ void FrmEinstellung::aufbauen()
             sicher(tag + QStringLiteral("chkStreckeFhrzgSpeichern_Click "), [strecke] {
                 frmA.parStrecke_RundenProFahrzeugSpeichern = strecke->isChecked() ? 1 : 0;
                 if (strecke->isChecked())
-                    EinstellungPrüfen::StreckeFahrzeugÜberschriften();
+                    Eingaberegeln::StreckeFahrzeugÜberschriften();
             });
         });
         füller.push_back([strecke] {
             strecke->setChecked(frmA.parStrecke_RundenProFahrzeugSpeichern != 0);
             if (strecke->isChecked())
-                EinstellungPrüfen::StreckeFahrzeugÜberschriften();
+                Eingaberegeln::StreckeFahrzeugÜberschriften();
         });
         zeile(g12, strecke);
         zeile(g12, label(f12, "Label10", 45, ""));
@@ -736,12 +738,12 @@ void FrmEinstellung::AmpelInitialisieren()
 {
     sicher(tag + QStringLiteral("AmpelInitialisieren "), [this] {
         const int typ = findChild<QComboBox *>(QStringLiteral("combStartAusgabeTyp"))->currentIndex();
-        const auto lampen = EinstellungPrüfen::AmpelVorschau(typ);
+        const auto lampen = Eingaberegeln::AmpelVorschau(typ);
         for (int i = 0; i < 6; ++i) {
             auto *t = findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i + 1));
             QPalette pal = t->palette();
-            const QColor c = lampen[i] == EinstellungPrüfen::Lampe::Rot    ? m_rot
-                             : lampen[i] == EinstellungPrüfen::Lampe::Grün ? m_grün
+            const QColor c = lampen[i] == Eingaberegeln::Lampe::Rot    ? m_rot
+                             : lampen[i] == Eingaberegeln::Lampe::Gruen ? m_grün
                                                                            : m_neutral;
             pal.setColor(QPalette::Base, c);
             t->setPalette(pal);
@@ -768,7 +770,7 @@ bool FrmEinstellung::tonAblegen(QLineEdit *feld, const QString &text)
         QStringList liste;
         for (int i = 0; i < m_liste->count(); ++i)
             liste << m_liste->item(i)->text();
-        const QString name = EinstellungPrüfen::TonNameAnnehmen(text, liste, frmA.strTonPfad);
+        const QString name = Eingaberegeln::TonNameAnnehmen(text, liste, frmA.strTonPfad);
         QString *ziel = tonZiel(feld->objectName());
         if (name.isEmpty() || !ziel) {
             QApplication::beep();
@@ -784,7 +786,7 @@ bool FrmEinstellung::tonAblegen(QLineEdit *feld, const QString &text)
 void FrmEinstellung::cmdBeenden_Click()
 {
     auto wahl = [this](const char *immer, const char *nie, const char *abfrage) {
-        using W = EinstellungPrüfen::Speicherwahl;
+        using W = Eingaberegeln::Speicherwahl;
         if (findChild<QRadioButton *>(u8(immer))->isChecked())
             return W::Immer;
         if (findChild<QRadioButton *>(u8(nie))->isChecked())
@@ -793,7 +795,7 @@ void FrmEinstellung::cmdBeenden_Click()
             return W::NachAbfrage;
         return W::Keine;
     };
-    EinstellungPrüfen::BeendenSpeichern(
+    Eingaberegeln::BeendenSpeichern(
         wahl("optTrImmerSpeichern", "optTrNieSpeichern", "optTrAbfrageSpeichern"),
         wahl("optErImmerSpeichern", "optErNieSpeichern", "optErAbfrageSpeichern"),
         findChild<QCheckBox *>(QStringLiteral("chkStreckeFhrzgSpeichern"))->isChecked(),

@@ -1,6 +1,6 @@
 #include "frmFarbauswahl.h"
 
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 #include "Einstellungen.h"
 #include "Farbwahl.h"
 #include "modError.h"

@@ -1,4 +1,4 @@
-#include "Anbindung.h"
+#include "ShellAnbindung.h"
 
 #include "modT.h"
 

@@ -1,0 +1,738 @@
+#include "frmTrainingStarten.h"
+
+#include "RennAnbindung.h"  // Signalton, SpurStromEin/Aus
+#include "ShellAnbindung.h" // textOder
+#include "Beschriftung.h"
+#include "Daten.h"
+#include "Einstellungen.h"
+#include "RennSetup.h"
+#include "frmEinstellung.h"
+#include "modError.h"
+#include "modT.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using setupfenster::benannt;
+
+namespace {
+const QString tag = QStringLiteral("frmTrainingStarten.");
+
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString serienHinweis()
+{
+    return QStringLiteral("Serienrennen, Qualifikation und Jeder gegen Jeden sind in dieser Version noch nicht verfügbar.");
+}
+
+void färben(QWidget *w, int32_t hinten, int32_t vorne)
+{
+    const QColor h = QColor::fromRgb(WinFarbeZuRgb(hinten));
+    const QColor v = QColor::fromRgb(WinFarbeZuRgb(vorne));
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, h);
+    p.setColor(QPalette::Base, h);
+    p.setColor(QPalette::WindowText, v);
+    p.setColor(QPalette::Text, v);
+    w->setPalette(p);
+}
+} // namespace
+
+template <class T> T *FrmTrainingStarten::kind(const char *name) const
+{
+    return findChild<T *>(u8(name));
+}
+
+FrmTrainingStarten::FrmTrainingStarten(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmTrainingStarten"));
+    if (!Signalton)
+        Signalton = [] { QApplication::beep(); };
+    if (!setupAnbindung.Meldung)
+        setupAnbindung.Meldung = [this](const QString &text) {
+            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Zirkotak"), text, QMessageBox::Ok,
+                                        this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        };
+    aufbauen();
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(200);
+    connect(&Timer1, &ZkTimer::timeout, this, [this] {
+        sicher(tag + QStringLiteral("Timer1_Timer "), [this] {
+            Timer1.stop();
+            m_bereit = true;
+            RennendInitialisieren();
+        });
+    });
+    // Form_Load
+    SetupLaden();
+    FensterIni();
+    modT::fensterAnmelden(this, [this] { FensterIni(); });
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+void FrmTrainingStarten::aufbauen()
+{
+    auto opt = [](QWidget *p, const char *name, int nr, const char *ersatz) {
+        return benannt(new QRadioButton(p), u8(name), nr, ersatz);
+    };
+    auto label = [](QWidget *p, const char *name, int nr, const char *ersatz, const QString &anhang = {}) {
+        return benannt(new QLabel(p), u8(name), nr, ersatz, anhang);
+    };
+    auto zahl = [](QWidget *p, const char *name) {
+        auto *e = benannt(new QLineEdit(p), u8(name));
+        e->setMaximumWidth(80);
+        setupfenster::überschreibend(e);
+        return e;
+    };
+    auto nurLesen = [](QWidget *p, const char *name) {
+        auto *e = benannt(new QLineEdit(p), u8(name));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    auto knopf = [](QWidget *p, const char *name, int nr, const char *ersatz) {
+        return benannt(new QPushButton(p), u8(name), nr, ersatz);
+    };
+    auto gruppe = [this](std::initializer_list<QAbstractButton *> knöpfe) {
+        auto *g = new QButtonGroup(this);
+        for (QAbstractButton *b : knöpfe)
+            g->addButton(b);
+        return g;
+    };
+    // A click on an option or check box: guarded handlers return while the
+    // window fills itself.
+    auto beiKlick = [this](QAbstractButton *b, bool bewacht, std::function<void()> f) {
+        connect(b, &QAbstractButton::clicked, this, [this, b, bewacht, f] {
+            if (bewacht && ClickEventVerhindern)
+                return;
+            sicher(tag + b->objectName() + QStringLiteral("_Click "), f);
+        });
+    };
+    auto neu = [this] { TrainingStartInitialisieren(); };
+
+    auto *haupt = new QGridLayout(this);
+
+    // ---------------------------------------------------------- kind of run
+    auto *art = new QWidget(this);
+    auto *artLay = new QHBoxLayout(art);
+    artLay->setContentsMargins(0, 0, 0, 0);
+    auto *optTraining = opt(art, "optTraining", 276, "Training");
+    auto *optRennen = opt(art, "optRennen", 272, "Rennen");
+    artLay->addWidget(optTraining);
+    artLay->addWidget(optRennen);
+    artLay->addStretch();
+    gruppe({optTraining, optRennen});
+    beiKlick(optTraining, false, [neu] { TrainingWählen(true); neu(); });
+    beiKlick(optRennen, false, [this, neu] {
+        TrainingWählen(false);
+        neu();
+        RennendInitialisieren();
+        RennDauerAnzeigen();
+    });
+    haupt->addWidget(art, 0, 0, 1, 2);
+
+    // ---------------------------------------------------------- training
+    auto *frameTraining = benannt(new QGroupBox(this), u8("frameTraining"), 276, "Training");
+    auto *gT = new QGridLayout(frameTraining);
+    auto *optFrei = opt(frameTraining, "optFreiesTraining", 107, "Freies Training");
+    auto *optZeit = opt(frameTraining, "optZeittraining", 106, "Zeittraining");
+    gruppe({optFrei, optZeit});
+    gT->addWidget(optFrei, 0, 0);
+    gT->addWidget(optZeit, 0, 1);
+    beiKlick(optFrei, false, [neu] { FreiesTrainingWählen(true); neu(); });
+    beiKlick(optZeit, false, [neu] { FreiesTrainingWählen(false); neu(); });
+    auto *frameZeit = benannt(new QGroupBox(frameTraining), u8("frameZeittraining"));
+    auto *gZ = new QGridLayout(frameZeit);
+    auto *txtTrainingsdauer = zahl(frameZeit, "txtTrainingsdauer");
+    auto *optTrMin = opt(frameZeit, "optTrMinuten", 113, "Minuten");
+    auto *optTrSek = opt(frameZeit, "optTrSekunden", 112, "Sekunden");
+    auto *optTrRnd = opt(frameZeit, "optTrRunden", 59, "Runden");
+    gruppe({optTrMin, optTrSek, optTrRnd});
+    gZ->addWidget(txtTrainingsdauer, 0, 0);
+    gZ->addWidget(optTrMin, 0, 1);
+    gZ->addWidget(optTrSek, 0, 2);
+    gZ->addWidget(optTrRnd, 0, 3);
+    beiKlick(optTrMin, false, [neu] { TrainingEinheitWählen(Einheit::Minuten); neu(); });
+    beiKlick(optTrSek, false, [neu] { TrainingEinheitWählen(Einheit::Sekunden); neu(); });
+    beiKlick(optTrRnd, false, [neu] { TrainingEinheitWählen(Einheit::Runden); neu(); });
+    gZ->addWidget(label(frameZeit, "lblPausenDauer", 49, "Pause", QStringLiteral("s ")), 1, 0);
+    gZ->addWidget(zahl(frameZeit, "txtTrainingsPausendauer"), 1, 1);
+    gT->addWidget(frameZeit, 1, 0, 1, 2);
+    auto *chkNurBestzeit = benannt(new QCheckBox(frameTraining), u8("chkNurBestzeit"), 277, "nur Bestzeit anzeigen");
+    gT->addWidget(chkNurBestzeit, 2, 0, 1, 2);
+    beiKlick(chkNurBestzeit, false, [chkNurBestzeit] {
+        frmA.parTypRestlaufanzeige = chkNurBestzeit->isChecked() ? 1 : 0;
+        DarstellungSpeichern();
+    });
+    haupt->addWidget(frameTraining, 1, 0);
+
+    // ---------------------------------------------------------- race
+    auto *frameRennen = benannt(new QGroupBox(this), u8("frameRennen"), 58, "Einstellungen");
+    auto *gR = new QGridLayout(frameRennen);
+    auto *optEinzel = opt(frameRennen, "optEinzellauf", 105, "Einzellauf");
+    auto *optSerie = opt(frameRennen, "optSerienrennen", 24, "Serienrennen");
+    gruppe({optEinzel, optSerie});
+    gR->addWidget(optEinzel, 0, 0);
+    gR->addWidget(optSerie, 0, 1);
+    auto serieWahl = [this](bool serie) {
+        SerienrennenWählen(serie);
+        TrainingStartInitialisieren();
+        RennendInitialisieren();
+        RennDauerAnzeigen();
+    };
+    beiKlick(optEinzel, true, [serieWahl] { serieWahl(false); });
+    beiKlick(optSerie, true, [serieWahl] { serieWahl(true); });
+    auto *frameVorgabe = benannt(new QGroupBox(frameRennen), u8("frameRennvorgabe"));
+    auto *gV = new QGridLayout(frameVorgabe);
+    auto *txtRenndauer = zahl(frameVorgabe, "txtRenndauer");
+    auto *optReMin = opt(frameVorgabe, "optReMinuten", 113, "Minuten");
+    auto *optReSek = opt(frameVorgabe, "optReSekunden", 112, "Sekunden");
+    auto *optReRnd = opt(frameVorgabe, "optReRunden", 59, "Runden");
+    gruppe({optReMin, optReSek, optReRnd});
+    gV->addWidget(txtRenndauer, 0, 0);
+    gV->addWidget(optReMin, 0, 1);
+    gV->addWidget(optReSek, 0, 2);
+    gV->addWidget(optReRnd, 0, 3);
+    auto einheit = [this](Einheit e) {
+        RennEinheitWählen(e);
+        TrainingStartInitialisieren();
+        RennendInitialisieren();
+        RennDauerAnzeigen();
+    };
+    beiKlick(optReMin, true, [einheit] { einheit(Einheit::Minuten); });
+    beiKlick(optReSek, true, [einheit] { einheit(Einheit::Sekunden); });
+    beiKlick(optReRnd, true, [einheit] { einheit(Einheit::Runden); });
+    gR->addWidget(frameVorgabe, 1, 0, 1, 2);
+    gR->addWidget(label(frameRennen, "Label1", 273, "Rennende"), 2, 0);
+    auto *combRunden = benannt(new QComboBox(frameRennen), u8("combRennendeRunden"));
+    auto *combZeit = benannt(new QComboBox(frameRennen), u8("combRennendeZeit"));
+    gR->addWidget(combRunden, 2, 1);
+    gR->addWidget(combZeit, 3, 1);
+    connect(combRunden, &QComboBox::activated, this, [this](int i) {
+        if (!ClickEventVerhindern)
+            sicher(tag + QStringLiteral("combRennendeRunden_Click "), [i] { RennendeWählen(true, i); });
+    });
+    connect(combZeit, &QComboBox::activated, this, [this](int i) {
+        if (!ClickEventVerhindern)
+            sicher(tag + QStringLiteral("combRennendeZeit_Click "), [i] { RennendeWählen(false, i); });
+    });
+    gR->addWidget(label(frameRennen, "lblGesamtdauer", 199, "Gesamtzeit"), 4, 0);
+    auto *gesamt = new QWidget(frameRennen);
+    auto *gesamtLay = new QHBoxLayout(gesamt);
+    gesamtLay->setContentsMargins(0, 0, 0, 0);
+    gesamtLay->addWidget(nurLesen(gesamt, "txtGesamtdauer"));
+    gesamtLay->addWidget(benannt(new QLabel(gesamt), u8("lblVorgabe")));
+    gR->addWidget(gesamt, 4, 1);
+    haupt->addWidget(frameRennen, 1, 1);
+
+    // ---------------------------------------------------------- drivers, or participants
+    auto *frameFahrer = benannt(new QGroupBox(this), u8("frameFahrer"), 114, "Fahrer");
+    auto *gF = new QGridLayout(frameFahrer);
+    for (int s = 1; s <= 8; ++s) {
+        auto *l = benannt(new QLabel(frameFahrer), QStringLiteral("lblSpur%1").arg(s));
+        l->setMinimumWidth(70);
+        auto *f = nurLesen(frameFahrer, "");
+        f->setObjectName(QStringLiteral("txtFahrerSpur%1").arg(s));
+        f->setCursor(Qt::PointingHandCursor);
+        auto *a = nurLesen(frameFahrer, "");
+        a->setObjectName(QStringLiteral("txtAutoSpur%1").arg(s));
+        a->setCursor(Qt::PointingHandCursor);
+        gF->addWidget(l, s - 1, 0);
+        gF->addWidget(f, s - 1, 1);
+        gF->addWidget(a, s - 1, 2);
+    }
+    auto *teiln = benannt(new QWidget(frameFahrer), u8("Teilnehmerfelder"));
+    auto *gP = new QGridLayout(teiln);
+    gP->setContentsMargins(0, 0, 0, 0);
+    gP->addWidget(benannt(new QListWidget(teiln), u8("lstTeilnehmer")), 0, 0, 6, 1);
+    gP->addWidget(label(teiln, "lblTeilnehmerZahl", 190, "Anzahl Teilnehmer"), 0, 1);
+    gP->addWidget(nurLesen(teiln, "txtTeilnehmerZahl"), 0, 2);
+    auto *cmdTeiln = knopf(teiln, "cmdTeilnWählen", 274, "Teilnehmer wählen");
+    gP->addWidget(cmdTeiln, 1, 1, 1, 2);
+    connect(cmdTeiln, &QPushButton::clicked, this, [] {
+        sicher(tag + QStringLiteral("cmdTeilnWählen_Click "), [] {
+            Setup.TeilnehmerWählenAktiv = true;
+            rufe(setupAnbindung.TeilnehmerWählen);
+        });
+    });
+    gP->addWidget(label(teiln, "lblWiederholungenSR", 275, "Durchgänge"), 2, 1);
+    gP->addWidget(zahl(teiln, "txtWiederholungenSR"), 2, 2);
+    auto *chkQuali = benannt(new QCheckBox(teiln), u8("chkSRMitQuali"), 247, "Qualifikation");
+    gP->addWidget(chkQuali, 3, 1);
+    beiKlick(chkQuali, false, [this, chkQuali] {
+        frmA.parSRMitQuali = chkQuali->isChecked() ? 1 : 0;
+        TrainingStartInitialisieren();
+    });
+    gP->addWidget(zahl(teiln, "txtSRDauerQuali"), 3, 2);
+    auto *optQZeit = opt(teiln, "optQualiZeit", 112, "Sekunden");
+    auto *optQRnd = opt(teiln, "optQualiRnd", 59, "Runden");
+    gruppe({optQZeit, optQRnd});
+    gP->addWidget(optQZeit, 4, 1);
+    gP->addWidget(optQRnd, 4, 2);
+    beiKlick(optQZeit, false, [] {
+        frmA.parRes2 = 0;
+        AllgEinstellungSpeichern();
+    });
+    beiKlick(optQRnd, false, [this] {
+        if (!m_bereit) {
+            TrainingStartInitialisieren();
+            return;
+        }
+        frmA.parRes2 = 1;
+        AllgEinstellungSpeichern();
+    });
+    gP->addWidget(label(teiln, "lblSRSpurQuali", 104, "Spur"), 5, 1);
+    gP->addWidget(zahl(teiln, "txtSRSpurQuali"), 5, 2);
+    gF->addWidget(teiln, 8, 0, 1, 3);
+    haupt->addWidget(frameFahrer, 2, 0);
+
+    // ---------------------------------------------------------- track
+    auto *frameBahn = benannt(new QGroupBox(this), u8("frameFahrzeugKlasse"), 278, "Bahn / Klasse");
+    auto *gB = new QGridLayout(frameBahn);
+    auto *zurück = benannt(new QPushButton(QStringLiteral("<"), frameBahn), u8("cmdBahnZurück"));
+    auto *vor = benannt(new QPushButton(QStringLiteral(">"), frameBahn), u8("cmdBahnVor"));
+    zurück->setMaximumWidth(40);
+    vor->setMaximumWidth(40);
+    gB->addWidget(zurück, 0, 0);
+    gB->addWidget(nurLesen(frameBahn, "txtBahnname"), 0, 1);
+    gB->addWidget(vor, 0, 2);
+    gB->addWidget(label(frameBahn, "lblBestzeit", 133, "Bestzeit"), 1, 0);
+    gB->addWidget(nurLesen(frameBahn, "txtBestzeit"), 1, 1, 1, 2);
+    gB->addWidget(label(frameBahn, "lblBestzeitName", 101, "von"), 2, 0);
+    gB->addWidget(nurLesen(frameBahn, "txtBestzeitName"), 2, 1, 1, 2);
+    gB->addWidget(label(frameBahn, "lblMinZeit", 123, "Min. Rundenzeit: "), 3, 0);
+    gB->addWidget(nurLesen(frameBahn, "txtMinZeit"), 3, 1, 1, 2);
+    auto *wählen = knopf(frameBahn, "cmdBahnwaehlen", 98, "Bahn");
+    gB->addWidget(wählen, 4, 0, 1, 3);
+    auto wechseln = [this](bool v) {
+        BahnWechseln(v);
+        BahnAnzeigen();
+    };
+    connect(vor, &QPushButton::clicked, this, [wechseln] { wechseln(true); });
+    connect(zurück, &QPushButton::clicked, this, [wechseln] { wechseln(false); });
+    connect(wählen, &QPushButton::clicked, this,
+            [] { sicher(tag + QStringLiteral("cmdBahnwaehlen_Click "), [] { rufe(setupAnbindung.BahnFensterÖffnen); }); });
+    haupt->addWidget(frameBahn, 2, 1);
+
+    // ---------------------------------------------------------- race name and buttons
+    auto *txtRennen = benannt(new QLineEdit(this), u8("txtRennen"));
+    connect(txtRennen, &QLineEdit::textEdited, this, [](const QString &t) { Setup.RennBenennung = t; });
+    haupt->addWidget(txtRennen, 3, 0, 1, 2);
+
+    auto *startZeile = new QWidget(this);
+    auto *sLay = new QHBoxLayout(startZeile);
+    sLay->setContentsMargins(0, 0, 0, 0);
+    auto *cmdStart = knopf(startZeile, "cmdStartRennen", 48, "Start");
+    auto *cmdWeiter = knopf(startZeile, "cmdWeiterführen", 286, "Rennen fortsetzen");
+    auto *cmdQuali = knopf(startZeile, "cmdQualifikationStarten", 247, "Qualifikation");
+    auto *cmdJgJ = knopf(startZeile, "cmdJederGegenJeden", 279, "Jeder gegen Jeden");
+    for (QPushButton *b : {cmdStart, cmdWeiter, cmdQuali, cmdJgJ}) {
+        b->setMinimumHeight(36);
+        sLay->addWidget(b, 1);
+    }
+    connect(cmdStart, &QPushButton::clicked, this, [this] {
+        auto *zahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (StartRennenDrücken(zahl->text())) {
+            m_schliessenDurchStart = true;
+            close();
+        }
+    });
+    haupt->addWidget(startZeile, 4, 0, 1, 2);
+
+    auto *unten = new QWidget(this);
+    auto *uLay = new QHBoxLayout(unten);
+    uLay->setContentsMargins(0, 0, 0, 0);
+    auto *cmdAusw = knopf(unten, "cmdAuswertung", 172, "Daten Auswerten");
+    auto *cmdEinst = knopf(unten, "cmdRenneinstellungen", 58, "Einstellungen");
+    auto *cmdAbbruch = knopf(unten, "cmdAbbruch", 1, "&Beenden");
+    uLay->addWidget(cmdAusw);
+    uLay->addWidget(cmdEinst);
+    uLay->addStretch();
+    uLay->addWidget(cmdAbbruch);
+    connect(cmdAusw, &QPushButton::clicked, this,
+            [] { sicher(tag + QStringLiteral("cmdAuswertung_Click "), [] { rufe(setupAnbindung.AuswertungÖffnen); }); });
+    connect(cmdEinst, &QPushButton::clicked, this, [] {
+        sicher(tag + QStringLiteral("cmdRenneinstellungen_Click "), [] { rufe(setupAnbindung.EinstellungenÖffnen); });
+    });
+    connect(cmdAbbruch, &QPushButton::clicked, this, [this] {
+        SetupSchliessen();
+        m_schliessenDurchStart = true; // already saved
+        close();
+    });
+    haupt->addWidget(unten, 5, 0, 1, 2);
+
+    // ---------------------------------------------------------- number boxes (Change)
+    for (const char *name : {"txtTrainingsdauer", "txtTrainingsPausendauer", "txtRenndauer", "txtWiederholungenSR",
+                             "txtSRDauerQuali", "txtSRSpurQuali"}) {
+        auto *e = kind<QLineEdit>(name);
+        const QString n = u8(name);
+        const bool bewacht = n == QLatin1String("txtRenndauer");
+        connect(e, &QLineEdit::textEdited, this, [this, e, n, bewacht](const QString &t) {
+            if (bewacht && ClickEventVerhindern)
+                return;
+            sicher(tag + n + QStringLiteral("_Change "), [&] {
+                const ZahlEingabe z = FeldEingeben(n, t);
+                if (z.box != e->text())
+                    e->setText(z.box);
+                if (n == QLatin1String("txtRenndauer") || n == QLatin1String("txtWiederholungenSR"))
+                    RennDauerAnzeigen();
+            });
+        });
+    }
+}
+
+void FrmTrainingStarten::FensterIni()
+{
+    sicher(tag + QStringLiteral("FensterIni "), [this] {
+        setWindowTitle(textOder(271, "Rennen/Training Starten"));
+        setupfenster::alleBeschriften(this);
+        kind<QGroupBox>("frameTraining")
+            ->setTitle(textOder(276, "Training") + QLatin1Char(' ') + textOder(58, "Einstellungen"));
+        kind<QGroupBox>("frameRennen")
+            ->setTitle(textOder(58, "Einstellungen") + QLatin1Char(' ') + textOder(272, "Rennen"));
+        kind<QLabel>("lblSRSpurQuali")
+            ->setText(textOder(247, "Qualifikation") + QLatin1Char(' ') + textOder(104, "Spur"));
+        StartKnöpfeSetzen();
+    });
+}
+
+void FrmTrainingStarten::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    m_nachShow = true;
+    m_schliessenDurchStart = false;
+    // Every opening after a start or a close loads the window anew.
+    if (m_geschlossen)
+        SetupLaden();
+    m_geschlossen = false;
+    FormActivate();
+}
+
+void FrmTrainingStarten::hideEvent(QHideEvent *e)
+{
+    Daten.SetupFensterOffen = false;
+    QWidget::hideEvent(e);
+}
+
+void FrmTrainingStarten::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isVisible())
+        return;
+    if (!isActiveWindow()) {
+        Daten.SetupFensterOffen = false;
+        return;
+    }
+    if (m_nachShow) {
+        m_nachShow = false;
+        return;
+    }
+    FormActivate();
+}
+
+void FrmTrainingStarten::closeEvent(QCloseEvent *e)
+{
+    // Closed by the window's own close box: as cmdAbbruch.
+    if (!m_schliessenDurchStart)
+        SetupSchliessen();
+    m_schliessenDurchStart = false;
+    m_geschlossen = true;
+    Daten.SetupFensterOffen = false;
+    QWidget::closeEvent(e);
+}
+
+void FrmTrainingStarten::FormActivate()
+{
+    sicher(tag + QStringLiteral("Form_Activate "), [this] {
+        if (!SetupAktivierenBeginn()) {
+            m_schliessenDurchStart = true;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
+        m_bereit = false;
+        FensterIni();
+        TrainingStartInitialisieren();
+        AutoUndFahrerTexte();
+        laneNamenAnzeigen();
+        teilnehmerAnzeigen();
+        RennDauerAnzeigen();
+        if (Setup.QualiFertig) {
+            Setup.QualiFertig = false;
+            kind<QPushButton>("cmdStartRennen")->click();
+        }
+        if (Daten.RekordeNeu)
+            rufe(setupAnbindung.RekordDialogÖffnen);
+        Timer1.start();
+    });
+}
+
+void FrmTrainingStarten::TrainingStartInitialisieren()
+{
+    ClickEventVerhindern = true;
+    sicher(tag + QStringLiteral("TrainingStartInitialisieren "), [this] {
+        const StartfensterDaten &a = frmA;
+        BahnAnzeigen();
+        for (int s = 1; s <= 8; ++s) {
+            auto *l = findChild<QLabel *>(QStringLiteral("lblSpur%1").arg(s));
+            const QString cap = frmA.txzÜSpur(s);
+            l->setText(cap.isEmpty() ? textOder(104, "Spur") + QLatin1Char(' ') + QString::number(s) : cap);
+            färben(l, frmA.parFarbeHiGruSpur(s), frmA.parFarbeVoGruSpur(s));
+        }
+        kind<QWidget>("frameTraining")->setVisible(a.parTrainingAktiviert);
+        kind<QWidget>("frameRennen")->setVisible(a.parRennenAktiviert);
+        kind<QWidget>("frameZeittraining")->setVisible(a.parZeitTraining);
+        kind<QWidget>("lblPausenDauer")->setVisible(a.parZeitTraining);
+        kind<QAbstractButton>("optTraining")->setChecked(a.parTrainingAktiviert);
+        kind<QAbstractButton>("optRennen")->setChecked(a.parRennenAktiviert);
+        kind<QAbstractButton>("optFreiesTraining")->setChecked(a.parFreiesTraining);
+        kind<QAbstractButton>("optZeittraining")->setChecked(a.parZeitTraining);
+        kind<QAbstractButton>("optTrMinuten")->setChecked(a.parTrainingVorgabeMinuten);
+        kind<QAbstractButton>("optTrSekunden")->setChecked(a.parTrainingVorgabeSekunden);
+        kind<QAbstractButton>("optTrRunden")->setChecked(a.parTrainingVorgabeRunden);
+        kind<QAbstractButton>("chkNurBestzeit")->setChecked(a.parTypRestlaufanzeige != 0);
+        kind<QAbstractButton>("optEinzellauf")->setChecked(a.parEinzelrennen);
+        kind<QAbstractButton>("optSerienrennen")->setChecked(a.parSerienRennen);
+        kind<QAbstractButton>("optReMinuten")->setChecked(a.parRennVorgabeMinuten);
+        kind<QAbstractButton>("optReSekunden")->setChecked(a.parRennVorgabeSekunden);
+        kind<QAbstractButton>("optReRunden")->setChecked(a.parRennVorgabeRunden);
+        kind<QAbstractButton>("chkSRMitQuali")->setChecked(a.parSRMitQuali != 0);
+        kind<QAbstractButton>("optQualiZeit")->setChecked(a.parRes2 == 0);
+        kind<QAbstractButton>("optQualiRnd")->setChecked(a.parRes2 != 0);
+        for (const char *n : {"txtTrainingsdauer", "txtTrainingsPausendauer", "txtRenndauer", "txtWiederholungenSR",
+                              "txtSRDauerQuali", "txtSRSpurQuali"})
+            kind<QLineEdit>(n)->setText(FeldWert(u8(n)));
+
+        const bool serie = a.parRennenAktiviert && a.parSerienRennen;
+        for (int s = 1; s <= 8; ++s) {
+            const bool zeigen = !serie && (s <= 2 || s <= a.AnzahlSpuren);
+            for (const QString &n : {QStringLiteral("lblSpur%1"), QStringLiteral("txtFahrerSpur%1"),
+                                     QStringLiteral("txtAutoSpur%1")})
+                findChild<QWidget *>(n.arg(s))->setVisible(zeigen);
+        }
+        kind<QWidget>("Teilnehmerfelder")->setVisible(serie);
+        const bool quali = serie && a.parSRMitQuali != 0;
+        for (const char *n : {"txtSRDauerQuali", "optQualiZeit", "optQualiRnd", "txtSRSpurQuali", "lblSRSpurQuali"})
+            kind<QWidget>(n)->setVisible(quali);
+        StartKnöpfeSetzen();
+        rennNameSetzen();
+    });
+    ClickEventVerhindern = false;
+}
+
+void FrmTrainingStarten::RennendInitialisieren()
+{
+    const bool vorher = ClickEventVerhindern;
+    ClickEventVerhindern = true;
+    sicher(tag + QStringLiteral("RennendInitialisieren "), [this] {
+        RennendeKorrigieren();
+        auto *runden = kind<QComboBox>("combRennendeRunden");
+        auto *zeit = kind<QComboBox>("combRennendeZeit");
+        runden->clear();
+        runden->addItems(RennendeRundenListe());
+        zeit->clear();
+        zeit->addItems(RennendeZeitListe(frmA.parSerienRennen));
+        runden->setCurrentIndex(Setup.RennendeRunden);
+        zeit->setCurrentIndex(Setup.RennendeZeit);
+        runden->setVisible(frmA.parRennVorgabeRunden);
+        zeit->setVisible(!frmA.parRennVorgabeRunden);
+    });
+    ClickEventVerhindern = vorher;
+}
+
+void FrmTrainingStarten::RennDauerAnzeigen()
+{
+    sicher(tag + QStringLiteral("RennDauerAnzeige "), [this] {
+        const DauerAnzeige d = RennDauerAnzeige(Setup.AnzTeilnehmer);
+        auto *länge = kind<QLineEdit>("txtRenndauer");
+        if (!länge->hasFocus())
+            länge->setText(QString::number(d.länge));
+        kind<QLineEdit>("txtGesamtdauer")->setText(QString::number(d.gesamt));
+        const char *ersatz = d.einheitText == 196 ? "Minuten" : d.einheitText == 197 ? "Sekunden" : "Runden";
+        kind<QLabel>("lblVorgabe")->setText(textOder(d.einheitText, ersatz));
+    });
+}
+
+void FrmTrainingStarten::BahnAnzeigen()
+{
+    const BahnAnzeige b = BahndatenErmitteln();
+    kind<QLineEdit>("txtBahnname")->setText(b.name);
+    kind<QLineEdit>("txtMinZeit")->setText(b.minZeit);
+    kind<QLineEdit>("txtBestzeit")->setText(b.bestzeit);
+    kind<QLineEdit>("txtBestzeitName")->setText(b.bestzeitName);
+    if (!ClickEventVerhindern) {
+        AutoUndFahrerTexte();
+        laneNamenAnzeigen();
+    }
+}
+
+void FrmTrainingStarten::StartKnöpfeSetzen()
+{
+    sicher(tag + QStringLiteral("StartButtonIni "), [this] {
+        const StartKnopfLage lage = AktuelleStartKnopfLage();
+        const StartKnöpfe k = StartButtonIni(lage);
+        auto *start = kind<QPushButton>("cmdStartRennen");
+        const char *ersatz = k.startText == 48    ? "Start"
+                             : k.startText == 183 ? "Gruppeneinteilung"
+                             : k.startText == 266 ? "Start Serienrennen"
+                                                  : "Neues Rennen";
+        start->setText(textOder(k.startText, ersatz));
+        kind<QWidget>("cmdWeiterführen")->setVisible(k.weiterführen);
+        kind<QWidget>("cmdQualifikationStarten")->setVisible(k.qualifikation);
+        kind<QWidget>("cmdJederGegenJeden")->setVisible(k.jederGegenJeden);
+        const bool offen = setupAnbindung.SerienwegeOffen;
+        const QString hinweis = offen ? QString() : serienHinweis();
+        start->setEnabled(!lage.serienrennen || offen);
+        start->setToolTip(lage.serienrennen ? hinweis : QString());
+        for (const char *n : {"cmdWeiterführen", "cmdQualifikationStarten", "cmdJederGegenJeden"}) {
+            kind<QWidget>(n)->setEnabled(offen);
+            kind<QWidget>(n)->setToolTip(hinweis);
+        }
+    });
+}
+
+void FrmTrainingStarten::teilnehmerAnzeigen()
+{
+    sicher(tag + QStringLiteral("Teilnehmer "), [this] {
+        const QStringList namen = rufeMit(setupAnbindung.TeilnehmerNamen, QStringList{});
+        auto *lst = kind<QListWidget>("lstTeilnehmer");
+        lst->clear();
+        lst->addItems(namen);
+        kind<QLineEdit>("txtTeilnehmerZahl")->setText(QString::number(namen.size()));
+        Setup.AnzTeilnehmer = int16_t(namen.size());
+    });
+}
+
+void FrmTrainingStarten::laneNamenAnzeigen()
+{
+    for (int s = 1; s <= 8; ++s) {
+        findChild<QLineEdit *>(QStringLiteral("txtFahrerSpur%1").arg(s))->setText(Daten.FahrerName[s]);
+        findChild<QLineEdit *>(QStringLiteral("txtAutoSpur%1").arg(s))->setText(Daten.AutoName[s]);
+    }
+    rennNameSetzen();
+}
+
+void FrmTrainingStarten::rennNameSetzen()
+{
+    Setup.RennBenennung = RennName(kind<QLineEdit>("txtBahnname")->text());
+    kind<QLineEdit>("txtRennen")->setText(Setup.RennBenennung);
+}
+
+bool FrmTrainingStarten::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent *>(e)->key();
+        if (taste == Qt::Key_F4 || taste == Qt::Key_F5 || taste == Qt::Key_F6) {
+            sicher(tag + QStringLiteral("Form_KeyDown "), [taste] {
+                if (taste == Qt::Key_F4) {
+                    if (setupAnbindung.AlleSpurenEin)
+                        setupAnbindung.AlleSpurenEin();
+                    else
+                        for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
+                            SpurStromEin(s);
+                } else if (taste == Qt::Key_F5) {
+                    if (setupAnbindung.AlleSpurenAus)
+                        setupAnbindung.AlleSpurenAus();
+                    else
+                        for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
+                            SpurStromAus(s);
+                } else {
+                    rufe(setupAnbindung.SpurStromFenster);
+                }
+            });
+            return true;
+        }
+        setupfenster::überschreibenFiltern(o, e);
+    }
+    if (e->type() == QEvent::MouseButtonPress) {
+        const QString n = o->objectName();
+        for (const char *vorn : {"txtFahrerSpur", "txtAutoSpur"}) {
+            const QString v = u8(vorn);
+            if (n.startsWith(v)) {
+                const int spur = n.mid(v.size()).toInt();
+                if (spur >= 1 && spur <= 8) {
+                    sicher(tag + n + QStringLiteral("_Click "), [&] {
+                        frmA.SpurNr = int16_t(spur);
+                        if (v == QLatin1String("txtFahrerSpur"))
+                            rufe(setupAnbindung.FahrerFensterÖffnen, spur);
+                        else
+                            rufe(setupAnbindung.AutoFensterÖffnen, spur);
+                    });
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+FrmTrainingStarten *SetupFenster()
+{
+    static QPointer<FrmTrainingStarten> fenster;
+    if (!fenster)
+        fenster = new FrmTrainingStarten(nullptr);
+    return fenster;
+}
+
+void SetupMitShellVerbinden()
+{
+    auto setzen = [](auto &hook, auto f) {
+        if (!hook)
+            hook = f;
+    };
+    setzen(anbindung.RennenTrainingÖffnen, [] {
+        FrmTrainingStarten *w = SetupFenster();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    setzen(anbindung.SetupFensterLaden, [] { SetupFenster(); });
+    setzen(anbindung.CenterbetriebStarten, [] {
+        Daten.Centerbetrieb = true;
+        auto *zahl = SetupFenster()->findChild<QLineEdit *>(QStringLiteral("txtTeilnehmerZahl"));
+        StartRennenDrücken(zahl ? zahl->text() : QString());
+    });
+    SetupAnbindung &s = setupAnbindung;
+    setzen(s.FahrerFensterÖffnen, [](int) { rufen(anbindung.FahrerdatenÖffnen); });
+    setzen(s.AutoFensterÖffnen, [](int) { rufen(anbindung.AutodatenÖffnen); });
+    setzen(s.BahnFensterÖffnen, [] { rufen(anbindung.BahndatenÖffnen); });
+    setzen(s.AuswertungÖffnen, [] { rufen(anbindung.AuswertungÖffnen); });
+    setzen(s.EinstellungenÖffnen, [] { EinstellungenÖffnen(); });
+    setzen(s.BahnBestzeitenLaden, [] { rufen(anbindung.BahnBestzeitenInDatenSpeichern); });
+    setzen(s.SpurStromFenster, [] { rufen(anbindung.SpurStromFenster); });
+    setzen(s.AlleSpurenEin, [] {
+        if (anbindung.AlleSpurenEin)
+            anbindung.AlleSpurenEin();
+        else
+            for (int n = 1; n <= frmA.AnzahlSpuren; ++n)
+                SpurStromEin(n);
+    });
+    setzen(s.AlleSpurenAus, [] {
+        if (anbindung.AlleSpurenAus)
+            anbindung.AlleSpurenAus();
+        else
+            for (int n = 1; n <= frmA.AnzahlSpuren; ++n)
+                SpurStromAus(n);
+    });
+}

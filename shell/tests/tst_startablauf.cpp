@@ -1,0 +1,372 @@
+// The timed start-up, restoring of shipped files, the choice of the current
+// track, the conversion offer, the interface time-out and the start keys.
+#include "ShellAnbindung.h"
+#include "Dateien.h"
+#include "Datenordner.h"
+#include "Einstellungen.h"
+#include "Startablauf.h"
+#include "ZkTest.h"
+#include "modError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+void leeren(const QString &ordner)
+{
+    QDir d(ordner);
+    for (const QFileInfo &fi : d.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (fi.isDir())
+            QDir(fi.filePath()).removeRecursively();
+        else
+            QFile::remove(fi.filePath());
+    }
+}
+
+void schreiben(const QString &pfad, const QByteArray &inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+QByteArray lesen(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+QString daten(const QString &name)
+{
+    return QDir(Datenordner::pfad()).filePath(name);
+}
+
+QString fehlerLog()
+{
+    return QString::fromUtf8(lesen(modError::dateiPfad()));
+}
+} // namespace
+
+class TstStartablauf : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_share;
+    QStringList m_log;
+
+    // Every connection records its name, the tick and whether ProgrammBoot is set.
+    void alleAnbindungenProtokollieren(Startablauf &a)
+    {
+        auto merk = [this](const char *name) {
+            return [this, name] {
+                m_log << QStringLiteral("%1 %2 %3 %4")
+                             .arg(QString::fromUtf8(name))
+                             .arg(frmA.zStart)
+                             .arg(frmA.ProgrammBoot ? QStringLiteral("boot") : QStringLiteral("-"))
+                             .arg(modTimer::PcZeitMs());
+            };
+        };
+        anbindung.DateiTest = merk("DateiTest");
+        anbindung.TexteIni = merk("TexteIni");
+        anbindung.BahnBestzeitenInDatenSpeichern = merk("BahnBestzeiten");
+        anbindung.RennfensterLaden = merk("RennfensterLaden");
+        anbindung.SchnittstelleZeigen = merk("SchnittstelleZeigen");
+        anbindung.SetupFensterLaden = merk("SetupFensterLaden");
+        anbindung.SchnittstellenTimerStarten = merk("SchnittstellenTimer");
+        anbindung.DurchgangZurücksetzen = merk("Durchgang");
+        anbindung.AbfrageDatenLöschen = merk("AbfrageDatenLöschen");
+        a.anzeige.splashZeigen = merk("SplashZeigen");
+        a.anzeige.splashVerbergen = merk("SplashVerbergen");
+        a.anzeige.startfensterZeigen = merk("StartfensterZeigen");
+        a.anzeige.verbindenVerbergen = merk("VerbindenVerbergen");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_share.isValid());
+        qputenv("ZK_SHARE_DIR", m_share.path().toUtf8());
+    }
+
+    void init()
+    {
+        modTimer::TestUhrEinschalten(0);
+        leeren(Datenordner::pfad());
+        leeren(QFileInfo(Einstellungsspeicher::dateiPfad(QStringLiteral("Torvex11"))).path());
+        leeren(m_share.path());
+        // Shipped copies: the databases and the sounds.
+        schreiben(QDir(m_share.path()).filePath(QStringLiteral("TorvexDatV1.001")), "race database");
+        schreiben(QDir(m_share.path()).filePath(QStringLiteral("TEXT.001")), "catalogue");
+        for (const auto &t : Dateien::tonDateien())
+            schreiben(QDir(m_share.path()).filePath(QStringLiteral("Sound/") + t.datei), t.datei.toUtf8());
+        EinstellungenZurücksetzen();
+        anbindung = ShellAnbindung();
+        m_log.clear();
+    }
+
+    void startInTicks()
+    {
+        Startablauf a;
+        alleAnbindungenProtokollieren(a);
+        a.FormLoad();
+        QCOMPARE(frmA.ProgrammBoot, false);
+        modTimer::TestUhrVorrücken(3000);
+        const QStringList erwartet = {
+            "SplashZeigen 5 boot 500",
+            "DateiTest 5 boot 500",
+            "TexteIni 5 boot 500",
+            "VerbindenVerbergen 5 boot 500",
+            "BahnBestzeiten 13 boot 1300",
+            "RennfensterLaden 14 boot 1400",
+            "SchnittstelleZeigen 14 boot 1400",
+            "SetupFensterLaden 15 boot 1500",
+            "SchnittstellenTimer 15 boot 1500",
+            "Durchgang 16 boot 1600",
+            "AbfrageDatenLöschen 17 boot 1700",
+            "SplashVerbergen 0 - 2400",
+            "StartfensterZeigen 0 - 2400",
+        };
+        QCOMPARE(m_log, erwartet);
+        QVERIFY(!a.Timer1.isActive());
+        QCOMPARE(frmA.zStart, int16_t(0));
+        QCOMPARE(frmA.boot, false);
+        // The settings were read: a first start writes and reads the factory values.
+        QCOMPARE(frmA.AnzahlSpuren, int16_t(8));
+        QCOMPARE(frmA.strAktuellerPfad, Datenordner::pfad());
+        QCOMPARE(frmA.strTonPfad, daten(QStringLiteral("Sound")));
+        QCOMPARE(frmA.SpurNr, int16_t(1));
+    }
+
+    void simulationOhnePortsuche()
+    {
+        Startablauf a;
+        alleAnbindungenProtokollieren(a);
+        a.FormLoad();
+        QVERIFY(a.taste(Qt::Key_F1));
+        QVERIFY(a.taste(Qt::Key_F12));
+        modTimer::TestUhrVorrücken(3000);
+        QVERIFY(frmA.DemoVersion);
+        QVERIFY(!m_log.join(QLatin1Char('|')).contains(QLatin1String("SchnittstelleZeigen")));
+        QVERIFY(m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
+    }
+
+    void fehlendeDateienErgaenzt()
+    {
+        // A sound file present under another spelling stays as it is.
+        schreiben(daten(QStringLiteral("sound/tada.WAV")), "eigener Ton");
+        Startablauf a;
+        a.FormLoad();
+        modTimer::TestUhrVorrücken(3000);
+        QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), QByteArray("race database"));
+        QCOMPARE(lesen(daten(QStringLiteral("Text.mdb"))), QByteArray("catalogue"));
+        QVERIFY(a.NeueDatenbank);
+        QCOMPARE(frmA.parBahnId, 1);
+        QCOMPARE(frmA.strTonPfad, daten(QStringLiteral("sound")));
+        const QStringList töne = QDir(frmA.strTonPfad).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        QStringList erwartet;
+        for (const auto &t : Dateien::tonDateien())
+            erwartet << (t.datei == QLatin1String("Tada.wav") ? QStringLiteral("tada.WAV") : t.datei);
+        erwartet.sort(Qt::CaseInsensitive);
+        QCOMPARE(töne, erwartet);
+        QCOMPARE(lesen(daten(QStringLiteral("sound/tada.WAV"))), QByteArray("eigener Ton"));
+        QCOMPARE(lesen(daten(QStringLiteral("sound/count_start.wav"))), QByteArray("count_start.wav"));
+        QVERIFY(!QFileInfo::exists(modError::dateiPfad()));
+
+        // A second start leaves existing files alone.
+        schreiben(daten(QStringLiteral("TorvexDatV1.mdb")), "with races");
+        EinstellungenZurücksetzen();
+        Startablauf b;
+        b.FormLoad();
+        modTimer::TestUhrVorrücken(3000);
+        QVERIFY(!b.NeueDatenbank);
+        QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), QByteArray("with races"));
+    }
+
+    void fehlendeAuslieferungGemeldet()
+    {
+        QFile::remove(QDir(m_share.path()).filePath(QStringLiteral("TorvexDatV1.001")));
+        QFile::remove(QDir(m_share.path()).filePath(QStringLiteral("Sound/Blip.wav")));
+        Startablauf a;
+        bool gezeigt = false;
+        a.anzeige.startfensterZeigen = [&] { gezeigt = true; };
+        a.FormLoad();
+        modTimer::TestUhrVorrücken(3000);
+        QVERIFY(gezeigt);
+        QVERIFY(!QFileInfo::exists(daten(QStringLiteral("TorvexDatV1.mdb"))));
+        QVERIFY(QFileInfo::exists(daten(QStringLiteral("Text.mdb"))));
+        QVERIFY(!QFileInfo::exists(daten(QStringLiteral("Sound/Blip.wav"))));
+        QVERIFY(QFileInfo::exists(daten(QStringLiteral("Sound/Bounce.wav"))));
+        const QString log = fehlerLog();
+        QVERIFY2(log.contains(QLatin1String("TorvexDatV1.001")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("Blip.wav")), qPrintable(log));
+    }
+
+    void aktuelleBahn_data()
+    {
+        QTest::addColumn<bool>("neueDatenbank");
+        QTest::addColumn<int>("gespeichert");
+        QTest::addColumn<QList<int>>("bahnen");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("gespeicherte Bahn vorhanden") << false << 3 << QList<int>{1, 2, 3} << 3;
+        QTest::newRow("gespeicherte Bahn gelöscht") << false << 7 << QList<int>{4, 5} << 4;
+        QTest::newRow("keine Bahn") << false << 7 << QList<int>{} << 7;
+        QTest::newRow("neue Datenbank: Bahn 1") << true << 5 << QList<int>{1, 2} << 1;
+        QTest::newRow("neue Datenbank ohne Bahn 1") << true << 5 << QList<int>{2, 3} << 2;
+    }
+    void aktuelleBahn()
+    {
+        QFETCH(bool, neueDatenbank);
+        QFETCH(int, gespeichert);
+        QFETCH(QList<int>, bahnen);
+        QFETCH(int, erwartet);
+        if (!neueDatenbank)
+            schreiben(daten(QStringLiteral("TorvexDatV1.mdb")), "db");
+        AlteEinstellungenÜbernehmen();
+        QVERIFY(Einstellungsspeicher::schreiben(QStringLiteral("Torvex11"), QStringLiteral("QZLDaten"),
+                                                QStringLiteral("BahnID"), QString::number(gespeichert)));
+        int aktuell = -1;
+        anbindung.BahnSuchen = [&](int32_t id) {
+            if (!bahnen.contains(id))
+                return false;
+            aktuell = id;
+            return true;
+        };
+        anbindung.ErsteBahn = [&]() -> std::optional<int32_t> {
+            if (bahnen.isEmpty())
+                return std::nullopt;
+            aktuell = bahnen.first();
+            return bahnen.first();
+        };
+        Startablauf a;
+        a.Formload();
+        QCOMPARE(frmA.parBahnId, erwartet);
+        if (!bahnen.isEmpty())
+            QCOMPARE(aktuell, erwartet);
+    }
+
+    void datenbankV0_data()
+    {
+        QTest::addColumn<QList<int>>("antworten"); // 0 yes, 1 no, 2 cancel
+        QTest::addColumn<bool>("konvertierungGelingt");
+        QTest::addColumn<int>("fragen");
+        QTest::addColumn<bool>("konvertiert");
+        QTest::newRow("ja") << QList<int>{0} << true << 1 << true;
+        QTest::newRow("nein, dann ja") << QList<int>{1, 0} << true << 2 << true;
+        QTest::newRow("zweimal nein") << QList<int>{1, 1} << true << 2 << false;
+        QTest::newRow("abgebrochen") << QList<int>{2, 2} << true << 2 << false;
+        QTest::newRow("Umwandlung scheitert") << QList<int>{0} << false << 1 << false;
+    }
+    void datenbankV0()
+    {
+        QFETCH(QList<int>, antworten);
+        QFETCH(bool, konvertierungGelingt);
+        QFETCH(int, fragen);
+        QFETCH(bool, konvertiert);
+        schreiben(daten(QStringLiteral("TorvexDat.mdb")), "version 0 data");
+        int umgewandelt = 0;
+        anbindung.DatenbankV0Konvertieren = [&] {
+            ++umgewandelt;
+            return konvertierungGelingt;
+        };
+        Startablauf a;
+        QStringList gefragt;
+        a.anzeige.fragen = [&](const QString &f) {
+            gefragt << f;
+            return Startablauf::Antwort(antworten.value(gefragt.size() - 1, 2));
+        };
+        a.FormLoad();
+        modTimer::TestUhrVorrücken(600);
+        QCOMPARE(gefragt.size(), fragen);
+        QCOMPARE(gefragt.first(), Startablauf::frageV0());
+        if (fragen > 1)
+            QCOMPARE(gefragt.at(1), Startablauf::frageV0Nochmal());
+        QCOMPARE(frmA.DbV0Löschen, konvertiert);
+        modTimer::TestUhrVorrücken(2400);
+        QCOMPARE(frmA.DbV0Löschen, false);
+        const bool abgefragt = antworten.contains(0);
+        QCOMPARE(umgewandelt, abgefragt ? 1 : 0);
+        if (konvertiert) {
+            QVERIFY(!QFileInfo::exists(daten(QStringLiteral("TorvexDat.mdb"))));
+            QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV0.mdb"))), QByteArray("version 0 data"));
+        } else {
+            QCOMPARE(lesen(daten(QStringLiteral("TorvexDat.mdb"))), QByteArray("version 0 data"));
+            QVERIFY(!QFileInfo::exists(daten(QStringLiteral("TorvexDatV0.mdb"))));
+        }
+    }
+
+    void datenbankV0SicherungNieUeberschrieben()
+    {
+        schreiben(daten(QStringLiteral("TorvexDat.mdb")), "second old database");
+        schreiben(daten(QStringLiteral("TorvexDatV0.mdb")), "first old database");
+        QVERIFY(Dateien::DatenbankV0Wegräumen());
+        QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV0.mdb"))), QByteArray("first old database"));
+        QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV0-1.mdb"))), QByteArray("second old database"));
+        QVERIFY(!QFileInfo::exists(daten(QStringLiteral("TorvexDat.mdb"))));
+        // A copy never replaces an existing file.
+        QVERIFY(!Dateien::kopierenGeprüft(daten(QStringLiteral("TorvexDatV0.mdb")),
+                                          daten(QStringLiteral("TorvexDatV0-1.mdb"))));
+        QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV0-1.mdb"))), QByteArray("second old database"));
+    }
+
+    void timeOutStartetSuche_data()
+    {
+        QTest::addColumn<bool>("simulation");
+        QTest::addColumn<QList<qint64>>("suchen");
+        QTest::newRow("Schnittstelle") << false << QList<qint64>{5000, 12000};
+        QTest::newRow("Simulation") << true << QList<qint64>{};
+    }
+    void timeOutStartetSuche()
+    {
+        QFETCH(bool, simulation);
+        QFETCH(QList<qint64>, suchen);
+        frmA.DemoVersion = simulation;
+        int timeOut = 0;
+        QList<qint64> gesucht;
+        anbindung.TimeOutErhöhen = [&] { return ++timeOut; };
+        anbindung.PortSucheStarten = [&] { gesucht << modTimer::PcZeitMs(); };
+        Startablauf a;
+        a.Timer2.start();
+        modTimer::TestUhrVorrücken(7500);
+        timeOut = 0; // the interface was heard
+        modTimer::TestUhrVorrücken(4500);
+        QCOMPARE(gesucht, suchen);
+    }
+
+    void tasten_data()
+    {
+        QTest::addColumn<QList<int>>("tasten");
+        QTest::addColumn<bool>("simulation");
+        QTest::addColumn<QStringList>("aufrufe");
+        QTest::newRow("F12 allein") << QList<int>{Qt::Key_F12} << false << QStringList{};
+        QTest::newRow("F12 vor F1") << QList<int>{Qt::Key_F12, Qt::Key_F1} << false << QStringList{};
+        QTest::newRow("F1, F12") << QList<int>{Qt::Key_F1, Qt::Key_F12} << true
+                                 << QStringList{"schliessen", "label1 1", "zähler 6"};
+        QTest::newRow("F1, anderes, F12") << QList<int>{Qt::Key_F1, Qt::Key_F4, Qt::Key_F12} << true
+                                          << QStringList{"ein", "schliessen", "label1 1", "zähler 6"};
+        QTest::newRow("Bahnstrom") << QList<int>{Qt::Key_F4, Qt::Key_F5, Qt::Key_F6} << false
+                                   << QStringList{"ein", "aus", "fenster"};
+    }
+    void tasten()
+    {
+        QFETCH(QList<int>, tasten);
+        QFETCH(bool, simulation);
+        QFETCH(QStringList, aufrufe);
+        frmA.AnzahlSpuren = 6;
+        QStringList log;
+        anbindung.AlleSpurenEin = [&] { log << "ein"; };
+        anbindung.AlleSpurenAus = [&] { log << "aus"; };
+        anbindung.SpurStromFenster = [&] { log << "fenster"; };
+        anbindung.SchnittstelleSchliessen = [&] { log << "schliessen"; };
+        anbindung.SimulationZählerSetzen = [&](int n) { log << QStringLiteral("zähler %1").arg(n); };
+        Startablauf a;
+        a.anzeige.label1Setzen = [&](bool an) { log << QStringLiteral("label1 %1").arg(an); };
+        for (int t : tasten)
+            QVERIFY(a.taste(t));
+        QVERIFY(!a.taste(Qt::Key_A));
+        QCOMPARE(frmA.DemoVersion, simulation);
+        QCOMPARE(log, aufrufe);
+    }
+};
+
+ZK_TEST_MAIN(TstStartablauf)
+#include "tst_startablauf.moc"
