@@ -40,7 +40,7 @@ qint64 wann(const Befehle &b, const QString &befehl, qint64 ab = 0)
 }
 } // namespace
 
-class TstStartAblauf : public QObject {
+class TstStartAblaufAmpel : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -285,5 +285,5 @@ private slots:
     }
 };
 
-ZK_TEST_MAIN(TstStartAblauf)
-#include "tst_startablauf.moc"
+ZK_TEST_MAIN(TstStartAblaufAmpel)
+#include "tst_startablauf_ampel.moc"
