@@ -215,6 +215,9 @@ private slots:
         QVERIFY(Daten.StrafeAktiv[1]);
         QCOMPARE(wann(b, "E1", 100), qint64(-1));
         QCOMPARE(wann(b, "E2", 100), qint64(5500));
+        // a dialog penalty of 1 s for lane 4, served first, leaves lane 1's
+        // false-start penalty at its own length
+        StrafeVergeben(4, 1);
         impuls(2, 6000);
         impuls(1, 7000); // still serving
         impuls(2, 8000);
@@ -222,6 +225,7 @@ private slots:
         QVERIFY(!Daten.SpurRelais[1]);
         QVERIFY(Anzeige.Meldezeile.contains(RennTextOhneKuerzel(245)));
         bis(8550);
+        QCOMPARE(wann(b, "E4", 5600), qint64(6600));
         QCOMPARE(wann(b, "E1", 100), qint64(8500));
         QVERIFY(!Daten.StrafeAktiv[1]);
         QVERIFY(!Daten.StrafeAnstehend[1]);
