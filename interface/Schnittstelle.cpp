@@ -1,4 +1,6 @@
 #include "Schnittstelle.h"
+#include "ShellAnbindung.h"
+#include "Zusatztexte.h"
 
 #include "Datenordner.h"
 #include "Einstellungen.h"
@@ -694,7 +696,7 @@ void Schnittstelle::nachrichtBearbeiten(const QByteArray &m, bool &herz, bool &i
                 if (chaosAus)
                     chaosAus();
                 if (!messen && meldungZeigen)
-                    meldungZeigen(QStringLiteral("Chaos EXTERN ist AUS"));
+                    meldungZeigen(textOder(zusatztext::txtChaosExternAus, "Chaos EXTERN ist AUS"));
             }
             ChaosExternAktiv = false;
         } else if (c == '1') {
@@ -704,7 +706,7 @@ void Schnittstelle::nachrichtBearbeiten(const QByteArray &m, bool &herz, bool &i
                 comChaos = true;
                 ChaosExternAktiv = true;
                 if (!messen && meldungZeigen)
-                    meldungZeigen(QStringLiteral("Chaos EXTERN ist EIN"));
+                    meldungZeigen(textOder(zusatztext::txtChaosExternEin, "Chaos EXTERN ist EIN"));
             }
         }
     }
@@ -715,7 +717,7 @@ void Schnittstelle::nachrichtBearbeiten(const QByteArray &m, bool &herz, bool &i
         if (c == '0') {
             comBrücke = false;
             if (UeberbrueckungAktiv && meldungZeigen)
-                meldungZeigen(QStringLiteral("Überbrückung ist AUS"));
+                meldungZeigen(textOder(zusatztext::txtUeberbrueckungAus, "Überbrückung ist AUS"));
             const bool war = UeberbrueckungAktiv;
             UeberbrueckungAktiv = false;
             if (war)
@@ -725,7 +727,7 @@ void Schnittstelle::nachrichtBearbeiten(const QByteArray &m, bool &herz, bool &i
             const bool war = UeberbrueckungAktiv;
             UeberbrueckungAktiv = true;
             if (meldungZeigen)
-                meldungZeigen(QStringLiteral("Überbrückung ist EIN"));
+                meldungZeigen(textOder(zusatztext::txtUeberbrueckungEin, "Überbrückung ist EIN"));
             if (!war)
                 emit ueberbrueckungGeaendert(true);
         }

@@ -1,4 +1,6 @@
 #include "Daten.h"
+#include "ShellAnbindung.h"
+#include "Zusatztexte.h"
 
 #include "RennAnbindung.h"
 #include "Einstellungen.h"
@@ -144,7 +146,7 @@ void LaufIni()
         RennFenster.EndeVerarbeitet = false;
         RennFenster.MeldungRot = false;
         if (frmA.BatterieUmschaltung)
-            RennFenster.MeldungText = frmA.Batterie ? QStringLiteral("Batt2") : QStringLiteral("Batt1");
+            RennFenster.MeldungText = frmA.Batterie ? textOder(zusatztext::txtBatt2, "Batt2") : textOder(zusatztext::txtBatt1, "Batt1");
     });
 }
 

@@ -1,4 +1,6 @@
 #include "Rennablauf.h"
+#include "ShellAnbindung.h"
+#include "Zusatztexte.h"
 
 #include "RennAnbindung.h"
 #include "Einstellungen.h"
@@ -1072,7 +1074,7 @@ void RennSteuerung::IniTexte()
         sl.SpurNr = frmA.txzÜSpur(s);
         sl.SpurNrFertig = false;
         sl.Position = frmA.parSpaltenAnzeige ? QString() : QStringLiteral(" ");
-        sl.TextPos = QStringLiteral("Pos.");
+        sl.TextPos = textOder(zusatztext::txtPos, "Pos.");
         sl.Runden = QStringLiteral(" ");
         sl.TextRunden = RennTextOhneKuerzel(198);
         sl.Zeit = QStringLiteral(" ");

@@ -1,4 +1,6 @@
 #include "frmEAStatus.h"
+#include "ShellAnbindung.h"
+#include "Zusatztexte.h"
 
 #include "Einstellungen.h"
 #include "Schnittstelle.h"
@@ -32,12 +34,12 @@ frmEAStatus::frmEAStatus(Schnittstelle &schnittstelle, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_s(schnittstelle)
 {
     setObjectName(QStringLiteral("frmEAStatus"));
-    setWindowTitle(QStringLiteral("E/A-Status"));
+    setWindowTitle(textOder(zusatztext::txtEAStatus, "E/A-Status"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(tw(5070), tw(1080));
-    auto *l1 = new QLabel(QStringLiteral("Bahnrelais"), this);
+    auto *l1 = new QLabel(textOder(zusatztext::txtBahnrelais, "Bahnrelais"), this);
     l1->setGeometry(tw(60), tw(120), tw(1100), tw(372));
-    auto *l2 = new QLabel(QStringLiteral("Ampel"), this);
+    auto *l2 = new QLabel(textOder(zusatztext::txtAmpel, "Ampel"), this);
     l2->setGeometry(tw(60), tw(600), tw(1100), tw(372));
     for (int i = 0; i < 8; ++i) {
         m_bahn[i] = new QFrame(this);

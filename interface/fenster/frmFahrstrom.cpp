@@ -1,4 +1,6 @@
 #include "frmFahrstrom.h"
+#include "ShellAnbindung.h"
+#include "Zusatztexte.h"
 
 #include "Einstellungen.h"
 #include "Schnittstelle.h"
@@ -23,7 +25,7 @@ frmFahrstrom::frmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_s(schnittstelle)
 {
     setObjectName(QStringLiteral("frmFahrstrom"));
-    setWindowTitle(QStringLiteral("Spurrelais"));
+    setWindowTitle(textOder(zusatztext::txtSpurrelais, "Spurrelais"));
     setFixedSize(tw(4905), tw(2625));
     setModal(false);
     const int links[4] = {120, 1320, 2520, 3720};
