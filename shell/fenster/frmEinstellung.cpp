@@ -1,6 +1,7 @@
 #include "frmEinstellung.h"
 
 #include "ShellAnbindung.h"
+#include "Zusatztexte.h"
 #include "Datenordner.h"
 #include "Einstellungen.h"
 #include "EinstellungenPruefen.h"
@@ -324,10 +325,10 @@ void FrmEinstellung::aufbauen()
         füller.push_back([sprache] { sprache->setCurrentIndex(std::clamp<int>(frmA.parSprache - 1, 0, 5)); });
         zeile(g, chk(p, "chkFehlerDatei", 19, "Fehler im Fenster anzeigen", &frmA.parFehlerNurFenster, false));
         zeile(g, chk(p, "chkAutoRennEinstellung", 289, "Renneinstellung automatisch", &frmA.parRes3, false));
-        zeile(g, flg(p, "chkTestzeit", 0, "-Testzeit", &frmA.parTestzeit, true, sicht), zahl(p, "txtTestZeitDauer"),
-              label(p, "lblTestZeitDauer", 0, "s Dauer"));
-        zeile(g, flg(p, "chkComLog", 0, "Schnittstelle loggen", &frmA.ComLog, true));
-        zeile(g, flg(p, "chkCountDownFGrossesFenster", 0, "-Countdown in großem Fenster ausgeben",
+        zeile(g, flg(p, "chkTestzeit", zusatztext::txtTestzeit, "-Testzeit", &frmA.parTestzeit, true, sicht), zahl(p, "txtTestZeitDauer"),
+              label(p, "lblTestZeitDauer", zusatztext::txtSDauer, "s Dauer"));
+        zeile(g, flg(p, "chkComLog", zusatztext::txtSchnittstelleLoggen, "Schnittstelle loggen", &frmA.ComLog, true));
+        zeile(g, flg(p, "chkCountDownFGrossesFenster", zusatztext::txtCountdownGrossesFenster, "-Countdown in großem Fenster ausgeben",
                      &frmA.parChaosCountDownextrafenster, true));
         zeile(g, chk(p, "chkPosNachDurchschnitt", 412, "Position nach Durchschnitt", &frmA.parPosNachDurchs, true));
         auto *f11 = benannt(new QGroupBox(p), "Frame11", 20, "Chaos");
@@ -348,7 +349,7 @@ void FrmEinstellung::aufbauen()
         auto *g7 = new QGridLayout(f7);
         auto *fix = opt(f7, "optStratZeitFix", 83, "fest");
         auto *zufall = opt(f7, "optStartZeitZufall", 84, "mit Zufallszeit");
-        zufall->setToolTip(QStringLiteral("zusätzlich zur Startdauer wird die einstellbare Zufallszeit angefügt"));
+        zufall->setToolTip(textOder(zusatztext::txtTipZufallszeit, "zusätzlich zur Startdauer wird die einstellbare Zufallszeit angefügt"));
         zeile(g7, fix);
         zeile(g7, zufall);
         beiKlick(fix, false, [neuFüllen] {
@@ -373,7 +374,7 @@ void FrmEinstellung::aufbauen()
                              sichtbarkeiten();
                              neuFüllen();
                          });
-        früh->setToolTip(QStringLiteral("ohne Überwachung schaltet der Bahnstrom erst bei GRÜN ein"));
+        früh->setToolTip(textOder(zusatztext::txtTipFruehstart, "ohne Überwachung schaltet der Bahnstrom erst bei GRÜN ein"));
         zeile(g, früh);
         auto *ff = benannt(new QGroupBox(p), "frameFrühstart", 0, "");
         auto *gf = new QGridLayout(ff);
