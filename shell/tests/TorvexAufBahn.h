@@ -8,8 +8,8 @@
 // simulator stamps each impulse with its own clock, so every lap time the
 // track reports is known to the millisecond.
 //
-// Message boxes would wait for a user: a watchdog closes every one that
-// appears and keeps its text, and the tests expect none.
+// Message boxes would wait for a user: a watchdog answers every question
+// No, closes every notice, and keeps their texts for the test to check.
 #pragma once
 
 #include "Daten.h"
@@ -23,6 +23,7 @@
 #include "frmA.h"
 #include "modError.h"
 #include "modSound.h"
+#include "modT.h"
 #include "modTimer.h"
 
 #include <QAbstractButton>
@@ -146,8 +147,12 @@ public:
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *box = qobject_cast<QMessageBox *>(w);
                 if (box && box->isVisible()) {
-                    meldungen << box->windowTitle() + QStringLiteral(": ") + box->text();
-                    box->reject();
+                    meldungen << box->text();
+                    // A question is answered No; a notice is closed.
+                    if (QAbstractButton *nein = box->button(QMessageBox::No))
+                        nein->click();
+                    else
+                        box->reject();
                 }
             }
         });
@@ -265,11 +270,36 @@ public:
         return true;
     }
 
+    // The race setup window, opened from the start window when it is not
+    // open yet.
+    QWidget *setupÖffnen()
+    {
+        QWidget *setup = fenster("frmTrainingStarten");
+        if (!setup || !setup->isVisible()) {
+            if (!klicken(startfenster.get(), "cmdTraining"))
+                return nullptr;
+            setup = fenster("frmTrainingStarten");
+        }
+        schritt(300); // the window takes clicks 200 ms after its activation
+        return setup && setup->isVisible() ? setup : nullptr;
+    }
+
+    // A single race: the unit's option (optReRunden, optReSekunden,
+    // optReMinuten), its length and the end mode from the unit's list.
+    static bool einzelrennenWählen(QWidget *setup, const char *einheit, int länge, int modus)
+    {
+        const bool runden = qstrcmp(einheit, "optReRunden") == 0;
+        return klicken(setup, "optRennen") && klicken(setup, "optEinzellauf") && klicken(setup, einheit)
+               && eintippen(setup, "txtRenndauer", QString::number(länge))
+               && wählen(setup, runden ? "combRennendeRunden" : "combRennendeZeit", modus);
+    }
+
     // ------------------------------------------------------------ a heat
 
     // Drives the crossings of `plan` until the heat has been handed over
-    // (or `grenze` on the test clock).  The lanes' power must be on while
-    // the heat runs, and the race window must show every booked lap.
+    // (or `grenze` on the test clock).  A car crosses only while its lane
+    // has power, which must stay on until the lane has finished; the race
+    // window must show every booked lap at once.
     void fahren(const Plan &plan, qint64 grenze)
     {
         std::vector<std::pair<qint64, int>> folge;
@@ -290,9 +320,13 @@ public:
             if (QTest::currentTestFailed())
                 return;
             while (i < folge.size() && folge[i].first <= modTimer::PcZeitMs()) {
-                if (!Daten.RennFertig) {
-                    const int s = folge[i].second;
-                    QVERIFY2(sim->spurRelais[size_t(s)], qPrintable(QStringLiteral("lane %1 without power").arg(s)));
+                const int s = folge[i].second;
+                // A lane's power stays on until the lane has finished; a car
+                // without power stands still and crosses no more.
+                if (!sim->spurRelais[size_t(s)])
+                    QVERIFY2(Daten.SpurFertig[s] || Daten.RennFertig,
+                             qPrintable(QStringLiteral("lane %1 without power in the heat").arg(s)));
+                else if (!Daten.RennFertig) {
                     durchfahrt(s);
                     fluss();
                     if (QTest::currentTestFailed())

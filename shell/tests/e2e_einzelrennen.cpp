@@ -22,22 +22,16 @@ private slots:
     void einzelrennenZehnRunden()
     {
         QCOMPARE(frmA.AnzahlSpuren, int16_t(4));
-        // The start window opens the race setup.
-        QVERIFY(TorvexAufBahn::klicken(t.startfenster.get(), "cmdTraining"));
-        QWidget *setup = TorvexAufBahn::fenster("frmTrainingStarten");
-        QVERIFY(setup && setup->isVisible());
-        t.schritt(300); // the window is ready 200 ms after its activation
-
-        // Race, single race, 10 laps, the heat ends when the winner finishes.
-        QVERIFY(TorvexAufBahn::klicken(setup, "optRennen"));
-        QVERIFY(TorvexAufBahn::klicken(setup, "optEinzellauf"));
-        QVERIFY(TorvexAufBahn::klicken(setup, "optReRunden"));
-        QVERIFY(TorvexAufBahn::eintippen(setup, "txtRenndauer", QStringLiteral("10")));
-        QVERIFY(TorvexAufBahn::wählen(setup, "combRennendeRunden", 0));
+        // The start window opens the race setup: race, single race, 10 laps,
+        // the heat ends when the winner finishes.
+        QWidget *setup = t.setupÖffnen();
+        QVERIFY(setup);
+        QVERIFY(TorvexAufBahn::einzelrennenWählen(setup, "optReRunden", 10, 0));
         QCOMPARE(frmA.parDauerRundenrennen, int16_t(10));
         QVERIFY(frmA.parRennenAktiviert && frmA.parEinzelrennen && frmA.parRennVorgabeRunden);
         for (int s = 1; s <= 4; ++s)
             QVERIFY(TorvexAufBahn::kind<QWidget>(setup, qPrintable(QStringLiteral("txtFahrerSpur%1").arg(s)))->isVisible());
+        QVERIFY(!TorvexAufBahn::kind<QWidget>(setup, "txtFahrerSpur5")->isVisible());
 
         const qint64 start = modTimer::PcZeitMs();
         QVERIFY(TorvexAufBahn::klicken(setup, "cmdStartRennen"));
