@@ -294,6 +294,19 @@ public:
                && wählen(setup, runden ? "combRennendeRunden" : "combRennendeZeit", modus);
     }
 
+    // With ZK_E2E_BILDER set to a folder, a picture of a window goes there
+    // (to look at the race window as the spectators see it).
+    static void bild(const char *fenstername, const QString &name)
+    {
+        const QString ordner = qEnvironmentVariable("ZK_E2E_BILDER");
+        QWidget *w = fenster(fenstername);
+        if (ordner.isEmpty() || !w || !w->isVisible())
+            return;
+        QDir().mkpath(ordner);
+        QCoreApplication::processEvents();
+        w->grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
+    }
+
     // ------------------------------------------------------------ a heat
 
     // Drives the crossings of `plan` until the heat has been handed over
@@ -331,6 +344,8 @@ public:
                     fluss();
                     if (QTest::currentTestFailed())
                         return;
+                    if (Daten.Runden[s] == 5 && s == 1)
+                        bild("frmRennFenster", QStringLiteral("rennen-mitte"));
                     if (Daten.Runden[s] > 0) {
                         auto *l = kind<QLabel>(rennen, qPrintable(QStringLiteral("lblRunden_%1").arg(FensterNrBerechnen(s))));
                         QVERIFY(l && l->isVisible());
@@ -341,6 +356,7 @@ public:
             }
         }
         QVERIFY2(ergebnisse.size() > vorher, "the heat did not end");
+        bild("frmRennFenster", QStringLiteral("rennen-ende"));
     }
 
     // Every booked lap of each lane is the lap the track reported, to the
