@@ -336,6 +336,13 @@ public:
                 const int s = folge[i].second;
                 // A lane's power stays on until the lane has finished; a car
                 // without power stands still and crosses no more.
+                // The relay command may still be on its way through the pty.
+                QElapsedTimer warte;
+                warte.start();
+                while (!sim->spurRelais[size_t(s)] && !Daten.SpurFertig[s] && !Daten.RennFertig && warte.elapsed() < 2000) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+                    QThread::usleep(500);
+                }
                 if (!sim->spurRelais[size_t(s)])
                     QVERIFY2(Daten.SpurFertig[s] || Daten.RennFertig,
                              qPrintable(QStringLiteral("lane %1 without power in the heat").arg(s)));
@@ -388,6 +395,15 @@ public:
             if (runden[s] > 0)
                 QCOMPARE(qint64(std::llround(r.bestRunde * 1000.0)), schnellste);
         }
+    }
+
+    // After a heat the track has been reset and no lane has power.
+    void stromAusPrüfen()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(sim->resetAnzahl >= 1, 5000);
+        for (int s = 1; s <= 8; ++s)
+            QTRY_VERIFY2_WITH_TIMEOUT(!sim->spurRelais[size_t(s)],
+                                      qPrintable(QStringLiteral("lane %1 still powered").arg(s)), 5000);
     }
 
     // The impulses reached the race engine exactly as the simulator sent them.

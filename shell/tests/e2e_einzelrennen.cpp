@@ -75,9 +75,7 @@ private slots:
 
         // After the heat the track is reset and every lane is without power.
         t.schritt(500);
-        QVERIFY(t.sim->resetAnzahl >= 1);
-        for (int s = 1; s <= 8; ++s)
-            QVERIFY2(!t.sim->spurRelais[size_t(s)], qPrintable(QStringLiteral("lane %1 still powered").arg(s)));
+        t.stromAusPrüfen();
         QVERIFY2(t.meldungen.isEmpty(), qPrintable(t.meldungen.join(QLatin1Char('\n'))));
         QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
     }

@@ -44,6 +44,7 @@ private slots:
         t.meldungen.clear();
         t.gesendet.clear();
         t.empfangen.clear();
+        t.sim->resetAnzahl = 0;
 
         QWidget *setup = t.setupÖffnen();
         QVERIFY(setup);
@@ -104,8 +105,7 @@ private slots:
             QVERIFY(RennFenster.RennDauer100ms <= 10.0 * (laenge + frmA.parNachlaufZeit) + 3);
         }
         t.schritt(500);
-        for (int s = 1; s <= 8; ++s)
-            QVERIFY2(!t.sim->spurRelais[size_t(s)], qPrintable(QStringLiteral("lane %1 still powered").arg(s)));
+        t.stromAusPrüfen();
         QVERIFY2(t.meldungen.isEmpty(), qPrintable(t.meldungen.join(QLatin1Char('\n'))));
 
         // Weiter leaves the heat: the program asks whether to store it
