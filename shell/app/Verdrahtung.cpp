@@ -19,6 +19,8 @@
 #include "modDB.h"
 // race engine
 #include "Daten.h"
+#include "EingriffFenster.h"
+#include "Eingriffe.h"
 #include "RennAnbindung.h"
 #include "Rennablauf.h"
 #include "Rundenzaehlung.h"
@@ -258,6 +260,9 @@ void TorvexVerdrahten()
     stammdatenAnRennen();
     shellAnbindung();
     rennablaufAnbindung();
+    // Caution, penalties and the start sequence in the race window's tick.
+    EingriffeAnmelden();
+    EingriffFensterAnmelden();
     schnittstelleAnbindung();
     setupAnbindungFüllen();
 }

@@ -309,6 +309,35 @@ public:
 
     // ------------------------------------------------------------ a heat
 
+    // After the start button: the traffic light runs its sequence (the
+    // track's lamps follow it) and the heat starts on the go.  Gives the
+    // test-clock time of the go, or -1.
+    qint64 ampelstart()
+    {
+        [&] {
+            QCOMPARE(Daten.ZAblauf, 6);
+            QWidget *ampel = fenster("frmStartAblauf");
+            QVERIFY(ampel && ampel->isVisible());
+        }();
+        if (QTest::currentTestFailed())
+            return -1;
+        int meisteLampen = 0;
+        for (int i = 0; i < 300 && Daten.ZAblauf == 6; ++i) {
+            schritt(100);
+            if (QTest::currentTestFailed())
+                return -1;
+            meisteLampen = std::max<int>(meisteLampen, int(std::count(sim->lampen.begin() + 1, sim->lampen.end(), true)));
+        }
+        const qint64 los = modTimer::PcZeitMs();
+        [&] {
+            QCOMPARE(Daten.ZAblauf, 7);
+            QVERIFY(!Daten.StartAblaufAktiv);
+            // All five lamps were lit before the go.
+            QCOMPARE(meisteLampen, 5);
+        }();
+        return QTest::currentTestFailed() ? -1 : los;
+    }
+
     // Drives the crossings of `plan` until the heat has been handed over
     // (or `grenze` on the test clock).  A car crosses only while its lane
     // has power, which must stay on until the lane has finished; the race

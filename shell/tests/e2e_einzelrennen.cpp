@@ -33,14 +33,15 @@ private slots:
             QVERIFY(TorvexAufBahn::kind<QWidget>(setup, qPrintable(QStringLiteral("txtFahrerSpur%1").arg(s)))->isVisible());
         QVERIFY(!TorvexAufBahn::kind<QWidget>(setup, "txtFahrerSpur5")->isVisible());
 
-        const qint64 start = modTimer::PcZeitMs();
         QVERIFY(TorvexAufBahn::klicken(setup, "cmdStartRennen"));
         t.fluss();
         QVERIFY(!setup->isVisible());
         QWidget *rennen = TorvexAufBahn::fenster("frmRennFenster");
         QVERIFY(rennen && rennen->isVisible());
         QVERIFY(Daten.Einzelrennen);
-        QCOMPARE(Daten.ZAblauf, 7);
+        // The traffic light, then the go.
+        const qint64 start = t.ampelstart();
+        QVERIFY(start > 0);
 
         // The cars: lane 1..4 cross for the first time, then drive their
         // laps.  The winner's tenth crossing ends the heat; no other car

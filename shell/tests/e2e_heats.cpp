@@ -53,11 +53,12 @@ private slots:
         QCOMPARE(zeit ? frmA.parDauerZeitrennenSek : frmA.parDauerRundenrennen, int16_t(laenge));
         QCOMPARE(zeit ? frmA.parRennendeZeit : frmA.parRennendeRunden, int16_t(modus));
 
-        const qint64 start = modTimer::PcZeitMs();
         QVERIFY(TorvexAufBahn::klicken(setup, "cmdStartRennen"));
         t.fluss();
         QVERIFY(!setup->isVisible());
-        QCOMPARE(Daten.ZAblauf, 7);
+        // The traffic light, then the go.
+        const qint64 start = t.ampelstart();
+        QVERIFY(start > 0);
 
         // The laps each lane must have booked at the end.  Around the
         // moment the heat ends no car crosses, so which laps count is

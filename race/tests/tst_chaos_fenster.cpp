@@ -1,0 +1,65 @@
+// The big-number window during the restart countdown of a caution.
+#include "EingriffFenster.h"
+#include "EingriffFixture.h"
+#include "ZkTest.h"
+#include "frmZahl.h"
+
+#include <QLabel>
+
+using namespace eingriffTest;
+
+class TstChaosFenster : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        frisch(4);
+        EingriffFensterAnmelden();
+        frmA.parNachlaufZeit = 3;
+    }
+
+    void cleanup() { frmZahl().hide(); }
+
+    void zahlFenster_data()
+    {
+        QTest::addColumn<bool>("extrafenster");
+        QTest::newRow("mit Zahlfenster") << true;
+        QTest::newRow("ohne Zahlfenster") << false;
+    }
+
+    void zahlFenster()
+    {
+        QFETCH(bool, extrafenster);
+        frmA.parChaosCountDownextrafenster = extrafenster;
+        heatStarten(7);
+        bis(1050);
+        Steuerung().Form_KeyDown(Qt::Key_Space, false);
+        bis(5050);
+        Steuerung().Form_KeyDown(Qt::Key_Space, false);
+        bis(5150);
+        QCOMPARE(frmZahl().isVisible(), extrafenster);
+        if (extrafenster)
+            QCOMPARE(frmZahl().findChild<QLabel *>("Label1")->text(), QString("3"));
+        bis(6550);
+        if (extrafenster)
+            QCOMPARE(frmZahl().AusgZahl, QString("2"));
+        bis(8150);
+        QVERIFY(!RennFenster.ChaosNachlaufAktiv);
+        QVERIFY(!frmZahl().isVisible());
+    }
+
+    // The space key in the big-number window closes it and works the
+    // caution switch.
+    void leertasteImZahlfenster()
+    {
+        heatStarten(7);
+        bis(1050);
+        frmZahl().zeigen(QStringLiteral("3"));
+        QTest::keyClick(&frmZahl(), Qt::Key_Space);
+        QVERIFY(!frmZahl().isVisible());
+        QVERIFY(RennFenster.ChaosAktiv);
+    }
+};
+
+ZK_TEST_MAIN(TstChaosFenster)
+#include "tst_chaos_fenster.moc"
