@@ -326,7 +326,10 @@ public:
             schritt(100);
             if (QTest::currentTestFailed())
                 return -1;
-            meisteLampen = std::max<int>(meisteLampen, int(std::count(sim->lampen.begin() + 1, sim->lampen.end(), true)));
+            const int an = int(std::count(sim->lampen.begin() + 1, sim->lampen.end(), true));
+            if (an == 3 && meisteLampen < 3)
+                bild("frmStartAblauf", QStringLiteral("ampel"));
+            meisteLampen = std::max(meisteLampen, an);
         }
         const qint64 los = modTimer::PcZeitMs();
         [&] {
