@@ -1,0 +1,86 @@
+// A single race of 4 lanes over 10 laps, from the start of the program to
+// the end of the heat, against the simulated track interface: the race
+// director's way through the windows, and every lap the track reports booked
+// to the millisecond.
+#include "TorvexAufBahn.h"
+
+using namespace e2e;
+
+class E2eEinzelrennen : public QObject {
+    Q_OBJECT
+    TorvexAufBahn t;
+
+private slots:
+    void initTestCase()
+    {
+        t.einrichten(4);
+        if (QTest::currentTestFailed())
+            return;
+        t.programmStarten();
+    }
+
+    void einzelrennenZehnRunden()
+    {
+        QCOMPARE(frmA.AnzahlSpuren, int16_t(4));
+        // The start window opens the race setup: race, single race, 10 laps,
+        // the heat ends when the winner finishes.
+        QWidget *setup = t.setupÖffnen();
+        QVERIFY(setup);
+        QVERIFY(TorvexAufBahn::einzelrennenWählen(setup, "optReRunden", 10, 0));
+        QCOMPARE(frmA.parDauerRundenrennen, int16_t(10));
+        QVERIFY(frmA.parRennenAktiviert && frmA.parEinzelrennen && frmA.parRennVorgabeRunden);
+        for (int s = 1; s <= 4; ++s)
+            QVERIFY(TorvexAufBahn::kind<QWidget>(setup, qPrintable(QStringLiteral("txtFahrerSpur%1").arg(s)))->isVisible());
+        QVERIFY(!TorvexAufBahn::kind<QWidget>(setup, "txtFahrerSpur5")->isVisible());
+
+        QVERIFY(TorvexAufBahn::klicken(setup, "cmdStartRennen"));
+        t.fluss();
+        QVERIFY(!setup->isVisible());
+        QWidget *rennen = TorvexAufBahn::fenster("frmRennFenster");
+        QVERIFY(rennen && rennen->isVisible());
+        QVERIFY(Daten.Einzelrennen);
+        // The traffic light, then the go.
+        const qint64 start = t.ampelstart();
+        QVERIFY(start > 0);
+
+        // The cars: lane 1..4 cross for the first time, then drive their
+        // laps.  The winner's tenth crossing ends the heat; no other car
+        // crosses within 0.3 s of it, so which laps count is beyond doubt.
+        Plan plan = planen(4, start, 14);
+        int sieger = 1;
+        for (int s = 2; s <= 4; ++s)
+            if (plan.zeit[s][10] < plan.zeit[sieger][10])
+                sieger = s;
+        const qint64 zielW = plan.zeit[sieger][10];
+        std::vector<int> andere;
+        for (int s = 1; s <= 4; ++s)
+            if (s != sieger)
+                andere.push_back(s);
+        fensterFreihalten(plan, andere, zielW - 300, zielW + 300);
+        ProSpur<int> soll{};
+        for (int s = 1; s <= 4; ++s)
+            soll[s] = plan.rundenBis(s, zielW);
+        QCOMPARE(soll[sieger], 10);
+
+        t.fahren(plan, start + 120000);
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(Daten.RennFertig);
+        QCOMPARE(t.ergebnisse.size(), size_t(1));
+        const LaufErgebnis &e = t.ergebnisse.front();
+        QVERIFY(e.anlass == ErgebnisAnlass::Laufende);
+        QVERIFY(e.einzelrennen);
+        t.impulsePrüfen();
+        TorvexAufBahn::rundenPrüfen(plan, soll, 4, e);
+
+        // After the heat the track is reset and every lane is without power.
+        t.schritt(500);
+        t.stromAusPrüfen();
+        QVERIFY2(t.meldungen.isEmpty(), qPrintable(t.meldungen.join(QLatin1Char('\n'))));
+        QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
+    }
+};
+
+ZK_TEST_MAIN(E2eEinzelrennen)
+#include "e2e_einzelrennen.moc"
