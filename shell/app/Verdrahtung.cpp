@@ -249,6 +249,7 @@ void rennablaufAnbindung()
         hinweis(modT::meldung(meldung), titel > 0 ? modT::text(titel) : modT::versionText());
     };
     Ablauf.SetupFensterZeigen = [] { SetupFenster()->show(); };
+    Ablauf.SpurstromFensterZeigen = [] { frmFahrstrom::öffnen(frmCom()); };
     Signalton = [] { QApplication::beep(); };
 }
 } // namespace
