@@ -9,7 +9,8 @@
 // track reports is known to the millisecond.
 //
 // Message boxes would wait for a user: a watchdog answers every question
-// No, closes every notice, and keeps their texts for the test to check.
+// No (Yes for the texts a test put in `jaAuf`), closes every notice, and
+// keeps their texts for the test to check.
 #pragma once
 
 #include "Daten.h"
@@ -107,6 +108,7 @@ public:
     QList<Durchfahrt> gesendet, empfangen;
     std::vector<LaufErgebnis> ergebnisse;
     QStringList meldungen; // message boxes that appeared
+    QStringList jaAuf;     // questions the watchdog answers Yes
     QString link;
 
     // Lanes from the settings; port 1 is the simulator, ports 2..10 lead nowhere.
@@ -148,8 +150,12 @@ public:
                 auto *box = qobject_cast<QMessageBox *>(w);
                 if (box && box->isVisible()) {
                     meldungen << box->text();
-                    // A question is answered No; a notice is closed.
-                    if (QAbstractButton *nein = box->button(QMessageBox::No))
+                    // A question is answered No (or Yes when the test asks
+                    // for it); a notice is closed.
+                    QAbstractButton *ja = box->button(QMessageBox::Yes);
+                    if (ja && jaAuf.contains(box->text()))
+                        ja->click();
+                    else if (QAbstractButton *nein = box->button(QMessageBox::No))
                         nein->click();
                     else
                         box->reject();
