@@ -191,6 +191,13 @@ bool laufAktiv()
     return (Daten.ZAblauf == 6 || Daten.ZAblauf == 7 || Daten.StartAblaufAktiv) && !Daten.RennFertig;
 }
 
+// The lane-power window, from the start window (F6), the master-data
+// windows and the race window during a caution.
+void spurstromFenster()
+{
+    frmFahrstrom::öffnen(frmCom());
+}
+
 void alleSpuren(bool ein)
 {
     for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
@@ -231,10 +238,10 @@ void schnittstelleAnbindung()
     a.DatenSchnittstelleÖffnen = [] { frmCom().DatenSchnittstelleÖffnen(); };
     a.AlleSpurenEin = [] { alleSpuren(true); };
     a.AlleSpurenAus = [] { alleSpuren(false); };
-    a.SpurStromFenster = [] { frmFahrstrom::öffnen(frmCom()); };
+    a.SpurStromFenster = spurstromFenster;
 
     StammAnbindung::fahrstromAlle = alleSpuren;
-    StammAnbindung::fahrstromFensterZeigen = [] { frmFahrstrom::öffnen(frmCom()); };
+    StammAnbindung::fahrstromFensterZeigen = spurstromFenster;
     setupAnbindung.VerbindungBereit = [] { return frmCom().VerbindungOK || frmA.DemoVersion; };
 
     // The interface window and the I/O status window follow the interface.
@@ -249,7 +256,7 @@ void rennablaufAnbindung()
         hinweis(modT::meldung(meldung), titel > 0 ? modT::text(titel) : modT::versionText());
     };
     Ablauf.SetupFensterZeigen = [] { SetupFenster()->show(); };
-    Ablauf.SpurstromFensterZeigen = [] { frmFahrstrom::öffnen(frmCom()); };
+    Ablauf.SpurstromFensterZeigen = spurstromFenster;
     Signalton = [] { QApplication::beep(); };
 }
 } // namespace
