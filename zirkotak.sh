@@ -15,7 +15,7 @@ cd "$(dirname "$(readlink -f "$0")")"
 PAKETE=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev
   qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools cmake ninja-build g++
-  socat xvfb xauth fonts-dejavu-core gstreamer1.0-plugins-good
+  socat xvfb xauth fonts-dejavu-core gstreamer1.0-plugins-good python3
 )
 BUILD_DIR=${ZK_BUILD_DIR:-build}
 
@@ -45,7 +45,7 @@ case "${1:-}" in
   run)
     pakete_installieren
     bauen
-    exec "$BUILD_DIR/shell/torvex"
+    exec "$BUILD_DIR/app/torvex"
     ;;
   test)
     pakete_installieren

@@ -1,6 +1,6 @@
 // Lexivo: editor of the text catalogue "Text.mdb" in the data folder.
-#include "LexivoStart.h"
-#include "frmTexte.h"
+#include "catalogue_editor/logik/LexivoStart.h"
+#include "catalogue_editor/fenster/frmTexte.h"
 
 #include <QApplication>
 

@@ -1,12 +1,12 @@
-#include "Schnittstelle.h"
-#include "ShellAnbindung.h"
-#include "Zusatztexte.h"
+#include "interface/Schnittstelle.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/katalog/Zusatztexte.h"
 
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "modError.h"
-#include "modT.h"
-#include "modTimer.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
+#include "shell/modTimer.h"
 
 #include <QCoreApplication>
 #include <QFile>

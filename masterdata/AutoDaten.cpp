@@ -1,10 +1,10 @@
-#include "AutoDaten.h"
+#include "masterdata/AutoDaten.h"
 
-#include "BahnDaten.h"
-#include "FahrerDaten.h"
-#include "modDB.h"
-#include "modError.h"
-#include "modT.h"
+#include "masterdata/BahnDaten.h"
+#include "masterdata/FahrerDaten.h"
+#include "masterdata/modDB.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 namespace {
 Satzliste &rs()

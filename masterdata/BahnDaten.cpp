@@ -1,9 +1,9 @@
-#include "BahnDaten.h"
+#include "masterdata/BahnDaten.h"
 
-#include "Einstellungen.h"
-#include "modDB.h"
-#include "modError.h"
-#include "modT.h"
+#include "shell/Einstellungen.h"
+#include "masterdata/modDB.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // window.
 #pragma once
 
-#include "Stammdaten.h"
+#include "masterdata/Stammdaten.h"
 
 #include <QString>
 

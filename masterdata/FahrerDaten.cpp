@@ -1,10 +1,10 @@
-#include "FahrerDaten.h"
+#include "masterdata/FahrerDaten.h"
 
-#include "BahnDaten.h"
-#include "Einstellungen.h"
-#include "modDB.h"
-#include "modError.h"
-#include "modT.h"
+#include "masterdata/BahnDaten.h"
+#include "shell/Einstellungen.h"
+#include "masterdata/modDB.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 namespace {
 Satzliste &rs()

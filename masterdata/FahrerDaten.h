@@ -3,7 +3,7 @@
 // list rules of the drivers window.
 #pragma once
 
-#include "Stammdaten.h"
+#include "masterdata/Stammdaten.h"
 
 #include <QString>
 #include <QStringList>

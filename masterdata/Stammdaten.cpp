@@ -1,4 +1,4 @@
-#include "Stammdaten.h"
+#include "masterdata/Stammdaten.h"
 
 #include <QLocale>
 #include <QRegularExpression>

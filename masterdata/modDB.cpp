@@ -1,8 +1,8 @@
-#include "modDB.h"
+#include "masterdata/modDB.h"
 
-#include "Datenordner.h"
-#include "modError.h"
-#include "modT.h"
+#include "shell/Datenordner.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QDir>
 #include <QFile>

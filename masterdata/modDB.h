@@ -9,7 +9,7 @@
 // Program end: modDB::DatenbankSchliessen().
 #pragma once
 
-#include "Satzliste.h"
+#include "shell/Satzliste.h"
 
 #include <QString>
 

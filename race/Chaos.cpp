@@ -1,14 +1,14 @@
-#include "Chaos.h"
+#include "race/Chaos.h"
 
-#include "RennAnbindung.h"
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "RennAnzeige.h"
-#include "Simulation.h"
-#include "RennTexte.h"
-#include "modError.h"
-#include "modSound.h"
-#include "modTimer.h"
+#include "race/RennAnbindung.h"
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "race/RennAnzeige.h"
+#include "race/Simulation.h"
+#include "race/RennTexte.h"
+#include "shell/modError.h"
+#include "race/modSound.h"
+#include "shell/modTimer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "Daten.h"
-#include "ShellAnbindung.h"
-#include "Zusatztexte.h"
+#include "race/Daten.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/katalog/Zusatztexte.h"
 
-#include "RennAnbindung.h"
-#include "Einstellungen.h"
-#include "RennAnzeige.h"
-#include "modError.h"
-#include "modTimer.h"
+#include "race/RennAnbindung.h"
+#include "shell/Einstellungen.h"
+#include "race/RennAnzeige.h"
+#include "shell/modError.h"
+#include "shell/modTimer.h"
 
 #include <QLocale>
 #include <QRegularExpression>

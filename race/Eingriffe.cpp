@@ -1,9 +1,9 @@
-#include "Eingriffe.h"
+#include "race/Eingriffe.h"
 
-#include "Chaos.h"
-#include "Rennablauf.h"
-#include "StartAblauf.h"
-#include "Strafzeit.h"
+#include "race/Chaos.h"
+#include "race/Rennablauf.h"
+#include "race/StartAblauf.h"
+#include "race/Strafzeit.h"
 
 void EingriffeAnmelden()
 {

@@ -1,10 +1,10 @@
-#include "RennAnzeige.h"
+#include "race/RennAnzeige.h"
 
-#include "RennAnbindung.h"
-#include "Einstellungen.h"
-#include "Rundenzaehlung.h"
-#include "RennTexte.h"
-#include "modError.h"
+#include "race/RennAnbindung.h"
+#include "shell/Einstellungen.h"
+#include "race/Rundenzaehlung.h"
+#include "race/RennTexte.h"
+#include "shell/modError.h"
 
 #include <QLocale>
 #include <algorithm>

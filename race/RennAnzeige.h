@@ -9,7 +9,7 @@
 // eight lanes costs one repaint.
 #pragma once
 
-#include "Daten.h"
+#include "race/Daten.h"
 
 #include <QString>
 #include <QStringList>

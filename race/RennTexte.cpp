@@ -1,6 +1,6 @@
-#include "RennTexte.h"
+#include "race/RennTexte.h"
 
-#include "modT.h"
+#include "shell/modT.h"
 
 #include <QHash>
 

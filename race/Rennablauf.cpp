@@ -1,16 +1,16 @@
-#include "Rennablauf.h"
-#include "ShellAnbindung.h"
-#include "Zusatztexte.h"
+#include "race/Rennablauf.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/katalog/Zusatztexte.h"
 
-#include "RennAnbindung.h"
-#include "Einstellungen.h"
-#include "RennAnzeige.h"
-#include "Rundenzaehlung.h"
-#include "Simulation.h"
-#include "RennTexte.h"
-#include "modError.h"
-#include "modSound.h"
-#include "modTimer.h"
+#include "race/RennAnbindung.h"
+#include "shell/Einstellungen.h"
+#include "race/RennAnzeige.h"
+#include "race/Rundenzaehlung.h"
+#include "race/Simulation.h"
+#include "race/RennTexte.h"
+#include "shell/modError.h"
+#include "race/modSound.h"
+#include "shell/modTimer.h"
 
 #include <QtCore/qnamespace.h>
 #include <algorithm>

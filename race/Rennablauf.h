@@ -35,7 +35,7 @@
 // their places through the hooks of `Ablauf`.
 #pragma once
 
-#include "Daten.h"
+#include "race/Daten.h"
 
 #include <QObject>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "Rundenzaehlung.h"
+#include "race/Rundenzaehlung.h"
 
-#include "RennAnbindung.h"
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "RennAnzeige.h"
-#include "modError.h"
-#include "modSound.h"
-#include "modTimer.h"
+#include "race/RennAnbindung.h"
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "race/RennAnzeige.h"
+#include "shell/modError.h"
+#include "race/modSound.h"
+#include "shell/modTimer.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,9 +1,9 @@
-#include "Simulation.h"
+#include "race/Simulation.h"
 
-#include "Einstellungen.h"
-#include "Rundenzaehlung.h"
-#include "modError.h"
-#include "modTimer.h"
+#include "shell/Einstellungen.h"
+#include "race/Rundenzaehlung.h"
+#include "shell/modError.h"
+#include "shell/modTimer.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 // random source is seedable, so a run can be repeated.
 #pragma once
 
-#include "Daten.h"
+#include "race/Daten.h"
 
 #include <QObject>
 #include <array>

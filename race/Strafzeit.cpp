@@ -1,11 +1,11 @@
-#include "Strafzeit.h"
+#include "race/Strafzeit.h"
 
-#include "RennAnbindung.h"
-#include "Einstellungen.h"
-#include "RennAnzeige.h"
-#include "RennTexte.h"
-#include "modError.h"
-#include "modTimer.h"
+#include "race/RennAnbindung.h"
+#include "shell/Einstellungen.h"
+#include "race/RennAnzeige.h"
+#include "race/RennTexte.h"
+#include "shell/modError.h"
+#include "shell/modTimer.h"
 
 #include <algorithm>
 

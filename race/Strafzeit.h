@@ -20,7 +20,7 @@
 // value.
 #pragma once
 
-#include "Daten.h"
+#include "race/Daten.h"
 
 #include <QString>
 

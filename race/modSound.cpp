@@ -1,7 +1,7 @@
-#include "modSound.h"
+#include "race/modSound.h"
 
-#include "Einstellungen.h"
-#include "modError.h"
+#include "shell/Einstellungen.h"
+#include "shell/modError.h"
 
 #include <QAudioDevice>
 #include <QDir>

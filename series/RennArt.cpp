@@ -1,9 +1,9 @@
-#include "RennArt.h"
+#include "series/RennArt.h"
 
-#include "ShellAnbindung.h" // textOder
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "modError.h"
+#include "shell/ShellAnbindung.h" // textOder
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "shell/modError.h"
 
 namespace {
 QString t(int nr, const char *deutsch)

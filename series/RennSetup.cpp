@@ -1,13 +1,13 @@
-#include "RennSetup.h"
+#include "series/RennSetup.h"
 
-#include "RennAnbindung.h" // Signalton, LampeAus, SpurStromEin
-#include "ShellAnbindung.h" // textOder
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "Satzliste.h"
-#include "modDB.h"
-#include "modError.h"
-#include "modT.h"
+#include "race/RennAnbindung.h" // Signalton, LampeAus, SpurStromEin
+#include "shell/ShellAnbindung.h" // textOder
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "shell/Satzliste.h"
+#include "masterdata/modDB.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -13,7 +13,7 @@
 // in the race state (race/Daten.h).
 #pragma once
 
-#include "RennArt.h"
+#include "series/RennArt.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "Dateien.h"
+#include "shell/Dateien.h"
 
-#include "Datenordner.h"
-#include "modError.h"
+#include "shell/Datenordner.h"
+#include "shell/modError.h"
 
 #include <QDir>
 #include <QFile>

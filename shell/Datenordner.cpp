@@ -1,4 +1,4 @@
-#include "Datenordner.h"
+#include "shell/Datenordner.h"
 
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "Einstellungen.h"
+#include "shell/Einstellungen.h"
 
-#include "modError.h"
+#include "shell/modError.h"
 
 #include <QDir>
 #include <QRegularExpression>

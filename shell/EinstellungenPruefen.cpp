@@ -1,10 +1,10 @@
-#include "EinstellungenPruefen.h"
+#include "shell/EinstellungenPruefen.h"
 
-#include "ShellAnbindung.h"
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "modError.h"
-#include "modT.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QDir>
 #include <QFileInfo>

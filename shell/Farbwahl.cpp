@@ -1,6 +1,6 @@
-#include "Farbwahl.h"
+#include "shell/Farbwahl.h"
 
-#include "Einstellungen.h"
+#include "shell/Einstellungen.h"
 
 namespace Farbwahl {
 const std::array<int32_t, 20> &palette()

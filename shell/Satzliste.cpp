@@ -1,6 +1,6 @@
-#include "Satzliste.h"
+#include "shell/Satzliste.h"
 
-#include "modError.h"
+#include "shell/modError.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
-#include "ShellAnbindung.h"
+#include "shell/ShellAnbindung.h"
 
-#include "modT.h"
+#include "shell/modT.h"
 
 ShellAnbindung anbindung;
 

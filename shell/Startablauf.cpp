@@ -1,10 +1,10 @@
-#include "Startablauf.h"
+#include "shell/Startablauf.h"
 
-#include "ShellAnbindung.h"
-#include "Dateien.h"
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "modError.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/Dateien.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/modError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 // subsystems are reached through `anbindung` (ShellAnbindung.h).
 #pragma once
 
-#include "modTimer.h"
+#include "shell/modTimer.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "modError.h"
+#include "shell/modError.h"
 
-#include "Datenordner.h"
-#include "Einstellungen.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
 
 #include <QDate>
 #include <QFile>

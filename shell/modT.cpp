@@ -1,9 +1,9 @@
-#include "modT.h"
+#include "shell/modT.h"
 
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "Satzliste.h"
-#include "modError.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/Satzliste.h"
+#include "shell/modError.h"
 
 #include <QHash>
 #include <QPointer>

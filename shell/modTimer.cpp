@@ -1,4 +1,4 @@
-#include "modTimer.h"
+#include "shell/modTimer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "GitterGruppe.h"
+#include "catalogue_editor/fenster/GitterGruppe.h"
 
-#include "modError.h"
+#include "shell/modError.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -8,7 +8,7 @@
 // objectName "name_k" (e.g. `cmd_Tbl2`(6) is "cmd_Tbl2_6").
 #pragma once
 
-#include "KatalogSatz.h"
+#include "catalogue_editor/logik/KatalogSatz.h"
 
 #include <QObject>
 #include <QString>

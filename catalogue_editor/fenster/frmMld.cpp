@@ -1,7 +1,7 @@
-#include "frmMld.h"
+#include "catalogue_editor/fenster/frmMld.h"
 
-#include "Zusatztexte.h"
-#include "modError.h"
+#include "shell/katalog/Zusatztexte.h"
+#include "shell/modError.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

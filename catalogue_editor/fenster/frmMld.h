@@ -3,8 +3,8 @@
 // writes its changes.
 #pragma once
 
-#include "GitterGruppe.h"
-#include "LexivoStart.h"
+#include "catalogue_editor/fenster/GitterGruppe.h"
+#include "catalogue_editor/logik/LexivoStart.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "frmTexte.h"
+#include "catalogue_editor/fenster/frmTexte.h"
 
-#include "Zusatztexte.h"
-#include "frmMld.h"
-#include "modError.h"
+#include "shell/katalog/Zusatztexte.h"
+#include "catalogue_editor/fenster/frmMld.h"
+#include "shell/modError.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 // writing, the language list and the way to the messages window.
 #pragma once
 
-#include "GitterGruppe.h"
-#include "frmMld.h"
-#include "LexivoStart.h"
-#include "modTimer.h"
+#include "catalogue_editor/fenster/GitterGruppe.h"
+#include "catalogue_editor/fenster/frmMld.h"
+#include "catalogue_editor/logik/LexivoStart.h"
+#include "shell/modTimer.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "KatalogSatz.h"
+#include "catalogue_editor/logik/KatalogSatz.h"
 
-#include "modError.h"
+#include "shell/modError.h"
 
 #include <QLocale>
 #include <QSqlError>

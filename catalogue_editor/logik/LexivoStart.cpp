@@ -1,8 +1,8 @@
-#include "LexivoStart.h"
+#include "catalogue_editor/logik/LexivoStart.h"
 
-#include "Datenordner.h"
-#include "Zusatztexte.h"
-#include "modError.h"
+#include "shell/Datenordner.h"
+#include "shell/katalog/Zusatztexte.h"
+#include "shell/modError.h"
 
 #include <QFileInfo>
 #include <QSqlError>

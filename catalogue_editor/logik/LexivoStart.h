@@ -3,7 +3,7 @@
 // connection `CnTexte` to "Text.mdb" and the two shared record sets.
 #pragma once
 
-#include "KatalogSatz.h"
+#include "catalogue_editor/logik/KatalogSatz.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 // A small catalogue file "Text.mdb" for the Lexivo tests.
 #pragma once
 
-#include "Datenordner.h"
+#include "shell/Datenordner.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The record set under Lexivo's grids: language codes, the catalogue lookup
 // with its German fall-back, sorting and quick search from the fixed column
 // list, and writing with bound values.
-#include "KatalogFixture.h"
-#include "KatalogSatz.h"
-#include "LexivoStart.h"
-#include "ZkTest.h"
+#include "catalogue_editor/tests/KatalogFixture.h"
+#include "catalogue_editor/logik/KatalogSatz.h"
+#include "catalogue_editor/logik/LexivoStart.h"
+#include "shell/testsupport/ZkTest.h"
 
 using namespace lexivo;
 

@@ -1,11 +1,11 @@
 // Lexivo's texts and messages windows, driven through their controls.
-#include "KatalogFixture.h"
-#include "LexivoStart.h"
-#include "ZkTest.h"
-#include "frmMld.h"
-#include "frmTexte.h"
-#include "modError.h"
-#include "modTimer.h"
+#include "catalogue_editor/tests/KatalogFixture.h"
+#include "catalogue_editor/logik/LexivoStart.h"
+#include "shell/testsupport/ZkTest.h"
+#include "catalogue_editor/fenster/frmMld.h"
+#include "catalogue_editor/fenster/frmTexte.h"
+#include "shell/modError.h"
+#include "shell/modTimer.h"
 
 #include <QComboBox>
 #include <QLabel>

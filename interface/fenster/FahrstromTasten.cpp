@@ -1,8 +1,8 @@
-#include "FahrstromTasten.h"
+#include "interface/fenster/FahrstromTasten.h"
 
-#include "Schnittstelle.h"
-#include "frmFahrstrom.h"
-#include "modError.h"
+#include "interface/Schnittstelle.h"
+#include "interface/fenster/frmFahrstrom.h"
+#include "shell/modError.h"
 
 #include <QShortcut>
 #include <QWidget>

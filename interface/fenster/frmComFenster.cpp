@@ -1,8 +1,8 @@
-#include "frmComFenster.h"
+#include "interface/fenster/frmComFenster.h"
 
-#include "Schnittstelle.h"
-#include "modError.h"
-#include "modT.h"
+#include "interface/Schnittstelle.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
-#include "frmEAStatus.h"
-#include "ShellAnbindung.h"
-#include "Zusatztexte.h"
+#include "interface/fenster/frmEAStatus.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/katalog/Zusatztexte.h"
 
-#include "Einstellungen.h"
-#include "Schnittstelle.h"
-#include "modError.h"
-#include "modTimer.h"
+#include "shell/Einstellungen.h"
+#include "interface/Schnittstelle.h"
+#include "shell/modError.h"
+#include "shell/modTimer.h"
 
 #include <QFrame>
 #include <QGuiApplication>

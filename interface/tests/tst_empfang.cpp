@@ -1,11 +1,11 @@
 // The receive path without a port: framing, the message tests, robustness
 // against arbitrary bytes, the communication log and the data-port texts.
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "Schnittstelle.h"
-#include "ZkTest.h"
-#include "modError.h"
-#include "modTimer.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "interface/Schnittstelle.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/modError.h"
+#include "shell/modTimer.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,12 +1,12 @@
 // The interface against the simulated track interface over a real
 // pseudo-terminal.  The test clock drives every timer; the helper `fluss`
 // waits until both ends have read what the other wrote.
-#include "Einstellungen.h"
-#include "Schnittstelle.h"
-#include "TrackSim.h"
-#include "ZkTest.h"
-#include "modError.h"
-#include "modTimer.h"
+#include "shell/Einstellungen.h"
+#include "interface/Schnittstelle.h"
+#include "interface/tracksim/TrackSim.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/modError.h"
+#include "shell/modTimer.h"
 
 #include <QFile>
 #include <memory>

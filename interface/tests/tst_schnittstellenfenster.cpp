@@ -1,14 +1,14 @@
 // Lane-power window, I/O status window and the lane-power keys.
-#include "Einstellungen.h"
-#include "FahrstromTasten.h"
-#include "Schnittstelle.h"
-#include "TrackSim.h"
-#include "ZkTest.h"
-#include "frmComFenster.h"
-#include "frmEAStatus.h"
-#include "frmFahrstrom.h"
-#include "modT.h"
-#include "modTimer.h"
+#include "shell/Einstellungen.h"
+#include "interface/fenster/FahrstromTasten.h"
+#include "interface/Schnittstelle.h"
+#include "interface/tracksim/TrackSim.h"
+#include "shell/testsupport/ZkTest.h"
+#include "interface/fenster/frmComFenster.h"
+#include "interface/fenster/frmEAStatus.h"
+#include "interface/fenster/frmFahrstrom.h"
+#include "shell/modT.h"
+#include "shell/modTimer.h"
 
 #include <QFrame>
 #include <QLabel>

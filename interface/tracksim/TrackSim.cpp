@@ -1,6 +1,6 @@
-#include "TrackSim.h"
+#include "interface/tracksim/TrackSim.h"
 
-#include "modTimer.h"
+#include "shell/modTimer.h"
 
 #include <QFileInfo>
 #include <QSocketNotifier>

@@ -4,7 +4,7 @@
 //
 // then set [Ports] COM1=/tmp/zk-track in ~/.config/Zirkotak/Torvex11.ini.
 // Commands on standard input (one per line; "help" lists them).
-#include "TrackSim.h"
+#include "interface/tracksim/TrackSim.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "Fensterhilfe.h"
+#include "masterdata/fenster/Fensterhilfe.h"
 
-#include "Stammdaten.h"
+#include "masterdata/Stammdaten.h"
 
 namespace fensterhilfe {
 bool fahrstromTaste(QKeyEvent *e)

@@ -1,13 +1,13 @@
-#include "frmAutoDaten.h"
+#include "masterdata/fenster/frmAutoDaten.h"
 
-#include "BahnDaten.h"
-#include "Einstellungen.h"
-#include "FahrerDaten.h"
-#include "Fensterhilfe.h"
-#include "frmFahrerDaten.h"
-#include "modDB.h"
-#include "modError.h"
-#include "modT.h"
+#include "masterdata/BahnDaten.h"
+#include "shell/Einstellungen.h"
+#include "masterdata/FahrerDaten.h"
+#include "masterdata/fenster/Fensterhilfe.h"
+#include "masterdata/fenster/frmFahrerDaten.h"
+#include "masterdata/modDB.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

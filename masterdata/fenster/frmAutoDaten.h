@@ -3,7 +3,7 @@
 // window frmSetupUeberschrift (objectName "frmSetupÜberschrift").
 #pragma once
 
-#include "AutoDaten.h"
+#include "masterdata/AutoDaten.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,12 +1,12 @@
-#include "frmBahnDaten.h"
+#include "masterdata/fenster/frmBahnDaten.h"
 
-#include "BahnDaten.h"
-#include "Einstellungen.h"
-#include "Fensterhilfe.h"
-#include "modDB.h"
-#include "modError.h"
-#include "modT.h"
-#include "modTimer.h"
+#include "masterdata/BahnDaten.h"
+#include "shell/Einstellungen.h"
+#include "masterdata/fenster/Fensterhilfe.h"
+#include "masterdata/modDB.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
+#include "shell/modTimer.h"
 
 #include <QApplication>
 #include <QCloseEvent>

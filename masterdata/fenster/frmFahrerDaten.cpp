@@ -1,13 +1,13 @@
-#include "frmFahrerDaten.h"
+#include "masterdata/fenster/frmFahrerDaten.h"
 
-#include "AutoDaten.h"
-#include "Einstellungen.h"
-#include "FahrerDaten.h"
-#include "Fensterhilfe.h"
-#include "frmAutoDaten.h"
-#include "modDB.h"
-#include "modError.h"
-#include "modT.h"
+#include "masterdata/AutoDaten.h"
+#include "shell/Einstellungen.h"
+#include "masterdata/FahrerDaten.h"
+#include "masterdata/fenster/Fensterhilfe.h"
+#include "masterdata/fenster/frmAutoDaten.h"
+#include "masterdata/modDB.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QApplication>
 #include <QCloseEvent>

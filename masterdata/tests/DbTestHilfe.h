@@ -1,9 +1,9 @@
 // Helpers for tests on a fresh race database in the test's data folder.
 #pragma once
 
-#include "Datenordner.h"
-#include "Satzliste.h"
-#include "modDB.h"
+#include "shell/Datenordner.h"
+#include "shell/Satzliste.h"
+#include "masterdata/modDB.h"
 
 #include <QDir>
 #include <QFile>

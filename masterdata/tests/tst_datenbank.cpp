@@ -1,6 +1,6 @@
-#include "DbTestHilfe.h"
-#include "ZkTest.h"
-#include "modError.h"
+#include "masterdata/tests/DbTestHilfe.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/modError.h"
 
 #include <QSqlError>
 

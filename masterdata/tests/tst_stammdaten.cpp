@@ -1,10 +1,10 @@
-#include "AutoDaten.h"
-#include "BahnDaten.h"
-#include "DbTestHilfe.h"
-#include "Einstellungen.h"
-#include "FahrerDaten.h"
-#include "ZkTest.h"
-#include "modT.h"
+#include "masterdata/AutoDaten.h"
+#include "masterdata/BahnDaten.h"
+#include "masterdata/tests/DbTestHilfe.h"
+#include "shell/Einstellungen.h"
+#include "masterdata/FahrerDaten.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/modT.h"
 
 using namespace dbtest;
 

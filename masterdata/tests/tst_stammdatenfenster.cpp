@@ -1,13 +1,13 @@
-#include "AutoDaten.h"
-#include "BahnDaten.h"
-#include "DbTestHilfe.h"
-#include "Einstellungen.h"
-#include "FahrerDaten.h"
-#include "ZkTest.h"
-#include "frmAutoDaten.h"
-#include "frmBahnDaten.h"
-#include "frmFahrerDaten.h"
-#include "modTimer.h"
+#include "masterdata/AutoDaten.h"
+#include "masterdata/BahnDaten.h"
+#include "masterdata/tests/DbTestHilfe.h"
+#include "shell/Einstellungen.h"
+#include "masterdata/FahrerDaten.h"
+#include "shell/testsupport/ZkTest.h"
+#include "masterdata/fenster/frmAutoDaten.h"
+#include "masterdata/fenster/frmBahnDaten.h"
+#include "masterdata/fenster/frmFahrerDaten.h"
+#include "shell/modTimer.h"
 
 #include <QLabel>
 #include <QLineEdit>

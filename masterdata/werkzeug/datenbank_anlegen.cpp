@@ -5,7 +5,7 @@
 // The output is written to a temporary name first and renamed at the end,
 // so a failed run never leaves a half-made file behind.  The file is left
 // in rollback-journal mode, one self-contained file to ship.
-#include "Satzliste.h"
+#include "shell/Satzliste.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "EingriffFenster.h"
+#include "race/fenster/EingriffFenster.h"
 
-#include "Chaos.h"
-#include "Daten.h"
-#include "Rennablauf.h"
-#include "StartAblauf.h"
-#include "frmStartAblauf.h"
-#include "frmStrafzeit.h"
-#include "frmZahl.h"
+#include "race/Chaos.h"
+#include "race/Daten.h"
+#include "race/Rennablauf.h"
+#include "race/StartAblauf.h"
+#include "race/fenster/frmStartAblauf.h"
+#include "race/fenster/frmStrafzeit.h"
+#include "race/fenster/frmZahl.h"
 
 void EingriffFensterAnmelden()
 {

@@ -1,4 +1,4 @@
-#include "Schriftmass.h"
+#include "race/fenster/Schriftmass.h"
 
 #include <QFontMetricsF>
 #include <algorithm>

@@ -1,13 +1,13 @@
-#include "frmRennFenster.h"
+#include "race/fenster/frmRennFenster.h"
 
-#include "Einstellungen.h"
-#include "RennAnzeige.h"
-#include "Rennablauf.h"
-#include "Rundenzaehlung.h"
-#include "Schriftmass.h"
-#include "RennTexte.h"
-#include "modError.h"
-#include "modT.h"
+#include "shell/Einstellungen.h"
+#include "race/RennAnzeige.h"
+#include "race/Rennablauf.h"
+#include "race/Rundenzaehlung.h"
+#include "race/fenster/Schriftmass.h"
+#include "race/RennTexte.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -18,7 +18,7 @@
 // the settings as Windows colour numbers (0x00BBGGRR) and are converted.
 #pragma once
 
-#include "Daten.h"
+#include "race/Daten.h"
 
 #include <QWidget>
 #include <array>

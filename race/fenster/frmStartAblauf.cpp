@@ -1,12 +1,12 @@
-#include "frmStartAblauf.h"
+#include "race/fenster/frmStartAblauf.h"
 
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "Rundenzaehlung.h"
-#include "StartAblauf.h"
-#include "RennTexte.h"
-#include "modError.h"
-#include "modT.h"
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "race/Rundenzaehlung.h"
+#include "race/StartAblauf.h"
+#include "race/RennTexte.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
-#include "frmStrafzeit.h"
+#include "race/fenster/frmStrafzeit.h"
 
-#include "RennAnbindung.h"
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "Rennablauf.h"
-#include "Strafzeit.h"
-#include "RennTexte.h"
-#include "modError.h"
+#include "race/RennAnbindung.h"
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "race/Rennablauf.h"
+#include "race/Strafzeit.h"
+#include "race/RennTexte.h"
+#include "shell/modError.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>

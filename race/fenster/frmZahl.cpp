@@ -1,7 +1,7 @@
-#include "frmZahl.h"
+#include "race/fenster/frmZahl.h"
 
-#include "Chaos.h"
-#include "modError.h"
+#include "race/Chaos.h"
+#include "shell/modError.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

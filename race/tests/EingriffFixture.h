@@ -3,14 +3,14 @@
 // command to the track interface written down.
 #pragma once
 
-#include "Chaos.h"
-#include "Eingriffe.h"
-#include "RennFixture.h"
-#include "Rennablauf.h"
-#include "Rundenzaehlung.h"
-#include "Simulation.h"
-#include "StartAblauf.h"
-#include "Strafzeit.h"
+#include "race/Chaos.h"
+#include "race/Eingriffe.h"
+#include "race/tests/RennFixture.h"
+#include "race/Rennablauf.h"
+#include "race/Rundenzaehlung.h"
+#include "race/Simulation.h"
+#include "race/StartAblauf.h"
+#include "race/Strafzeit.h"
 
 #include <QStringList>
 

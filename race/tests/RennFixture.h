@@ -1,12 +1,12 @@
 // Shared set-up of the race tests: a fresh race state on the test clock.
 #pragma once
 
-#include "RennAnbindung.h"
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "RennAnzeige.h"
-#include "modSound.h"
-#include "modTimer.h"
+#include "race/RennAnbindung.h"
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "race/RennAnzeige.h"
+#include "race/modSound.h"
+#include "shell/modTimer.h"
 
 #include <QStringList>
 
@@ -60,9 +60,9 @@ inline qint64 rundeMs(int spur, int k)
 }
 } // namespace rennTest
 
-#include "Rennablauf.h"
-#include "Rundenzaehlung.h"
-#include "Simulation.h"
+#include "race/Rennablauf.h"
+#include "race/Rundenzaehlung.h"
+#include "race/Simulation.h"
 
 #include <memory>
 #include <vector>

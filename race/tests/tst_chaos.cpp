@@ -1,9 +1,9 @@
 // Caution on the test clock, run by the race window's tick: the race clock
 // stands, the follow-up time, caution laps and their correction, the restart
 // countdown, the operator's and the interface's switch.
-#include "EingriffFixture.h"
-#include "RennTexte.h"
-#include "ZkTest.h"
+#include "race/tests/EingriffFixture.h"
+#include "race/RennTexte.h"
+#include "shell/testsupport/ZkTest.h"
 
 using namespace eingriffTest;
 

@@ -1,8 +1,8 @@
 // The big-number window during the restart countdown of a caution.
-#include "EingriffFenster.h"
-#include "EingriffFixture.h"
-#include "ZkTest.h"
-#include "frmZahl.h"
+#include "race/fenster/EingriffFenster.h"
+#include "race/tests/EingriffFixture.h"
+#include "shell/testsupport/ZkTest.h"
+#include "race/fenster/frmZahl.h"
 
 #include <QLabel>
 

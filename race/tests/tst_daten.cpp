@@ -1,10 +1,10 @@
 // Helpers of the race state: race-type flags, duration text, number entry,
 // sound without a device.
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "RennFixture.h"
-#include "ZkTest.h"
-#include "modSound.h"
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "race/tests/RennFixture.h"
+#include "shell/testsupport/ZkTest.h"
+#include "race/modSound.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 // Run control of a heat on the test clock: end rules, follow-up time,
 // qualifying, abort, battery relay, pauses and the start of a heat.
-#include "RennFixture.h"
-#include "RennTexte.h"
-#include "ZkTest.h"
+#include "race/tests/RennFixture.h"
+#include "race/RennTexte.h"
+#include "shell/testsupport/ZkTest.h"
 
 using namespace rennTest;
 

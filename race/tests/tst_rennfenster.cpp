@@ -1,11 +1,11 @@
 // The race window shows the display model: panels by slot, colours, fonts
 // fitted to the fields.
-#include "RennFixture.h"
-#include "Schriftmass.h"
-#include "RennTexte.h"
-#include "ZkTest.h"
+#include "race/tests/RennFixture.h"
+#include "race/fenster/Schriftmass.h"
+#include "race/RennTexte.h"
+#include "shell/testsupport/ZkTest.h"
 #include <QPushButton>
-#include "frmRennFenster.h"
+#include "race/fenster/frmRennFenster.h"
 
 #include <QLabel>
 #include <QListWidget>

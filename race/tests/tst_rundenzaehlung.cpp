@@ -1,9 +1,9 @@
 // From impulse to booked lap: first crossing, refusals, caution laps, best
 // laps and records, running order, false starts.
-#include "Daten.h"
-#include "RennFixture.h"
-#include "Rundenzaehlung.h"
-#include "ZkTest.h"
+#include "race/Daten.h"
+#include "race/tests/RennFixture.h"
+#include "race/Rundenzaehlung.h"
+#include "shell/testsupport/ZkTest.h"
 
 using rennTest::gespielt;
 using rennTest::rundeMs;

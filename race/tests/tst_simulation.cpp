@@ -1,10 +1,10 @@
 // Long heats on the test clock and the simulation mode.
-#include "Daten.h"
-#include "RennFixture.h"
-#include "Rundenzaehlung.h"
-#include "Simulation.h"
-#include "ZkTest.h"
-#include "modTimer.h"
+#include "race/Daten.h"
+#include "race/tests/RennFixture.h"
+#include "race/Rundenzaehlung.h"
+#include "race/Simulation.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/modTimer.h"
 
 #include <random>
 

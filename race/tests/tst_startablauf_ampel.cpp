@@ -1,9 +1,9 @@
 // Start sequence on the test clock, run by the race window's tick: lamp
 // patterns of the three start types, random delay, countdown sounds, pause,
 // false starts with and without abort, external caution during the start.
-#include "EingriffFixture.h"
-#include "RennTexte.h"
-#include "ZkTest.h"
+#include "race/tests/EingriffFixture.h"
+#include "race/RennTexte.h"
+#include "shell/testsupport/ZkTest.h"
 
 using namespace eingriffTest;
 

@@ -1,9 +1,9 @@
 // The start-sequence window: its controls follow the sequence; pause,
 // resume, skip, Esc and closing; the simulation keys 1..8.
-#include "EingriffFenster.h"
-#include "EingriffFixture.h"
-#include "ZkTest.h"
-#include "frmStartAblauf.h"
+#include "race/fenster/EingriffFenster.h"
+#include "race/tests/EingriffFixture.h"
+#include "shell/testsupport/ZkTest.h"
+#include "race/fenster/frmStartAblauf.h"
 
 #include <QLabel>
 #include <QPushButton>

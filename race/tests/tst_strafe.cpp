@@ -1,9 +1,9 @@
 // Penalty times on the test clock, run by the race window's tick: start at
 // once or at the next crossing, no laps while serving, no counting during a
 // caution, each lane its own length.
-#include "EingriffFixture.h"
-#include "RennTexte.h"
-#include "ZkTest.h"
+#include "race/tests/EingriffFixture.h"
+#include "race/RennTexte.h"
+#include "shell/testsupport/ZkTest.h"
 
 using namespace eingriffTest;
 

@@ -1,9 +1,9 @@
 // The penalty dialog: its controls, slider and text box in step, the
 // confirmation, and its closing at the end of the heat.
-#include "EingriffFenster.h"
-#include "EingriffFixture.h"
-#include "ZkTest.h"
-#include "frmStrafzeit.h"
+#include "race/fenster/EingriffFenster.h"
+#include "race/tests/EingriffFixture.h"
+#include "shell/testsupport/ZkTest.h"
+#include "race/fenster/frmStrafzeit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

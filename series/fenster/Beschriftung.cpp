@@ -1,6 +1,6 @@
-#include "Beschriftung.h"
+#include "series/fenster/Beschriftung.h"
 
-#include "ShellAnbindung.h" // textOder
+#include "shell/ShellAnbindung.h" // textOder
 
 #include <QAbstractButton>
 #include <QGroupBox>

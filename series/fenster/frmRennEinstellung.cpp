@@ -1,12 +1,12 @@
-#include "frmRennEinstellung.h"
+#include "series/fenster/frmRennEinstellung.h"
 
-#include "RennAnbindung.h"  // rufe, Signalton
-#include "ShellAnbindung.h" // textOder
-#include "Beschriftung.h"
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "modError.h"
-#include "modT.h"
+#include "race/RennAnbindung.h"  // rufe, Signalton
+#include "shell/ShellAnbindung.h" // textOder
+#include "series/fenster/Beschriftung.h"
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QApplication>
 #include <QButtonGroup>

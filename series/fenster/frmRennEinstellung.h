@@ -12,8 +12,8 @@
 // name_index.
 #pragma once
 
-#include "RennSetup.h"
-#include "modTimer.h"
+#include "series/RennSetup.h"
+#include "shell/modTimer.h"
 
 #include <QWidget>
 

@@ -1,14 +1,14 @@
-#include "frmTrainingStarten.h"
+#include "series/fenster/frmTrainingStarten.h"
 
-#include "RennAnbindung.h"  // Signalton, SpurStromEin/Aus
-#include "ShellAnbindung.h" // textOder
-#include "Beschriftung.h"
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "RennSetup.h"
-#include "frmEinstellung.h"
-#include "modError.h"
-#include "modT.h"
+#include "race/RennAnbindung.h"  // Signalton, SpurStromEin/Aus
+#include "shell/ShellAnbindung.h" // textOder
+#include "series/fenster/Beschriftung.h"
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "series/RennSetup.h"
+#include "shell/fenster/frmEinstellung.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -16,7 +16,7 @@
 // setupAnbindung.SerienwegeOffen is set.
 #pragma once
 
-#include "modTimer.h"
+#include "shell/modTimer.h"
 
 #include <QWidget>
 

@@ -2,13 +2,13 @@
 // the test's data folder, settings and race state reset, recording hooks.
 #pragma once
 
-#include "RennAnbindung.h"
-#include "Daten.h"
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "RennSetup.h"
-#include "modDB.h"
-#include "modT.h"
+#include "race/RennAnbindung.h"
+#include "race/Daten.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "series/RennSetup.h"
+#include "masterdata/modDB.h"
+#include "shell/modT.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The race-settings dialog offscreen: its lock after opening, the qualifying
 // form, number entry, and the saves and hooks on closing.
-#include "SetupFixture.h"
-#include "ZkTest.h"
-#include "frmRennEinstellung.h"
+#include "series/tests/SetupFixture.h"
+#include "shell/testsupport/ZkTest.h"
+#include "series/fenster/frmRennEinstellung.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // Race setup logic: start buttons, race-type and end-mode texts, race length,
 // the start of trainings and single races, number entry, track choice.
-#include "SetupFixture.h"
-#include "ZkTest.h"
+#include "series/tests/SetupFixture.h"
+#include "shell/testsupport/ZkTest.h"
 
-#include "modError.h"
+#include "shell/modError.h"
 
 using namespace setuptest;
 

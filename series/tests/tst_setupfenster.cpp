@@ -1,9 +1,9 @@
 // The setup window offscreen, driven by its control names.
-#include "SetupFixture.h"
-#include "ZkTest.h"
-#include "frmTrainingStarten.h"
+#include "series/tests/SetupFixture.h"
+#include "shell/testsupport/ZkTest.h"
+#include "series/fenster/frmTrainingStarten.h"
 
-#include "ShellAnbindung.h"
+#include "shell/ShellAnbindung.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "frmA.h"
+#include "shell/fenster/frmA.h"
 
-#include "ShellAnbindung.h"
-#include "Einstellungen.h"
-#include "frmBoot.h"
-#include "frmEinstellung.h"
-#include "modError.h"
-#include "modT.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/Einstellungen.h"
+#include "shell/fenster/frmBoot.h"
+#include "shell/fenster/frmEinstellung.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 // plain settings object `frmA` (Einstellungen.h).
 #pragma once
 
-#include "Startablauf.h"
+#include "shell/Startablauf.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "frmB.h"
+#include "shell/fenster/frmB.h"
 
-#include "Einstellungen.h"
+#include "shell/Einstellungen.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "frmBoot.h"
+#include "shell/fenster/frmBoot.h"
 
-#include "modError.h"
+#include "shell/modError.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 // Splash window shown while the program starts.
 #pragma once
 
-#include "modTimer.h"
+#include "shell/modTimer.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
-#include "frmEinstellung.h"
+#include "shell/fenster/frmEinstellung.h"
 
-#include "ShellAnbindung.h"
-#include "Zusatztexte.h"
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "EinstellungenPruefen.h"
-#include "frmFarbauswahl.h"
-#include "modError.h"
-#include "modT.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/katalog/Zusatztexte.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/EinstellungenPruefen.h"
+#include "shell/fenster/frmFarbauswahl.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QApplication>
 #include <QCheckBox>

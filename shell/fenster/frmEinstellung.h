@@ -5,7 +5,7 @@
 // named name_index (Frame1_1 ... Frame1_8, txtTonRennDauer_0).
 #pragma once
 
-#include "modTimer.h"
+#include "shell/modTimer.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "frmFarbauswahl.h"
+#include "shell/fenster/frmFarbauswahl.h"
 
-#include "ShellAnbindung.h"
-#include "Einstellungen.h"
-#include "Farbwahl.h"
-#include "modError.h"
-#include "modT.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/Einstellungen.h"
+#include "shell/Farbwahl.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QApplication>
 #include <QDrag>

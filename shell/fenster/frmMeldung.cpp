@@ -1,9 +1,9 @@
-#include "frmMeldung.h"
+#include "shell/fenster/frmMeldung.h"
 
-#include "Datenordner.h"
-#include "modError.h"
-#include "modT.h"
-#include "modTimer.h"
+#include "shell/Datenordner.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
+#include "shell/modTimer.h"
 
 #include <QApplication>
 #include <QDir>

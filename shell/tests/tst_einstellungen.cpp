@@ -1,5 +1,5 @@
-#include "Einstellungen.h"
-#include "ZkTest.h"
+#include "shell/Einstellungen.h"
+#include "shell/testsupport/ZkTest.h"
 
 #include <QFile>
 #include <QSettings>

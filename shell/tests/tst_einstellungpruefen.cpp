@@ -1,10 +1,10 @@
 // Entry rules of the settings dialog.
-#include "ShellAnbindung.h"
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "EinstellungenPruefen.h"
-#include "Farbwahl.h"
-#include "ZkTest.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/EinstellungenPruefen.h"
+#include "shell/Farbwahl.h"
+#include "shell/testsupport/ZkTest.h"
 
 #include <QDir>
 #include <QFile>

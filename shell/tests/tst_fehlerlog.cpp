@@ -1,7 +1,7 @@
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "ZkTest.h"
-#include "modError.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/modError.h"
 
 #include <QFile>
 

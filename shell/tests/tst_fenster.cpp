@@ -1,13 +1,13 @@
 // The start window, the splash, the settings dialog and the colour dialog,
 // driven by their control names.
-#include "ShellAnbindung.h"
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "ZkTest.h"
-#include "frmA.h"
-#include "frmBoot.h"
-#include "frmEinstellung.h"
-#include "frmFarbauswahl.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/fenster/frmA.h"
+#include "shell/fenster/frmBoot.h"
+#include "shell/fenster/frmEinstellung.h"
+#include "shell/fenster/frmFarbauswahl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The shipped catalogue: its source parses, every number the program reads
 // is there in all six languages, the built-in defaults stand unchanged, and
 // the built "text.001" holds exactly the source.
-#include "Datenordner.h"
-#include "KatalogQuelle.h"
-#include "Zusatztexte.h"
-#include "ZkTest.h"
+#include "shell/Datenordner.h"
+#include "shell/katalog/KatalogQuelle.h"
+#include "shell/katalog/Zusatztexte.h"
+#include "shell/testsupport/ZkTest.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "ZkTest.h"
-#include "frmMeldung.h"
-#include "modError.h"
-#include "modTimer.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/fenster/frmMeldung.h"
+#include "shell/modError.h"
+#include "shell/modTimer.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "Einstellungen.h"
-#include "ZkTest.h"
-#include "frmB.h"
+#include "shell/Einstellungen.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/fenster/frmB.h"
 
 // A measurer with simple rules: every character is `zeichen` twips wide per
 // point, a line is 20 twips high per point.  It notes what it measured.

@@ -1,12 +1,12 @@
 // The timed start-up, restoring of shipped files, the choice of the current
 // track, the conversion offer, the interface time-out and the start keys.
-#include "ShellAnbindung.h"
-#include "Dateien.h"
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "Startablauf.h"
-#include "ZkTest.h"
-#include "modError.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/Dateien.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/Startablauf.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/modError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "Datenordner.h"
-#include "Einstellungen.h"
-#include "Satzliste.h"
-#include "ZkTest.h"
-#include "modError.h"
-#include "modT.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/Satzliste.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

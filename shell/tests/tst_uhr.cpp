@@ -1,5 +1,5 @@
-#include "ZkTest.h"
-#include "modTimer.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/modTimer.h"
 
 class TstUhr : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 //
 // Every row of a source must carry a number and all six languages; a
 // malformed source stops the build with a message naming file and line.
-#include "KatalogQuelle.h"
+#include "shell/katalog/KatalogQuelle.h"
 
 #include <QCoreApplication>
 #include <QFile>

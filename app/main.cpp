@@ -1,6 +1,6 @@
 // Torvex: the race program.
-#include "Verdrahtung.h"
-#include "frmA.h"
+#include "app/Verdrahtung.h"
+#include "shell/fenster/frmA.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // Torvex after its real start-up with the shipped catalogue, switched to
 // each of the six languages: the start window shows no empty caption, and
 // its captions are those of the chosen language.
-#include "Datenordner.h"
-#include "TorvexAufBahn.h"
+#include "shell/Datenordner.h"
+#include "app/tests/TorvexAufBahn.h"
 
 #include <QPushButton>
 

@@ -2,7 +2,7 @@
 // the end of the heat, against the simulated track interface: the race
 // director's way through the windows, and every lap the track reports booked
 // to the millisecond.
-#include "TorvexAufBahn.h"
+#include "app/tests/TorvexAufBahn.h"
 
 using namespace e2e;
 

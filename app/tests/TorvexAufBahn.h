@@ -13,19 +13,19 @@
 // keeps their texts for the test to check.
 #pragma once
 
-#include "Daten.h"
-#include "Einstellungen.h"
-#include "RennAnzeige.h"
-#include "Rennablauf.h"
-#include "Schnittstelle.h"
-#include "TrackSim.h"
-#include "Verdrahtung.h"
-#include "ZkTest.h"
-#include "frmA.h"
-#include "modError.h"
-#include "modSound.h"
-#include "modT.h"
-#include "modTimer.h"
+#include "race/Daten.h"
+#include "shell/Einstellungen.h"
+#include "race/RennAnzeige.h"
+#include "race/Rennablauf.h"
+#include "interface/Schnittstelle.h"
+#include "interface/tracksim/TrackSim.h"
+#include "app/Verdrahtung.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/fenster/frmA.h"
+#include "shell/modError.h"
+#include "race/modSound.h"
+#include "shell/modT.h"
+#include "shell/modTimer.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

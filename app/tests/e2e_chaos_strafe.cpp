@@ -3,7 +3,7 @@
 // restarts after its countdown; the penalty takes one lane's power for its
 // seconds; every lap the caution did not touch is booked to the millisecond
 // and the heat ends normally.
-#include "TorvexAufBahn.h"
+#include "app/tests/TorvexAufBahn.h"
 
 using namespace e2e;
 

@@ -2,7 +2,7 @@
 // track interface: a timed heat and lap heats with their end modes.  After
 // each heat the race director leaves the race window with Weiter and is back
 // in the race setup for the next one.
-#include "TorvexAufBahn.h"
+#include "app/tests/TorvexAufBahn.h"
 
 using namespace e2e;
 
