@@ -155,6 +155,8 @@ private slots:
         // A sound file present under another spelling stays as it is.
         schreiben(daten(QStringLiteral("sound/tada.WAV")), "eigener Ton");
         Startablauf a;
+        // The subsystems are there (an unwired one would be logged).
+        alleAnbindungenProtokollieren(a);
         a.FormLoad();
         modTimer::TestUhrVorrücken(3000);
         QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), QByteArray("race database"));
