@@ -8,7 +8,8 @@
 //
 //   Stammdaten  - master data (drivers, cars, tracks): filled by masterdata/
 //   Serie       - heat table, participant list, line-up window: series/
-//   Bahn        - track interface and data port: interface/
+//   Bahn        - track interface: interface/ (the data port listens to the
+//                 announcements of RennBeobachter.h)
 //   Ergebnis    - storing a finished heat: results/
 //   Rennablauf  - caution, penalty and start sequence steps of the tick
 //   Signalton   - the system beep (the window layer)
@@ -105,9 +106,9 @@ struct BahnZugriff {
     std::function<void(const QString &befehl)> Senden;
     // Resets the interface (between heats).
     std::function<void()> ResetIE;
-    // Data port: open?, and writing a text to it.
-    std::function<bool()> DatenportOffen;
-    std::function<void(const QString &text)> DatenportSenden;
+    // The link to the interface is up (heartbeat seen; always in the
+    // simulation).  Unset: up.
+    std::function<bool()> VerbindungOK;
 };
 
 extern StammdatenZugriff Stammdaten;
