@@ -353,8 +353,8 @@ void FrmTrainingStarten::aufbauen()
         sLay->addWidget(b, 1);
     }
     connect(cmdStart, &QPushButton::clicked, this, [this] {
-        auto *zahl = kind<QLineEdit>("txtTeilnehmerZahl");
-        if (StartRennenDrücken(zahl->text())) {
+        auto *teilnehmerZahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (StartRennenDrücken(teilnehmerZahl->text())) {
             m_schliessenDurchStart = true;
             close();
         }
