@@ -72,16 +72,16 @@ private slots:
         QTest::addColumn<int>("dauer");
         const QString leer = QStringLiteral(" ");
         QTest::newRow("free training") << "ft" << "" << 0 << 0 << "Free training" << leer << leer << -1;
-        QTest::newRow("timed training, minutes") << "zt" << "min" << Phase::Ruhe << 0 << "Timed training" << leer << "Minutes" << 5;
+        QTest::newRow("timed training, minutes") << "zt" << "min" << 0 << 0 << "Timed training" << leer << "Minutes" << 5;
         QTest::newRow("timed training, seconds") << "zt" << "s" << 0 << 0 << "Timed training" << leer << "Seconds" << 5;
-        QTest::newRow("training by laps") << "zt" << "rnd" << Phase::Ruhe << 0 << "Timed training" << leer << "Laps" << 5;
-        QTest::newRow("single race, laps, mode 0") << "er" << "rnd" << Phase::Ruhe << 0 << "Single heat" << "ends when winner finishes" << "Laps" << 5;
-        QTest::newRow("single race, laps, mode 1") << "er" << "rnd" << Phase::QualiBereit << 0 << "Single heat" << "wait for finish crossing" << "Laps" << 5;
-        QTest::newRow("single race, laps, mode 2") << "er" << "rnd" << Phase::LaufOhneAmpel << 0 << "Single heat" << "all finish their laps" << "Laps" << 5;
-        QTest::newRow("single race, minutes, mode 0") << "er" << "min" << Phase::Ruhe << 0 << "Single heat" << "ends when time is up" << "Minutes" << 5;
+        QTest::newRow("training by laps") << "zt" << "rnd" << 0 << 0 << "Timed training" << leer << "Laps" << 5;
+        QTest::newRow("single race, laps, mode 0") << "er" << "rnd" << 0 << 0 << "Single heat" << "ends when winner finishes" << "Laps" << 5;
+        QTest::newRow("single race, laps, mode 1") << "er" << "rnd" << 1 << 0 << "Single heat" << "wait for finish crossing" << "Laps" << 5;
+        QTest::newRow("single race, laps, mode 2") << "er" << "rnd" << 2 << 0 << "Single heat" << "all finish their laps" << "Laps" << 5;
+        QTest::newRow("single race, minutes, mode 0") << "er" << "min" << 0 << 0 << "Single heat" << "ends when time is up" << "Minutes" << 5;
         QTest::newRow("single race, seconds, mode 1") << "er" << "s" << 0 << 1 << "Single heat" << "wait for finish crossing" << "Seconds" << 5;
-        QTest::newRow("series race, minutes, mode 2") << "sr" << "min" << Phase::Ruhe << 2 << "Series race" << "ends when time is up with restart" << "Minutes" << 5;
-        QTest::newRow("series race, laps, mode 1") << "sr" << "rnd" << Phase::QualiBereit << 0 << "Series race" << "wait for finish crossing" << "Laps" << 5;
+        QTest::newRow("series race, minutes, mode 2") << "sr" << "min" << 0 << 2 << "Series race" << "ends when time is up with restart" << "Minutes" << 5;
+        QTest::newRow("series race, laps, mode 1") << "sr" << "rnd" << 1 << 0 << "Series race" << "wait for finish crossing" << "Laps" << 5;
         QTest::newRow("centre operation") << "center" << "" << 0 << 0 << "Centre operation" << leer << leer << -1;
         QTest::newRow("no kind") << "keine" << "" << 0 << 0 << "?" << "?" << "?" << 0;
     }
@@ -155,8 +155,8 @@ private slots:
         QTest::addColumn<int>("teilnehmer");
         QTest::addColumn<qint64>("gesamt");
         QTest::addColumn<int>("einheitText");
-        QTest::newRow("9 on 4 lanes, 3 min, 2 runs") << true << "min" << Phase::QualiFertig << 4 << 2 << 9 << qint64(72) << 196;
-        QTest::newRow("8 on 4 lanes: two full groups") << true << "min" << Phase::QualiFertig << 4 << 1 << 8 << qint64(24) << 196;
+        QTest::newRow("9 on 4 lanes, 3 min, 2 runs") << true << "min" << 3 << 4 << 2 << 9 << qint64(72) << 196;
+        QTest::newRow("8 on 4 lanes: two full groups") << true << "min" << 3 << 4 << 1 << 8 << qint64(24) << 196;
         QTest::newRow("0 participants count one group") << true << "rnd" << 20 << 4 << 1 << 0 << qint64(80) << 198;
         QTest::newRow("single race: the length") << false << "s" << 90 << 4 << 3 << 9 << qint64(90) << 197;
     }
