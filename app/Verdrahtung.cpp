@@ -19,6 +19,7 @@
 #include "masterdata/modDB.h"
 // race engine
 #include "race/Daten.h"
+#include "race/RennBeobachter.h"
 #include "race/fenster/EingriffFenster.h"
 #include "race/Eingriffe.h"
 #include "race/RennAnbindung.h"
@@ -221,7 +222,7 @@ void setupAnbindungFüllen()
 // A heat is in progress: from the start sequence to the end of the heat.
 bool laufAktiv()
 {
-    return (Daten.ZAblauf == 6 || Daten.ZAblauf == 7 || Daten.StartAblaufAktiv) && !Daten.RennFertig;
+    return (Daten.ZAblauf == Phase::Startampel || Daten.ZAblauf == Phase::RennenLäuft || Daten.StartAblaufAktiv) && !Daten.RennFertig;
 }
 
 // The lane-power window, from the start window (F6), the master-data
@@ -236,6 +237,16 @@ void alleSpuren(bool ein)
     for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
         ein ? SpurStromEin(s) : SpurStromAus(s);
 }
+
+// Writes the race engine's texts for the external display to the data port.
+class DatenportSchreiber : public RennBeobachter {
+public:
+    void datenportText(const QString &text) override
+    {
+        if (frmCom().DatenPortNr != 0)
+            frmCom().DatenSchnittstelleSchreiben(text);
+    }
+};
 
 void schnittstelleAnbindung()
 {
@@ -256,8 +267,10 @@ void schnittstelleAnbindung()
     Bahn.AmpelAus = [](int lampe) { frmCom().AmpelAus(lampe); };
     Bahn.Senden = [](const QString &befehl) { frmCom().ComAusgabe(befehl); };
     Bahn.ResetIE = [] { frmCom().ResetIE(); };
-    Bahn.DatenportOffen = [] { return frmCom().DatenPortNr != 0; };
-    Bahn.DatenportSenden = [](const QString &text) { frmCom().DatenSchnittstelleSchreiben(text); };
+    Bahn.VerbindungOK = [] { return frmCom().VerbindungOK || frmA.DemoVersion; };
+    // The race texts for the external display go out on the data port.
+    static DatenportSchreiber datenport;
+    RennBeobachterAnmelden(&datenport);
 
     ShellAnbindung &a = anbindung;
     a.SchnittstelleZeigen = [] { frmCom().ProgrammStart(); };

@@ -4,12 +4,13 @@
 
 #include "race/RennAnbindung.h"
 #include "shell/Einstellungen.h"
-#include "race/RennAnzeige.h"
+#include "race/RennBeobachter.h"
 #include "shell/modError.h"
 #include "shell/modTimer.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 DatenModul Daten;
@@ -88,9 +89,24 @@ RundenSatz &RundenSatzVon(int k, int spur)
     return v[size_t(k)];
 }
 
-void SetZAblauf(int n)
+void SetZAblauf(Phase n)
 {
     Daten.ZAblauf = n;
+}
+
+int FensterNrBerechnen(int spur)
+{
+    const int n = std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
+    int slot = frmA.parReihenfolgeTauschen ? n - spur + 1 : spur;
+    slot = std::clamp(slot, 1, MaxSpuren);
+    RennFenster.Fensternr = int16_t(slot);
+    return slot;
+}
+
+int SpurAusSlot(int slot)
+{
+    const int n = std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
+    return std::clamp(frmA.parReihenfolgeTauschen ? n - slot + 1 : slot, 1, MaxSpuren);
 }
 
 void RennDatenIni()
@@ -101,6 +117,9 @@ void RennDatenIni()
         RennFenster.ChaosBeginn = 0;
         RennFenster.ChaosDauer = 0;
         RennFenster.ChaosBeginnGespeichert = false;
+        // The fastest lap of the heat (data port) starts afresh with the heat.
+        RennFenster.BestzeitDummy = 10000;
+        RennFenster.BestZeitSpur = 0;
         for (int s = 1; s <= MaxSpuren; ++s) {
             spurLeeren(s);
             Daten.LetzteDurchfahrt[s] = 0;
@@ -125,7 +144,7 @@ void ResetSpur(int spur)
             return;
         spurLeeren(spur);
         Daten.EndZeit[spur] = 0;
-        SpurAnzeigeZuruecksetzen(spur);
+        RennMeldung::SpurZurückgesetzt(spur);
     });
 }
 

@@ -51,6 +51,22 @@ struct StandSatz {
     double SeitDurchfahrt = 0;
 };
 
+// The race-sequence state `ZAblauf`.  The numbers are the ones the other
+// windows and the race log know the states by.
+enum class Phase : int {
+    SerieVerlassen = -1,   // series race abandoned from the line-up window
+    Ruhe = 0,              // idle (aborted, closed)
+    QualiBereit = 1,       // qualifying prepared: line-up window on top
+    LaufOhneAmpel = 2,     // heat running without start sequence
+    QualiFertig = 3,       // qualifying on one lane finished
+    LaufOhneMessung = 4,   // series heat started while a qualifying is open
+    RennenBereit = 5,      // race or training prepared; also after a series heat
+    Startampel = 6,        // start sequence pending or running
+    RennenLäuft = 7,       // race running
+    RennenBeendet = 8,     // race or training finished
+    SerieBeendet = 9,      // series race completed
+};
+
 struct DatenModul {
     // ---- 1. per-lane arrays (index 1..8)
     ProSpur<int32_t> Runden{};
@@ -98,7 +114,7 @@ struct DatenModul {
     ProSpur<std::vector<RundenSatz>> RundenDaten;
 
     // ---- 3. race-sequence state (write through SetZAblauf)
-    int ZAblauf = 0;
+    Phase ZAblauf = Phase::Ruhe;
 
     // ---- 4. race-wide flags and values
     bool MessenAktiv = false;
@@ -189,6 +205,7 @@ struct RennFensterDaten {
     bool WarteUeberspringen = false, BatterieWechsel = false, WeiterFokussiert = false, ChaosFokussiert = false,
          EndeKnoepfeGesetzt = false;
     ProSpur<bool> SpurImpulsVorher{};
+    bool VerbindungWeg = false; // the link to the interface was found lost during the heat
 
     // Message line (lblMeldung): text and whether it is shown on red.
     QString MeldungText = QStringLiteral(" ");
@@ -198,11 +215,16 @@ struct RennFensterDaten {
 extern RennFensterDaten RennFenster;
 
 // ---- procedures of the module
-void SetZAblauf(int n);
+void SetZAblauf(Phase n);
 // Clears the whole lane state, then loads records and lane names.
 void RennDatenIni();
 // Clears one lane (and redraws its panel).
 void ResetSpur(int spur);
+// Display slot of a lane (also left in RennFenster.Fensternr) and back: the
+// lane number, or AnzahlSpuren - lane + 1 when parReihenfolgeTauschen
+// reverses the display.
+int FensterNrBerechnen(int spur);
+int SpurAusSlot(int slot);
 // Starts a heat's clock.
 void LaufIni();
 // Restarts the race clock from zero.

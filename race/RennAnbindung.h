@@ -8,7 +8,8 @@
 //
 //   Stammdaten  - master data (drivers, cars, tracks): filled by masterdata/
 //   Serie       - heat table, participant list, line-up window: series/
-//   Bahn        - track interface and data port: interface/
+//   Bahn        - track interface: interface/ (the data port listens to the
+//                 announcements of RennBeobachter.h)
 //   Ergebnis    - storing a finished heat: results/
 //   Rennablauf  - caution, penalty and start sequence steps of the tick
 //   Signalton   - the system beep (the window layer)
@@ -107,9 +108,9 @@ struct BahnZugriff {
     Anschluss<void(const QString &befehl)> Senden{"Bahn.Senden"};
     // Resets the interface (between heats).
     Anschluss<void()> ResetIE{"Bahn.ResetIE"};
-    // Data port: open?, and writing a text to it.
-    Anschluss<bool()> DatenportOffen{"Bahn.DatenportOffen"};
-    Anschluss<void(const QString &text)> DatenportSenden{"Bahn.DatenportSenden"};
+    // The link to the interface is up (heartbeat seen; always in the
+    // simulation).
+    Anschluss<bool()> VerbindungOK{"Bahn.VerbindungOK"};
 };
 
 extern StammdatenZugriff Stammdaten;

@@ -4,6 +4,7 @@
 #include "shell/Einstellungen.h"
 #include "race/Rundenzaehlung.h"
 #include "race/RennTexte.h"
+#include "race/RennBeobachter.h"
 #include "shell/modError.h"
 
 #include <QLocale>
@@ -18,21 +19,6 @@ void AnzeigeGeändert()
 {
     if (AnzeigeBeobachter)
         sicher(QStringLiteral("frmRennFenster.Anzeige "), [] { AnzeigeBeobachter(); });
-}
-
-int FensterNrBerechnen(int spur)
-{
-    const int n = std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
-    int slot = frmA.parReihenfolgeTauschen ? n - spur + 1 : spur;
-    slot = std::clamp(slot, 1, MaxSpuren);
-    RennFenster.Fensternr = int16_t(slot);
-    return slot;
-}
-
-int SpurAusSlot(int slot)
-{
-    const int n = std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
-    return std::clamp(frmA.parReihenfolgeTauschen ? n - slot + 1 : slot, 1, MaxSpuren);
 }
 
 QString Fmt(double wert, int nachkomma)
@@ -60,8 +46,33 @@ QString BestzeitText(double bestRunde, int nr)
 namespace {
 bool datenportAktiv()
 {
-    return frmA.parDatenAufCom == 1 && Bahn.DatenportOffen.oder(false);
+    return frmA.parDatenAufCom == 1;
 }
+
+// The display model follows the announcements of the race state.
+class AnzeigeModellBeobachter : public RennBeobachter {
+public:
+    void spurGeändert(int spur, bool ersteRundeImFlug) override { ZeitSpurAusgeben(spur, ersteRundeImFlug); }
+    void spurZurückgesetzt(int spur) override { SpurAnzeigeZuruecksetzen(spur); }
+    void platzGeändert(int spur, const QString &text, bool mitPlatz, bool schnittModus) override
+    {
+        PlatzAnzeigen(spur, text, mitPlatz, schnittModus);
+    }
+    void schnittGeändert(int spur, const QString &text) override { SchnittAnzeigen(spur, text); }
+    void spurHervorgehoben(int spur, int32_t farbe) override { SpurNrHervorheben(spur, farbe); }
+};
+
+AnzeigeModellBeobachter &modellBeobachter()
+{
+    static AnzeigeModellBeobachter b;
+    return b;
+}
+
+// The display model listens from the start of the program.
+const bool angemeldet = [] {
+    RennBeobachterAnmelden(&modellBeobachter());
+    return true;
+}();
 
 void qualiAnzeigen(int spur, bool neueRunde)
 {
@@ -123,7 +134,7 @@ void ZeitSpurAusgeben(int spur, bool ersteRundeImFlug)
             AnzeigeGeändert();
         }
         if (datenportAktiv())
-            Bahn.DatenportSenden(DatenportRenntext());
+            RennMeldung::DatenportText(DatenportRenntext());
     });
 }
 
@@ -244,4 +255,10 @@ void QualiRanglisteAusgeben(int qualiTeilnNr)
             Anzeige.lstQualiAuswahl = int(i) - 1;
     }
     Anzeige.lstQualiSichtbar = true;
+}
+
+void AnzeigeModellAnmelden()
+{
+    (void)angemeldet;
+    RennBeobachterAnmelden(&modellBeobachter());
 }

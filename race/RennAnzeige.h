@@ -58,19 +58,24 @@ struct RennAnzeigeModell {
     // focus wish of the run control: "cmdweiter" or "cmdChaos", taken once by the window
     QString fokusWunsch;
     bool Spalten = false; // column view instead of rows
+    // While the link to the interface is lost: the text every lane panel
+    // shows (empty while the link is up).
+    QString VerbindungWegText;
     // the window is wanted on screen
     bool fensterSichtbar = false;
 };
 
 extern RennAnzeigeModell Anzeige;
 
+// Subscribes the display model to the announcements of the race state
+// (RennBeobachter.h).  It is subscribed when the program starts; calling
+// this again does no harm.
+void AnzeigeModellAnmelden();
+
 // Set by the window: called after every change of `Anzeige`.
 extern std::function<void()> AnzeigeBeobachter;
 void AnzeigeGeändert();
 
-// Display slot of a lane (also left in RennFenster.Fensternr) and back.
-int FensterNrBerechnen(int spur);
-int SpurAusSlot(int slot);
 
 // Number formats with the system's decimal separator.
 QString Fmt(double wert, int nachkomma);

@@ -1,4 +1,5 @@
 #include "race/Rennablauf.h"
+#include "race/RennablaufIntern.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/katalog/Zusatztexte.h"
 
@@ -8,6 +9,7 @@
 #include "race/Rundenzaehlung.h"
 #include "race/Simulation.h"
 #include "race/RennTexte.h"
+#include "race/RennBeobachter.h"
 #include "shell/modError.h"
 #include "race/modSound.h"
 #include "shell/modTimer.h"
@@ -19,61 +21,12 @@
 RennablaufZugriff Ablauf;
 Anschluss<void(const LaufErgebnis &)> ErgebnisAbnehmer{"Ergebnis.ErgebnisAbnehmer"};
 
+using namespace rennablauf;
+
 namespace {
-const QString TAG = QStringLiteral("frmRennFenster.");
-
-int anzahl()
-{
-    return std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
-}
-
-bool zustand(std::initializer_list<int> werte)
-{
-    return std::find(werte.begin(), werte.end(), Daten.ZAblauf) != werte.end();
-}
-
-double tickRunden(double ticks)
-{
-    return std::round(ticks * 1000.0) / 1000.0;
-}
-
-void logZeile(const QString &art, const QString &name, int spur = -1)
-{
-    if (Daten.Serienrennen && frmA.parSRLoggen)
-        RennLogZeile(art, spur, name, Fmt(modTimer::PcZeit(), 3), 0.0);
-}
-
-void knöpfeVerbergen()
-{
-    Anzeige.cmdabbrechenSichtbar = false;
-    Anzeige.cmdChaosSichtbar = false;
-    Anzeige.cmdFahrstromSichtbar = false;
-    Anzeige.cmdStrafeSichtbar = false;
-    Anzeige.cmdweiterSichtbar = false;
-}
-
-void meldungRot(const QString &text)
-{
-    RennFenster.MeldungText = text;
-    RennFenster.MeldungRot = true;
-}
-
 Antwort frage(int nr, Knöpfe k)
 {
     return Ablauf.Frage.oder(Antwort::Ja, nr, k);
-}
-
-bool hatRunden()
-{
-    for (int s = 1; s <= anzahl(); ++s)
-        if (Daten.Runden[s] > 0)
-            return true;
-    return false;
-}
-
-bool ohneFahrer(const QString &name)
-{
-    return name.isEmpty() || name == QLatin1String(" ");
 }
 } // namespace
 
@@ -83,7 +36,7 @@ void LaufErgebnisÜbergeben(ErgebnisAnlass anlass)
         const DatenModul &d = Daten;
         LaufErgebnis e;
         e.anlass = anlass;
-        e.zAblauf = d.ZAblauf;
+        e.zAblauf = int(d.ZAblauf);
         e.laufNr = d.LaufNr;
         e.durchgang = d.Durchgang;
         e.serienrennen = d.Serienrennen;
@@ -171,13 +124,13 @@ void RennSteuerung::Timer2_Timer()
 void RennSteuerung::einrichten()
 {
     DatenModul &d = Daten;
-    const bool voll = d.FensterIniAnfordern && d.ZAblauf >= 1 && !d.StrafzeitFensterOffen;
+    const bool voll = d.FensterIniAnfordern && d.ZAblauf != Phase::Ruhe && d.ZAblauf != Phase::SerieVerlassen && !d.StrafzeitFensterOffen;
     // 1. qualifying list, simulation timers
     Anzeige.lstQualiSichtbar = false;
     Simulation().beiSetup();
     // 2.
     RennFenster.BatterieWechsel = true;
-    Anzeige.Titel = frmA.EntwicklungsVersion ? QStringLiteral("Z_Ablauf: ") + QString::number(d.ZAblauf)
+    Anzeige.Titel = frmA.EntwicklungsVersion ? QStringLiteral("Z_Ablauf: ") + QString::number(int(d.ZAblauf))
                                              : QStringLiteral("Zirkotak");
     m_timer2->start();
     if (voll)
@@ -205,15 +158,24 @@ void RennSteuerung::vollEinrichten()
     DatenModul &d = Daten;
     StartfensterDaten &a = frmA;
     // 3. data port reset
-    if (a.parDatenAufCom == 1 && Bahn.DatenportOffen.oder(false))
-        Bahn.DatenportSenden(DatenportResettext());
+    if (a.parDatenAufCom == 1)
+        RennMeldung::DatenportText(DatenportResettext());
+    // Every heat starts with the buttons and the empty message line of
+    // the first one: the end of the previous heat left the power and
+    // Weiter buttons and its result text behind.
+    Anzeige.cmdFahrstromSichtbar = false;
+    Anzeige.cmdweiterSichtbar = false;
+    Anzeige.cmdAuswertungSichtbar = false;
+    Anzeige.MeldungZeitSichtbar = false;
+    RennFenster.MeldungText = QStringLiteral(" ");
+    RennFenster.MeldungRot = false;
     // 4.
     if (d.JederGegenJeden && a.parRennendeZeit == 0) {
         a.parRennendeZeit = 1;
         Ablauf.Hinweis(14, 168);
     }
     // 5. prepared: the line-up window comes on top
-    if (d.ZAblauf == 1 || d.ZAblauf == 5) {
+    if (d.ZAblauf == Phase::QualiBereit || d.ZAblauf == Phase::RennenBereit) {
         knöpfeVerbergen();
         Ablauf.AufstellungZeigen();
     }
@@ -307,24 +269,24 @@ void RennSteuerung::vollEinrichten()
     // 13.
     mitAmpelEntscheiden();
     // 14.
-    if (d.ZAblauf == 6 && !d.MitAmpel) {
-        SetZAblauf(7);
+    if (d.ZAblauf == Phase::Startampel && !d.MitAmpel) {
+        SetZAblauf(Phase::RennenLäuft);
         stromEinOhneStrafe();
     }
     // 15.
-    if (d.ZAblauf == 2) {
+    if (d.ZAblauf == Phase::LaufOhneAmpel) {
         stromEinOhneStrafe();
         ResetZeit();
     }
     // 16.
-    if (d.ZAblauf == 7 && !d.Centerbetrieb) {
+    if (d.ZAblauf == Phase::RennenLäuft && !d.Centerbetrieb) {
         logZeile(QStringLiteral("LaufStart"), QStringLiteral("LNr") + QString::number(d.LaufNr));
         stromEinOhneStrafe();
         ResetZeit();
     }
     // 17. start sequence
     bool startAblauf = false;
-    if (d.ZAblauf == 6) {
+    if (d.ZAblauf == Phase::Startampel) {
         logZeile(QStringLiteral("AmpelEin"), QStringLiteral("LNr") + QString::number(d.LaufNr));
         if (a.parMitFruehstartueberwachung == 1)
             for (int s = 1; s <= anzahl(); ++s)
@@ -333,7 +295,7 @@ void RennSteuerung::vollEinrichten()
     }
     // 18.
     if (d.SrBeendet) {
-        SetZAblauf(0);
+        SetZAblauf(Phase::Ruhe);
         Abbrechen();
         d.SrBeendet = false;
         Anzeige.fensterSichtbar = false;
@@ -384,7 +346,7 @@ void RennSteuerung::StartAblaufEntladen()
         d.StartAblaufAktiv = false;
         d.RennDatenNeu = true;
         d.RennStartZeitSetzen = true;
-        SetZAblauf(7);
+        SetZAblauf(Phase::RennenLäuft);
         ResetZeit();
         d.FensterIniAnfordern = true;
         if (frmA.parStarttyp == 0)
@@ -415,7 +377,7 @@ void RennSteuerung::FormUnload()
 void RennSteuerung::mMessenAktiv()
 {
     const DatenModul &d = Daten;
-    Daten.MessenAktiv = zustand({2, 7})
+    Daten.MessenAktiv = zustand({Phase::LaufOhneAmpel, Phase::RennenLäuft})
                         && !(RennFenster.ChaosDauer > 10.0 * frmA.parNachlaufZeit && RennFenster.ChaosIstAktiv)
                         && !d.RennFertig && !frmA.ProgrammBoot;
 }
@@ -427,7 +389,7 @@ void RennSteuerung::Timer1_Timer()
         RennFensterDaten &f = RennFenster;
         const double jetzt = modTimer::PcZeit();
         // 1.
-        if (zustand({1, 5}))
+        if (zustand({Phase::QualiBereit, Phase::RennenBereit}))
             knöpfeVerbergen();
         // 2.
         mMessenAktiv();
@@ -437,20 +399,21 @@ void RennSteuerung::Timer1_Timer()
             f.RennDauer100ms = f.ZeitZähler100Ms = 0;
             d.RennStartZeitSetzen = false;
         }
+        verbindungPrüfen();
         // 4.
         f.LaufdauerTimer = jetzt;
         f.ZeitZähler100Ms = tickRunden(10.0 * (f.LaufdauerTimer - f.LaufdauerTimerRennbeginn));
         // 5.
-        if (zustand({1, 5})) {
+        if (zustand({Phase::QualiBereit, Phase::RennenBereit})) {
             d.PauseZaehler += 1;
             if (d.PauseZaehler > 32000)
                 d.PauseZaehler = 10;
         }
         // 6.
-        if (d.ZAblauf == 6 && d.StartAblaufAktiv)
+        if (d.ZAblauf == Phase::Startampel && d.StartAblaufAktiv)
             Ablauf.StartAblaufTimer();
         // 7.
-        if (zustand({2, 7}) && !d.StartAblaufAktiv) {
+        if (zustand({Phase::LaufOhneAmpel, Phase::RennenLäuft}) && !d.StartAblaufAktiv) {
             f.RennDauer100ms = tickRunden(f.ZeitZähler100Ms - f.ChaosDauer100MS - f.ChaosDauer);
             Anzeige.rest = MsToHMinSek(f.RennDauer100ms, false);
             if (f.RennDauer100ms > 2) {
@@ -463,19 +426,19 @@ void RennSteuerung::Timer1_Timer()
         if (d.Centerbetrieb && !f.ChaosIstAktiv)
             Ablauf.Centerschritt();
         // 9.
-        if (zustand({3, 8}) && d.RennFertig)
+        if (zustand({Phase::QualiFertig, Phase::RennenBeendet}) && d.RennFertig)
             RennEnde();
         // 10.
-        if (zustand({2, 7})) {
+        if (zustand({Phase::LaufOhneAmpel, Phase::RennenLäuft})) {
             sicher(TAG + QStringLiteral("Strafzeit "), [] { Ablauf.Strafzeitschritt(); });
             f.ErsterTakt = false;
         }
         // 11.
-        if (zustand({3, 8}) && Anzeige.cmdweiterSichtbar && !f.WeiterFokussiert) {
+        if (zustand({Phase::QualiFertig, Phase::RennenBeendet}) && Anzeige.cmdweiterSichtbar && !f.WeiterFokussiert) {
             Anzeige.fokusWunsch = QStringLiteral("cmdweiter");
             f.WeiterFokussiert = true;
         }
-        if (zustand({2, 7}) && Anzeige.cmdChaosSichtbar && !f.ChaosFokussiert) {
+        if (zustand({Phase::LaufOhneAmpel, Phase::RennenLäuft}) && Anzeige.cmdChaosSichtbar && !f.ChaosFokussiert) {
             Anzeige.fokusWunsch = QStringLiteral("cmdChaos");
             f.ChaosFokussiert = true;
         }
@@ -486,317 +449,26 @@ void RennSteuerung::Timer1_Timer()
     });
 }
 
-// ------------------------------------------------------------ end check
-
-void RennSteuerung::RennenFertigAusgeben(int spur)
+void RennSteuerung::verbindungPrüfen()
 {
-    SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(spur)];
-    sl.SpurNr = RennTextOhneKuerzel(238);
-    sl.SpurNrFertig = true;
-}
-
-void RennSteuerung::spurFertigMelden(int spur)
-{
-    Daten.SpurFertig[spur] = true;
-    if (!Daten.SpurFertigGemeldet[spur]) {
-        Daten.SpurFertigGemeldet[spur] = true;
-        RennenFertigAusgeben(spur);
-    }
-}
-
-void RennSteuerung::alleFertigPrüfen()
-{
-    bool alle = true;
-    for (int s = 1; s <= anzahl(); ++s)
-        alle = alle && Daten.SpurFertig[s];
-    Daten.RennFertig = alle;
-}
-
-void RennSteuerung::PrüfeRennende()
-{
-    sicher(TAG + QStringLiteral("PruefeRennende "), [this] {
-        DatenModul &d = Daten;
-        const StartfensterDaten &a = frmA;
-        RennFensterDaten &f = RennFenster;
-        const int n = anzahl();
-        const double T = ZeitVorgabeTicks();
-        // 1.
-        f.NachlaufZeitAktiv = false;
-        if (!d.Centerbetrieb) {
-            // 2. qualifying
-            if (d.QualiAktiv && f.LaufBereit) {
-                const int q = std::clamp<int>(a.parSRSpurQuali, 1, MaxSpuren);
-                if ((f.RennDauer100ms / 10.0 >= a.parSRDauerQuali && !a.parRes2)
-                    || (d.Runden[q] >= a.parSRDauerQuali && a.parRes2)) {
-                    spurFertigMelden(q);
-                    d.RennFertig = true;
-                    SetZAblauf(3);
-                    f.RennDauer100ms = 0;
-                    for (int s = 1; s <= MaxSpuren; ++s)
-                        d.SpurFertig[s] = true;
-                }
-            }
-            // 3. training with a lap target
-            if (d.TrainingRunden) {
-                bool erreicht = false;
-                for (int s = 1; s <= n; ++s) {
-                    if (d.Runden[s] >= a.parDauerRundentraining)
-                        spurFertigMelden(s);
-                    erreicht = erreicht || d.SpurFertigGemeldet[s];
-                }
-                if (erreicht) {
-                    for (int s = 1; s <= n; ++s)
-                        if (d.Runden[s] < 1)
-                            d.SpurFertig[s] = true;
-                    alleFertigPrüfen();
-                }
-            }
-            // 4. training with a time target
-            if (d.TrainingZeit) {
-                if ((a.parTrainingVorgabeMinuten && f.RennDauer100ms / 600.0 >= a.parDauerZeittrainingMin)
-                    || (a.parTrainingVorgabeSekunden && f.RennDauer100ms / 10.0 >= a.parDauerZeittrainingSek)) {
-                    for (int s = 1; s <= n; ++s)
-                        spurFertigMelden(s);
-                    d.RennFertig = true;
-                }
-            }
-            // 5. lap race
-            if (a.parRennenAktiviert && !d.QualiAktiv && a.parRennVorgabeRunden) {
-                bool sieger = false;
-                for (int s = 1; s <= n; ++s) {
-                    if (d.Runden[s] >= a.parDauerRundenrennen)
-                        spurFertigMelden(s);
-                    sieger = sieger || d.Runden[s] >= a.parDauerRundenrennen || d.SpurFertigGemeldet[s];
-                }
-                if (sieger) {
-                    if (a.parRennendeRunden == 0) {
-                        d.RennFertig = true;
-                    } else if (a.parRennendeRunden == 1) {
-                        for (int s = 1; s <= n; ++s)
-                            if (d.Runden[s] == 0 || ohneFahrer(d.FahrerName[s]) || d.SpurImpulsNeu[s])
-                                spurFertigMelden(s);
-                        alleFertigPrüfen();
-                    } else if (a.parRennendeRunden == 2) {
-                        for (int s = 1; s <= n; ++s)
-                            if (d.Runden[s] == 0 || ohneFahrer(Anzeige.slot[FensterNrBerechnen(s)].Name))
-                                d.SpurFertig[s] = true;
-                        alleFertigPrüfen();
-                    }
-                }
-            }
-            // 6. timed race
-            if (a.parRennenAktiviert && !d.QualiAktiv && (a.parRennVorgabeMinuten || a.parRennVorgabeSekunden)) {
-                if (a.parRennendeZeit == 0 || a.parRennendeZeit == 2) {
-                    if (T <= f.RennDauer100ms) {
-                        for (int s = 1; s <= n; ++s)
-                            spurFertigMelden(s);
-                        f.NachlaufZeitAktiv = true;
-                    }
-                    if (T + 10.0 * a.parNachlaufZeit <= f.RennDauer100ms) {
-                        d.RennFertig = true;
-                        PositionsAnzeige();
-                    }
-                } else if (a.parRennendeZeit == 1) {
-                    if (T <= f.RennDauer100ms) {
-                        f.NachlaufZeitAktiv = true;
-                        for (int s = 1; s <= n; ++s) {
-                            if (d.Runden[s] == 0 && !d.ErsteDurchfahrt[s])
-                                d.SpurFertig[s] = true;
-                            if (d.SpurImpulsNeu[s])
-                                spurFertigMelden(s);
-                        }
-                        alleFertigPrüfen();
-                    }
-                }
-            }
-        }
-        // 8. power off for finished lanes
-        for (int s = 1; s <= n; ++s)
-            if (d.SpurFertig[s] && d.SpurRelais[s])
-                SpurStromAus(s);
-        // 9.
-        if (f.NachlaufZeitAktiv)
-            meldungRot(RennTextOhneKuerzel(237));
-        // 10.
-        for (int s = 1; s <= MaxSpuren; ++s) {
-            f.SpurImpulsVorher[s] = d.SpurImpulsNeu[s];
-            d.SpurImpulsNeu[s] = false;
-        }
-        // 11.
-        d.RennFertigNeu = d.RennFertig && !d.RennFertigGemeldet;
-        d.RennFertigGemeldet = d.RennFertig;
-        if (d.RennFertigNeu) {
-            if (a.Soundkarte)
-                modSound::tonSpielen(a.parSoundRennende);
-            if (d.StrafzeitFensterOffen)
-                Ablauf.StrafdialogSchliessen();
-            if (d.FahrzeitFensterOffen)
-                Ablauf.FahrzeitFensterSchliessen();
-            SetZAblauf(d.QualiAktiv ? 3 : 8);
-        }
-    });
-}
-
-// ------------------------------------------------------------ end processing
-
-void RennSteuerung::RennEnde()
-{
-    if (m_endeLäuft)
-        return;
-    m_endeLäuft = true;
-    sicher(TAG + QStringLiteral("RennEnde "), [this] {
-        if (!RennFenster.EndeVerarbeitet)
-            endeTeilA();
-        endeTeilB();
-    });
-    m_endeLäuft = false;
-}
-
-void RennSteuerung::endeTeilA()
-{
-    DatenModul &d = Daten;
-    StartfensterDaten &a = frmA;
     RennFensterDaten &f = RennFenster;
-    // 1. battery changeover
-    if (f.BatterieWechsel && a.BatterieUmschaltung) {
-        a.Batterie = !a.Batterie;
-        if (a.Batterie && !d.SpurRelais[8]) {
-            Bahn.Senden(QStringLiteral("B81;"));
-            d.SpurRelais[8] = true;
-        } else if (!a.Batterie && d.SpurRelais[8]) {
-            Bahn.Senden(QStringLiteral("B80;"));
-            d.SpurRelais[8] = false;
+    const bool laufend = zustand({Phase::LaufOhneAmpel, Phase::Startampel, Phase::RennenLäuft}) && !Daten.RennFertig;
+    const bool ok = Bahn.VerbindungOK.oder(true);
+    if (!ok && laufend) {
+        if (!f.VerbindungWeg) {
+            f.VerbindungWeg = true;
+            logZeile(QStringLiteral("VerbindungWeg"), QStringLiteral("LNr") + QString::number(Daten.LaufNr));
         }
-        f.BatterieWechsel = false;
-    }
-    // 2. lane lengths of the track (0 when unknown)
-    f.ErsterTakt = f.LaufBereit = false;
-    for (int s = 1; s <= MaxSpuren; ++s)
-        d.SpurLaenge[s] = Stammdaten.SpurLaengeDerBahn.oder(0.0, s);
-    // 3.
-    Bahn.ResetIE();
-    if (a.parStarttyp >= 1)
-        LampeEin(4);
-    // 4.
-    const double T = ZeitVorgabeTicks();
-    const double masstab = Stammdaten.MasstabDerBahn.oder(0.0);
-    for (int s = 1; s <= anzahl(); ++s) {
-        if (d.Runden[s] <= 0)
-            continue;
-        d.EndZeit[s] = d.GesamtZeit[s];
-        // A lane whose last crossing came before the end of the time is
-        // credited with the full race time.
-        if ((d.SrZeit0 || d.ErZeit0 || d.SrZeit2) && T / 10.0 > d.GesamtZeit[s] && f.RennDauer100ms > T)
-            d.GesamtZeit[s] = T / 10.0;
-        QStringList &liste = Anzeige.slot[FensterNrBerechnen(s)].Liste;
-        const QString strich = QStringLiteral("--------------");
-        if (d.SpurLaenge[s] > 0) {
-            d.Strecke[s] = d.Runden[s] * d.SpurLaenge[s] / 100.0;
-            d.VDurchschnitt[s] = d.GesamtZeit[s] > 0 ? d.Strecke[s] / d.GesamtZeit[s] * 3.6 : 0;
-            liste << strich << RennTextOhneKuerzel(60) << Fmt(d.Strecke[s], 1) + QStringLiteral(" m") << strich << RennTextOhneKuerzel(121)
-                  << Fmt(d.VDurchschnitt[s], 1) + QStringLiteral(" km/h");
-            if (masstab > 0) {
-                d.VMasstab[s] = d.VDurchschnitt[s] * masstab;
-                liste << strich << RennTextOhneKuerzel(122) << Fmt(d.VMasstab[s], 1) + QStringLiteral(" km/h");
-            }
-        } else {
-            liste << strich;
+        // Kept up on every tick for as long as the link is lost.
+        meldungRot(textOder(zusatztext::txtVerbindungWeg, "Verbindung zur Bahn unterbrochen!"));
+        Anzeige.VerbindungWegText = textOder(zusatztext::txtKeineVerbindung, "KEINE VERBINDUNG");
+    } else if (f.VerbindungWeg) {
+        f.VerbindungWeg = false;
+        Anzeige.VerbindungWegText.clear();
+        if (ok) {
+            RennFenster.MeldungText = textOder(zusatztext::txtVerbindungWieder, "Verbindung zur Bahn wieder hergestellt");
+            RennFenster.MeldungRot = false;
         }
-        liste << RennTextOhneKuerzel(199) << MsToHMinSek(10.0 * d.GesamtZeit[s], true);
-        if (a.parStrecke_RundenProFahrzeugSpeichern == 1 && !ohneFahrer(d.TeilnAuto[s]))
-            sicher(TAG + QStringLiteral("RennEnde "), [&] {
-                Stammdaten.AutoZaehlerErhoehen(d.TeilnAuto[s], int(d.Runden[s]), d.Strecke[s] / 1000.0);
-            });
-    }
-    // 5. storing
-    if (hatRunden())
-        LaufErgebnisÜbergeben(ErgebnisAnlass::Laufende);
-    // 6.
-    logZeile(QStringLiteral("LaufEnde"), QStringLiteral("LNr:") + QString::number(d.LaufNr));
-    Ablauf.RennLogSchreiben();
-    // 7.
-    f.EndeVerarbeitet = true;
-    d.PauseZaehler = 0;
-    d.StartAblaufBeendet = false;
-    d.AufstellungGezeigt = false;
-    // 8.
-    if (!f.EndeKnoepfeGesetzt) {
-        Anzeige.cmdChaosSichtbar = false;
-        Anzeige.cmdFahrstromSichtbar = true;
-        Anzeige.cmdFahrstromText = RennText(228);
-        f.EndeKnoepfeGesetzt = true;
-    }
-    // 9.
-    if (d.RennenGestartet || d.JederGegenJeden)
-        Ablauf.IniAufstellung();
-    // 10.
-    f.PauseFolgt = d.TrainingZeit || d.Serienrennen;
-    RennFenster.MeldungRot = true;
-    if (!f.PauseFolgt) {
-        Anzeige.cmdweiterSichtbar = true;
-        RennFenster.MeldungText = RennTextOhneKuerzel(229) + QStringLiteral("  ");
-        Anzeige.cmdStrafeSichtbar = false;
-    } else if (d.Zeittraining) {
-        Anzeige.cmdStrafeSichtbar = false;
-        Anzeige.cmdweiterSichtbar = true;
-    } else if (d.Serienrennen) {
-        Anzeige.cmdStrafeSichtbar = false;
-        Anzeige.cmdweiterSichtbar = true;
-        RennFenster.MeldungText = RennTextOhneKuerzel(229) + QStringLiteral("  ");
-    }
-}
-
-void RennSteuerung::endeTeilB()
-{
-    DatenModul &d = Daten;
-    const StartfensterDaten &a = frmA;
-    RennFensterDaten &f = RennFenster;
-    // 1.
-    if (!(d.RekordFensterOffen || d.FreiesTraining || d.Centerbetrieb || d.Einzelrennen || d.SetupFensterOffen))
-        d.PauseZaehler += 1;
-    // 2. timed training: pause before the next run
-    if (d.TrainingZeit) {
-        f.PauseRest = 10 * a.parTrainingPause - d.PauseZaehler;
-        RennFenster.MeldungText = RennTextOhneKuerzel(230) + QLatin1Char(' ') + Fmt(f.PauseRest / 10.0, 1);
-        if (a.Soundkarte
-            && (f.PauseRest == 100 || f.PauseRest == 50 || f.PauseRest == 40 || f.PauseRest == 30
-                || f.PauseRest == 20 || f.PauseRest == 10 || f.PauseRest <= 0))
-            modSound::tonSpielen(a.parSoundPause);
-        if (f.PauseRest <= 0) {
-            cmdWeiter_Click();
-            return;
-        }
-    }
-    // 3. series race: result display, then the line-up
-    if (d.Serienrennen) {
-        const double rest = (10.0 * a.parAllgDauerErgebMeld - d.PauseZaehler) / 10.0;
-        if (!d.AufstellungGezeigt) {
-            Anzeige.MeldungZeit = Fmt(std::max(0.0, rest), 1);
-            Anzeige.MeldungZeitSichtbar = true;
-        }
-        if (f.WarteUeberspringen || rest <= 0) {
-            f.WarteUeberspringen = false;
-            SetZAblauf(5);
-            Anzeige.MeldungZeitSichtbar = false;
-            d.AufstellungGezeigt = true;
-            Ablauf.AufstellungZeigen();
-            return;
-        }
-    }
-    // 4. timed training starts again
-    if (d.TrainingZeit && (d.PauseZaehler > 10 * a.parTrainingPause || f.WarteUeberspringen)) {
-        f.WarteUeberspringen = false;
-        RennDatenIni();
-        LaufIni();
-        Anzeige.fensterSichtbar = true;
-        return;
-    }
-    // 5. otherwise the window closes after the result display time
-    if (!f.PauseFolgt && !d.FreiesTraining && d.PauseZaehler > 10 * a.parAllgDauerErgebMeld) {
-        if (a.parAbbruchFruehstart)
-            d.Fruehstart = false;
-        Anzeige.fensterSichtbar = false;
-        d.StartAblaufBeendet = false;
     }
 }
 
@@ -821,7 +493,7 @@ void RennSteuerung::Abbrechen()
             d.AufstellungGezeigt = false;
             return;
         }
-        SetZAblauf(0);
+        SetZAblauf(Phase::Ruhe);
         if (d.FreiesTraining || d.Centerbetrieb || d.Zeittraining || d.Einzelrennen) {
             const bool training = !d.Einzelrennen;
             const bool immer = training ? a.parTrImmer == 1 : a.parErImmer == 1;
@@ -879,7 +551,7 @@ void RennSteuerung::cmdWeiter_Click()
             LaufIni();
             TextRenndaten();
             IniTexte();
-            SetZAblauf(7);
+            SetZAblauf(Phase::RennenLäuft);
             Merkerbilden();
             d.RennFertigGemeldet = false;
             for (int s = 1; s <= anzahl(); ++s)
@@ -990,305 +662,3 @@ bool RennSteuerung::Form_KeyDown(int taste, bool strg)
     return behandelt;
 }
 
-// ------------------------------------------------------------ names and texts
-
-void RennSteuerung::FahrerAutoSerienRennen(bool quali)
-{
-    sicher(TAG + QStringLiteral("FahrerAutoSerienRennen "), [&] {
-        DatenModul &d = Daten;
-        const StartfensterDaten &a = frmA;
-        for (auto &st : d.Stand)
-            st = StandSatz();
-        d.StandAnzahl = 0;
-        if (quali) {
-            const FahrerUndAuto q = Serie.QualiTeilnehmer.oder(FahrerUndAuto{});
-            for (int s = 1; s <= MaxSpuren; ++s) {
-                const bool qs = s == a.parSRSpurQuali;
-                d.FahrerName[s] = qs ? q.fahrer : QString();
-                d.AutoName[s] = qs ? q.auto_ : QString();
-            }
-        } else if (d.Serienrennen) {
-            for (int s = 1; s <= MaxSpuren; ++s) {
-                const FahrerUndAuto fa = Serie.FahrerDerSpurImLauf.oder(FahrerUndAuto{}, s);
-                d.FahrerName[s] = fa.fahrer;
-                d.AutoName[s] = fa.auto_;
-            }
-        }
-        if (d.Serienrennen && Serie.StandDesLaufs) {
-            const auto liste = Serie.StandDesLaufs();
-            d.StandAnzahl = std::min<int>(int(liste.size()), 15);
-            for (int i = 1; i <= d.StandAnzahl; ++i) {
-                StandSatz &st = d.Stand[size_t(i)];
-                st.Fahrer = liste[size_t(i - 1)].fahrer;
-                st.ZeitVorher = liste[size_t(i - 1)].zeitVorher;
-                st.RundenVorher = liste[size_t(i - 1)].rundenVorher;
-                if (st.RundenVorher >= 1)
-                    st.Schnitt = st.ZeitVorher / st.RundenVorher;
-            }
-        } else {
-            d.StandAnzahl = anzahl();
-            for (int i = 1; i <= d.StandAnzahl; ++i)
-                d.Stand[size_t(i)].Fahrer = d.FahrerName[i];
-        }
-        for (int i = 1; i <= d.StandAnzahl; ++i)
-            d.Stand[size_t(i)].Platz = int16_t(i);
-        SpurbezeichnungErmitteln();
-        // A lane without a driver ("?" from the driver list) has no
-        // participant: no records, no result under the name "?".
-        for (int s = 1; s <= MaxSpuren; ++s) {
-            const QString f = d.FahrerName[s].trimmed();
-            d.TeilnFahrer[s] = (f.isEmpty() || f == QLatin1String("?")) ? QStringLiteral(" ") : d.FahrerName[s];
-            const QString au = d.AutoName[s].trimmed();
-            d.TeilnAuto[s] = (au.isEmpty() || au == QLatin1String("?")) ? QStringLiteral(" ") : d.AutoName[s];
-        }
-    });
-}
-
-void RennSteuerung::SpurbezeichnungErmitteln()
-{
-    SpurDaten();
-    for (int s = 1; s <= MaxSpuren; ++s) {
-        SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(s)];
-        const bool benutzt = s <= anzahl();
-        // During the qualifying only the qualifying lane's panel is shown.
-        sl.sichtbar = benutzt && (!Daten.QualiAktiv || s == frmA.parSRSpurQuali);
-        if (!benutzt)
-            continue;
-        sl.SpurNr = frmA.txzÜSpur(s);
-        sl.SpurNrFertig = false;
-        sl.Name = Daten.FahrerName[s];
-        sl.Auto = Daten.AutoName[s];
-        sl.Hintergrund = frmA.parFarbeHiGruSpur(s);
-        sl.Vordergrund = frmA.parFarbeVoGruSpur(s);
-        sl.SpurNrHintergrund = -1;
-    }
-}
-
-void RennSteuerung::IniTexte()
-{
-    // Panel captions of every used slot (rows and columns alike; the window
-    // decides what it shows).
-    Anzeige.Spalten = frmA.parSpaltenAnzeige;
-    for (int s = 1; s <= anzahl(); ++s) {
-        SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(s)];
-        sl.SpurNr = frmA.txzÜSpur(s);
-        sl.SpurNrFertig = false;
-        sl.Position = frmA.parSpaltenAnzeige ? QString() : QStringLiteral(" ");
-        sl.TextPos = textOder(zusatztext::txtPos, "Pos.");
-        sl.Runden = QStringLiteral(" ");
-        sl.TextRunden = RennTextOhneKuerzel(198);
-        sl.Zeit = QStringLiteral(" ");
-        sl.TextZeit = RennTextOhneKuerzel(116);
-        sl.Liste.clear();
-        sl.Bestzeit = frmA.parSpaltenAnzeige ? QStringLiteral("- - - -") : QStringLiteral(" - - - -");
-        sl.TotalZeit.clear();
-    }
-    RennFenster.AnzeigeIstInitialisiert = true;
-}
-
-void RennSteuerung::TextInit()
-{
-    sicher(TAG + QStringLiteral("TextInit "), [] {
-        DatenModul &d = Daten;
-        QString z = QStringLiteral(" ");
-        if (d.QualiAktiv) {
-            const QStringList naechste = Serie.NaechsteQualiTeilnehmer.oder(QStringList());
-            z = RennTextOhneKuerzel(240) + QStringLiteral(": ");
-            for (int i = 0; i < naechste.size() && i < 5; ++i)
-                z += QStringLiteral(" > ") + naechste.at(i);
-        } else if (d.Serienrennen) {
-            QStringList fahrer, weitere;
-            if (Serie.NaechsterLauf && Serie.NaechsterLauf(fahrer, weitere)) {
-                z = RennTextOhneKuerzel(241) + QStringLiteral(": ");
-                for (const QString &f : fahrer)
-                    z += QStringLiteral(" - ") + f;
-                if (!weitere.isEmpty()) {
-                    z += QStringLiteral("\r") + RennTextOhneKuerzel(49) + QStringLiteral(": ");
-                    for (const QString &f : weitere)
-                        z += QStringLiteral(" - ") + f;
-                }
-            } else if (Serie.NaechsterLauf) {
-                z = RennTextOhneKuerzel(242);
-            }
-        } else if (d.Zeittraining || d.FreiesTraining || d.Centerbetrieb) {
-            QStringList teile;
-            for (int s = 1; s <= anzahl(); ++s)
-                teile << QStringLiteral("F%1 = ").arg(s) + RennTextOhneKuerzel(243) + QLatin1Char(' ') + RennTextOhneKuerzel(104)
-                             + QString::number(s);
-            z = teile.join(QStringLiteral("  -  "));
-        }
-        Anzeige.Meldezeile = z;
-        Anzeige.MeldezeileRot = false;
-        Anzeige.cmdabbrechenText = RennText(13);
-        Anzeige.cmdweiterText = RennText(229);
-        Anzeige.cmdChaosText = RennText(232);
-        Anzeige.cmdStrafeText = RennText(248);
-        Anzeige.cmdAuswertungText = QStringLiteral("Auswertung");
-        if (Anzeige.cmdFahrstromText.isEmpty())
-            Anzeige.cmdFahrstromText = RennText(228);
-    });
-}
-
-void RennSteuerung::TextRenndaten()
-{
-    sicher(TAG + QStringLiteral("TextRenndaten "), [] {
-        const DatenModul &d = Daten;
-        const StartfensterDaten &a = frmA;
-        QStringList z;
-        auto zeitZiel = [](bool minuten, int min, int sek) {
-            return minuten ? QString::number(min) + QStringLiteral(":00") : QString::number(sek) + QStringLiteral(" s");
-        };
-        if (d.QualiAktiv) {
-            z << RennTextOhneKuerzel(247);
-            z << (a.parRes2 ? QString::number(a.parSRDauerQuali) + QLatin1Char(' ') + RennTextOhneKuerzel(115)
-                            : QString::number(a.parSRDauerQuali) + QStringLiteral(" s"));
-            z << RennTextOhneKuerzel(119) + QLatin1Char(' ') + QString::number(Serie.QualiTeilnehmerNr.oder(0)) + QLatin1Char('/')
-                     + QString::number(Serie.QualiTeilnehmerAnzahl.oder(0));
-        } else if (d.Centerbetrieb) {
-            z << RennTextOhneKuerzel(283);
-        } else if (d.FreiesTraining) {
-            z << RennTextOhneKuerzel(107);
-        } else if (d.Zeittraining) {
-            z << RennTextOhneKuerzel(106);
-            if (d.TrainingRunden)
-                z << QString::number(a.parDauerRundentraining) + QLatin1Char(' ') + RennTextOhneKuerzel(115);
-            else
-                z << zeitZiel(a.parTrainingVorgabeMinuten, a.parDauerZeittrainingMin, a.parDauerZeittrainingSek);
-        } else if (a.parRennenAktiviert) {
-            if (a.parRennVorgabeRunden) {
-                z << RennTextOhneKuerzel(a.parRennendeRunden == 1 ? 110 : a.parRennendeRunden == 2 ? 246 : 117);
-                z << QString::number(a.parDauerRundenrennen) + QLatin1Char(' ') + RennTextOhneKuerzel(115);
-            }
-            if (a.parRennVorgabeMinuten || a.parRennVorgabeSekunden) {
-                if (a.parRennendeZeit == 1)
-                    z << RennTextOhneKuerzel(110);
-                else if (a.parRennendeZeit == 2 && d.Serienrennen)
-                    z << RennTextOhneKuerzel(111) << RennTextOhneKuerzel(414);
-                else
-                    z << RennTextOhneKuerzel(111);
-                z << zeitZiel(a.parRennVorgabeMinuten, a.parDauerZeitrennenMin, a.parDauerZeitrennenSek);
-            }
-            if (d.Serienrennen) {
-                z << RennTextOhneKuerzel(119) + QLatin1Char(' ') + QString::number(d.LaufNr) + QLatin1Char('/')
-                         + QString::number(Serie.LaufAnzahl.oder(0));
-                if (!d.JederGegenJeden) {
-                    const QString g = Serie.GruppenZeile.oder(QString());
-                    if (!g.isEmpty())
-                        z << RennTextOhneKuerzel(182) + QLatin1Char(' ') + g;
-                }
-            }
-        }
-        Anzeige.Vorgabe = z.join(QLatin1Char('\r'));
-    });
-}
-
-// ------------------------------------------------------------ remaining display
-
-void RennSteuerung::Balkenanzeige()
-{
-    sicher(TAG + QStringLiteral("Balkenanzeige "), [this] {
-        const DatenModul &d = Daten;
-        const StartfensterDaten &a = frmA;
-        const RennFensterDaten &f = RennFenster;
-        if (d.Centerbetrieb || f.ChaosIstAktiv || f.ChaosNachlaufAktiv)
-            return;
-        const int n = anzahl();
-        auto höchsteUnterZiel = [&](int ziel) {
-            int p = 0;
-            for (int s = 1; s <= n; ++s)
-                if (d.Runden[s] < ziel)
-                    p = std::max(p, int(d.Runden[s]));
-            return p;
-        };
-        const int sekunden = int(std::floor(std::max(0.0, f.RennDauer100ms) / 10.0));
-        int m = 0, p = 0;
-        double b = 0;
-        bool zeitText = false;
-        Anzeige.ZeitDauerSichtbar = true;
-        Anzeige.restSichtbar = true;
-        if (d.TrainingRunden) {
-            m = a.parDauerRundentraining;
-            p = höchsteUnterZiel(m);
-            b = m - p;
-            Anzeige.ZeitDauerSichtbar = false;
-        } else if (d.TrainingZeit) {
-            m = a.parTrainingVorgabeMinuten ? a.parDauerZeittrainingMin * 60 : a.parDauerZeittrainingSek;
-            p = sekunden;
-            b = m - p;
-            zeitText = true;
-        } else if (d.QualiAktiv) {
-            m = a.parSRDauerQuali;
-            if (a.parRes2) {
-                p = d.Runden[std::clamp<int>(a.parSRSpurQuali, 1, MaxSpuren)];
-                b = m - p;
-            } else {
-                p = sekunden;
-                b = m - p;
-                zeitText = true;
-            }
-        } else if (a.parRennenAktiviert) {
-            if (a.parRennVorgabeMinuten || a.parRennVorgabeSekunden) {
-                m = int(ZeitVorgabeTicks() / 10);
-                p = sekunden;
-                b = m - p;
-                zeitText = true;
-            } else if (a.parRennVorgabeRunden) {
-                m = a.parDauerRundenrennen;
-                p = höchsteUnterZiel(m);
-                b = m - p;
-                Anzeige.restSichtbar = false;
-            }
-        }
-        // The remaining value never goes below zero.
-        b = std::max(0.0, b);
-        Anzeige.ZeitDauer = zeitText ? MsToHMinSek(10.0 * b, false) : QString::number(int(b));
-        if (d.FreiesTraining || d.Centerbetrieb) {
-            Anzeige.restSichtbar = Anzeige.VorgabeSichtbar = Anzeige.ZeitDauerSichtbar = false;
-            Anzeige.BarSichtbar = false;
-        } else {
-            Anzeige.VorgabeSichtbar = true;
-            Anzeige.BarMax = m;
-            Anzeige.BarWert = std::clamp(p, 0, std::max(m, 0));
-            Anzeige.BarSichtbar = a.parMitRestlaufanzeige != 0;
-        }
-        if (a.Soundkarte) {
-            const int r = int(std::lround(b));
-            if (r != m_letzteRestAnsage) {
-                if (r == a.parSoundRennenRest1) {
-                    modSound::tonSpielen(a.parSoundRest1);
-                    m_letzteRestAnsage = r;
-                } else if (r == a.parSoundRennenRest2) {
-                    modSound::tonSpielen(a.parSoundRest2);
-                    m_letzteRestAnsage = r;
-                }
-            }
-        }
-    });
-}
-
-// ------------------------------------------------------------ layout
-
-void RennSteuerung::Fenstergrösse(int W, int H)
-{
-    // The grid was laid out in twips; 15 twips make one pixel.
-    constexpr int twip = 15;
-    RennFensterDaten &f = RennFenster;
-    const int n = anzahl();
-    f.Hintergrund = frmA.parFarbeHiGruRennfenster;
-    f.FensterRasterHöhe = H / 7;
-    f.FensterRasterBreite = W / 8;
-    f.SpurZeilenBreite = W - f.FensterRasterBreite - 100 / twip;
-    f.SpurZeilenHöhe = std::max(1, std::min(5 * f.FensterRasterHöhe / n, 2000 / twip));
-    f.SpurSpaltenBreite = std::max(1, std::min((W - f.FensterRasterBreite) / n - 100 / twip, 2500 / twip));
-    f.SpurSpaltenHöhe = 5 * f.FensterRasterHöhe;
-    f.ButtonRaster = W / 5;
-    f.ButtonBreite = int(0.95 * f.ButtonRaster);
-    f.ButtonHöhe = f.FensterRasterHöhe / 3;
-    if (frmA.parSpaltenAnzeige) {
-        f.TeilBreite = f.SpurSpaltenBreite;
-        f.TeilHöhe = std::max(1, f.SpurSpaltenHöhe / 20);
-    } else {
-        f.TeilBreite = std::max(1, f.SpurZeilenBreite / 15);
-        f.TeilHöhe = std::max(1, f.SpurZeilenHöhe / 9);
-    }
-}

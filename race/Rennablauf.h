@@ -134,7 +134,6 @@ public:
     void TextInit();
     void SpurbezeichnungErmitteln();
     void IniTexte();
-    void Fenstergrösse(int breite, int höhe);
 
     // --- buttons and keys
     void cmdAbbrechen_Click();
@@ -158,8 +157,16 @@ private:
     void endeTeilA();
     void endeTeilB();
     void spurFertigMelden(int spur);
+    // steps of the end check, by race type and end mode
+    void endeQuali();
+    void endeTrainingRunden();
+    void endeTrainingZeit();
+    void endeRundenrennen();
+    void endeZeitrennen();
+    void nachEndeprüfung();
     void alleFertigPrüfen();
     void verlassen();
+    void verbindungPrüfen();
 
     ZkTimer *m_timer1 = nullptr;
     ZkTimer *m_timer2 = nullptr;

@@ -3,7 +3,7 @@
 #include "race/RennAnbindung.h"
 #include "race/Daten.h"
 #include "shell/Einstellungen.h"
-#include "race/RennAnzeige.h"
+#include "race/RennBeobachter.h"
 #include "shell/modError.h"
 #include "race/modSound.h"
 #include "shell/modTimer.h"
@@ -104,6 +104,10 @@ void SpurImpuls(int spur, qint64 zeitMs)
             return;
         if (d.QualiAktiv && spur != a.parSRSpurQuali)
             return;
+        // A finished heat books nothing, not even before the next tick
+        // switches measuring off.
+        if (d.RennFertig && !d.StartAblaufAktiv)
+            return;
         const bool messbar = d.MessenAktiv && !(d.SpurFertig[spur] && !RennFenster.NachlaufZeitAktiv);
         if (!(d.StartAblaufAktiv || messbar))
             return;
@@ -125,26 +129,26 @@ void ImpulsAuswerten(int spur)
         bool F = true;
         if (M >= 101 && d.Serienrennen && d.SrZeit0)
             F = M != spur + 100;
-        if (d.Runden[spur] == 0 && d.ZAblauf == 2)
+        if (d.Runden[spur] == 0 && d.ZAblauf == Phase::LaufOhneAmpel)
             F = false;
         if (F && M != 1 && d.Serienrennen && d.SrZeit0 && d.Runden[spur] == 0) {
             RundenDatenBerechnen(spur);
-            ZeitSpurAusgeben(spur, true);
+            RennMeldung::SpurGeändert(spur, true);
         } else if (d.ErsteDurchfahrtJetzt[spur]) {
             if (Serie.DurchgangswechselOhneAmpel.oder(false)) {
                 Signalton();
                 d.Runden[spur] = 0;
                 RundenDatenBerechnen(spur);
             }
-            ZeitSpurAusgeben(spur);
+            RennMeldung::SpurGeändert(spur);
         }
         if (d.RundeGueltig[spur] && !durchFruehstartGehalten(spur)) {
             RundenDatenBerechnen(spur);
             PrüfeBestzeit(spur);
-            ZeitSpurAusgeben(spur);
+            RennMeldung::SpurGeändert(spur);
         }
         if (d.Fruehstart)
-            ZeitSpurAusgeben(spur);
+            RennMeldung::SpurGeändert(spur);
     });
 }
 
@@ -313,13 +317,13 @@ namespace {
 void platzfelderLeeren()
 {
     for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
-        PlatzAnzeigen(s, QString(), false, false);
+        RennMeldung::PlatzGeändert(s, QString(), false, false);
 }
 
 void führendenFärben(int spur, bool erster)
 {
     if (frmA.parFuehrenderOptHervorheben)
-        SpurNrHervorheben(spur, erster ? frmA.parFarbeHiGruErster : frmA.parFarbeHiGruAnfSeite);
+        RennMeldung::SpurHervorgehoben(spur, erster ? frmA.parFarbeHiGruErster : frmA.parFarbeHiGruAnfSeite);
 }
 } // namespace
 
@@ -348,10 +352,10 @@ void PositionsAnzeigeNachLaufzeit()
             }
             if (d.Runden[s] == 0) {
                 d.Platzierung[s] = QStringLiteral("0");
-                PlatzAnzeigen(s, QStringLiteral(" "), false, false);
+                RennMeldung::PlatzGeändert(s, QStringLiteral(" "), false, false);
             } else {
                 d.Platzierung[s] = QString::number(platz);
-                PlatzAnzeigen(s, d.Platzierung[s], true, false);
+                RennMeldung::PlatzGeändert(s, d.Platzierung[s], true, false);
                 führendenFärben(s, platz == 1);
             }
         }
@@ -404,12 +408,12 @@ void PositionsAnzeigeNachDurchschnitt()
                 }
             if (d.Runden[s] > 0 && platz > 0) {
                 d.Platzierung[s] = QString::number(platz);
-                PlatzAnzeigen(s, d.Platzierung[s], true, true);
-                SchnittAnzeigen(s, QStringLiteral("Ø") + f3(d.Stand[size_t(platz)].Schnitt));
+                RennMeldung::PlatzGeändert(s, d.Platzierung[s], true, true);
+                RennMeldung::SchnittGeändert(s, QStringLiteral("Ø") + f3(d.Stand[size_t(platz)].Schnitt));
                 führendenFärben(s, platz == 1);
             } else {
                 d.Platzierung[s] = QStringLiteral("0");
-                PlatzAnzeigen(s, QStringLiteral(" "), false, false);
+                RennMeldung::PlatzGeändert(s, QStringLiteral(" "), false, false);
             }
         }
     });
@@ -442,6 +446,6 @@ void StartfensterTaste(int spur)
         d.SpurImpulsNeu[spur] = true;
         d.ImpulsZeit[spur] = modTimer::PcZeitMs();
         PrüfeRundenzeit(spur);
-        ZeitSpurAusgeben(spur);
+        RennMeldung::SpurGeändert(spur);
     });
 }

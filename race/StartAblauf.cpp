@@ -85,7 +85,7 @@ void schliessen(bool start)
         d.StartAblaufBeendet = true;
         d.StartAblaufAktiv = false;
         d.RennStartZeitSetzen = true;
-        SetZAblauf(7);
+        SetZAblauf(Phase::RennenLäuft);
         ResetZeit();
         if (frmA.parStarttyp == 0)
             alleLampenAus();

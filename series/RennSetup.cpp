@@ -424,12 +424,12 @@ bool StartRennenDrücken(const QString &teilnehmerText)
             Daten.RennenGestartet = true;
             setupAnbindung.RennfensterSchliessen();
             setupAnbindung.GruppeneinteilungÖffnen();
-            SetZAblauf(5);
+            SetZAblauf(Phase::RennenBereit);
         } else {
             Setup.NeuerRennDatensatz = true;
             Daten.Durchgang = 1;
             const bool einzel = frmA.parRennenAktiviert && frmA.parEinzelrennen && !Daten.Centerbetrieb;
-            SetZAblauf(einzel ? 6 : 7);
+            SetZAblauf(einzel ? Phase::Startampel : Phase::RennenLäuft);
             Daten.FensterIniAnfordern = true;
             setupAnbindung.RennfensterZeigen();
         }

@@ -322,14 +322,14 @@ public:
     qint64 ampelstart()
     {
         [&] {
-            QCOMPARE(Daten.ZAblauf, 6);
+            QCOMPARE(Daten.ZAblauf, Phase::Startampel);
             QWidget *ampel = fenster("frmStartAblauf");
             QVERIFY(ampel && ampel->isVisible());
         }();
         if (QTest::currentTestFailed())
             return -1;
         int meisteLampen = 0;
-        for (int i = 0; i < 300 && Daten.ZAblauf == 6; ++i) {
+        for (int i = 0; i < 300 && Daten.ZAblauf == Phase::Startampel; ++i) {
             schritt(100);
             if (QTest::currentTestFailed())
                 return -1;
@@ -340,7 +340,7 @@ public:
         }
         const qint64 los = modTimer::PcZeitMs();
         [&] {
-            QCOMPARE(Daten.ZAblauf, 7);
+            QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
             QVERIFY(!Daten.StartAblaufAktiv);
             // All five lamps were lit before the go.
             QCOMPARE(meisteLampen, 5);

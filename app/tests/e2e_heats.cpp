@@ -95,7 +95,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(Daten.RennFertig);
-        QCOMPARE(Daten.ZAblauf, 8);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         QCOMPARE(t.ergebnisse.size(), size_t(1));
         QVERIFY(t.ergebnisse.front().anlass == ErgebnisAnlass::Laufende);
         t.impulsePrüfen();

@@ -4,12 +4,15 @@
 #include "race/RennAnzeige.h"
 #include "race/Rennablauf.h"
 #include "race/Rundenzaehlung.h"
-#include "race/fenster/Schriftmass.h"
+#include "shell/fenster/frmB.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/katalog/Zusatztexte.h"
 #include "race/RennTexte.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -60,13 +63,50 @@ void punkt(QWidget *w, double pt, bool fett = false)
     }
 }
 
+// Largest point size of bold "Arial" at which `muster` fits the control
+// (frmB.MaxSchrift; the search starts at 8 points).
+double passend(const QWidget *w, const QString &muster, double hoeheAnteil = 1.0)
+{
+    frmB::Feld f = frmB::feldAus(w);
+    int h = int(f.hoehe * hoeheAnteil), b = f.breite;
+    frmB::schriftGroesseSetzen(8);
+    return frmB::MaxSchrift(muster, h, b, QStringLiteral("Arial"), true, 8);
+}
+
+// The window grid (Fenstergrösse): the layout measures of the race window
+// members from the window's inner size.
+void fensterRaster(int W, int H)
+{
+    // The grid was laid out in twips; 15 twips make one pixel.
+    constexpr int twip = 15;
+    RennFensterDaten &f = RennFenster;
+    const int n = std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
+    f.Hintergrund = frmA.parFarbeHiGruRennfenster;
+    f.FensterRasterHöhe = H / 7;
+    f.FensterRasterBreite = W / 8;
+    f.SpurZeilenBreite = W - f.FensterRasterBreite - 100 / twip;
+    f.SpurZeilenHöhe = std::max(1, std::min(5 * f.FensterRasterHöhe / n, 2000 / twip));
+    f.SpurSpaltenBreite = std::max(1, std::min((W - f.FensterRasterBreite) / n - 100 / twip, 2500 / twip));
+    f.SpurSpaltenHöhe = 5 * f.FensterRasterHöhe;
+    f.ButtonRaster = W / 5;
+    f.ButtonBreite = int(0.95 * f.ButtonRaster);
+    f.ButtonHöhe = f.FensterRasterHöhe / 3;
+    if (frmA.parSpaltenAnzeige) {
+        f.TeilBreite = f.SpurSpaltenBreite;
+        f.TeilHöhe = std::max(1, f.SpurSpaltenHöhe / 20);
+    } else {
+        f.TeilBreite = std::max(1, f.SpurZeilenBreite / 15);
+        f.TeilHöhe = std::max(1, f.SpurZeilenHöhe / 9);
+    }
+}
+
 QRect feld(double x, double y, double b, double h)
 {
     return QRect(int(x), int(y), std::max(1, int(b)), std::max(1, int(h)));
 }
 } // namespace
 
-FrmRennFenster::FrmRennFenster(QWidget *parent) : QWidget(parent), m_messung(std::make_unique<QtTextMessung>())
+FrmRennFenster::FrmRennFenster(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmRennFenster"));
     setWindowTitle(QStringLiteral("Zirkotak"));
@@ -146,6 +186,8 @@ QLabel *FrmRennFenster::label(const QString &name, QWidget *eltern)
     auto *l = new QLabel(eltern);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
+    // The fonts are fitted in bold "Arial" (frmB measures in it).
+    l->setFont(QFont(QStringLiteral("Arial")));
     l->setText(QStringLiteral(" "));
     return l;
 }
@@ -180,7 +222,7 @@ void FrmRennFenster::resizeEvent(QResizeEvent *e)
 void FrmRennFenster::layoutNeu()
 {
     sicher(QStringLiteral("frmRennFenster.Fenstergroesse "), [this] {
-        Steuerung().Fenstergrösse(width(), height());
+        fensterRaster(width(), height());
         const RennFensterDaten &f = RennFenster;
         farbenSetzen(this, 0, frmA.parFarbeHiGruRennfenster);
         for (int s = 1; s <= MaxSpuren; ++s)
@@ -215,8 +257,8 @@ void FrmRennFenster::layoutNeu()
         lblMeldezeile->setGeometry(feld(7, 6.4 * frh, 2 * br - 14, 0.55 * frh));
         lstQuali->setGeometry(feld(W - frb * 3.2, frh, frb * 2, 2 * std::max(1, f.SpurZeilenHöhe)));
         lblQualiBestzeit->setGeometry(feld(W - frb * 3.2, frh / 2, frb * 2, frh / 2));
-        m_layoutGröße = size();
-        schriftenAnpassen();
+        m_layoutSchlüssel = layoutSchlüssel();
+        m_schriftSchlüssel.clear(); // the fonts follow at the next update
     });
     aktualisieren();
 }
@@ -232,14 +274,16 @@ void FrmRennFenster::panelZeile(int s)
     Panel &p = m_panel[size_t(s)];
     p.lblSpur->setGeometry(feld(links, oben, f.SpurZeilenBreite, zh));
     p.lblSpurNr->setGeometry(feld(links + 0.25 * tb, oben, tb, 3 * th));
-    p.lblPosition->setGeometry(feld(links + 0.25 * tb, oben + 4 * th, tb, 4.5 * th));
+    // The place sits between the caption and its "Pos." label.
+    p.lblPosition->setGeometry(feld(links + 0.25 * tb, oben + 3.1 * th, tb, 5.4 * th - 17));
     p.lblTextPos->setGeometry(feld(links + 0.25 * tb, oben + 8.5 * th - 17, tb, 17));
     p.lblRunden->setGeometry(feld(links + 1.5 * tb, oben, 3.5 * tb, 8 * th));
     p.lblTextRunden->setGeometry(feld(links + 1.5 * tb, oben + 8 * th - 12, 3.5 * tb, 17));
     p.lblZeit->setGeometry(feld(links + 5.25 * tb, oben, 4.5 * tb, 8 * th));
     p.lblTextZeit->setGeometry(feld(links + 5.25 * tb, oben + 8 * th - 12, 4.5 * tb, 17));
     const double listeLinks = links + 10 * tb;
-    const double listeBreite = std::max(1.5 * tb, SchriftBreite(*m_messung, p.List->font(), QStringLiteral("Gesamtzeit-----")));
+    const double listeBreite =
+        std::max(1.5 * tb, double(QFontMetrics(p.List->font()).horizontalAdvance(QStringLiteral("Gesamtzeit-----"))));
     p.List->setGeometry(feld(listeLinks, oben, listeBreite, 9 * th));
     const double nameLinks = listeLinks + listeBreite + 5;
     const double nameBreite = links + f.SpurZeilenBreite - nameLinks - 5;
@@ -274,32 +318,75 @@ void FrmRennFenster::panelSpalte(int s)
     p.lblTotalZeit->setGeometry(feld(innen, oben + 18.5 * th, 0.9 * tb, 1.3 * th));
 }
 
+QString FrmRennFenster::nameText(const SlotAnzeige &sl) const
+{
+    return (Anzeige.Spalten || m_nurFahrer) ? sl.Name : sl.Name + QStringLiteral(" / ") + sl.Auto;
+}
+
+QString FrmRennFenster::layoutSchlüssel() const
+{
+    return QStringLiteral("%1x%2/%3/%4/%5/%6")
+        .arg(width())
+        .arg(height())
+        .arg(frmA.AnzahlSpuren)
+        .arg(frmA.parSpaltenAnzeige)
+        .arg(frmA.parReihenfolgeTauschen)
+        .arg(frmA.KleineSchrift);
+}
+
+QString FrmRennFenster::schriftSchlüssel() const
+{
+    QStringList teile{m_layoutSchlüssel};
+    for (int s = 1; s <= MaxSpuren; ++s) {
+        const SlotAnzeige &sl = Anzeige.slot[size_t(s)];
+        teile << sl.Name << sl.Auto;
+    }
+    return teile.join(QLatin1Char('|'));
+}
+
 void FrmRennFenster::schriftenAnpassen()
 {
-    const TextMessung &m = *m_messung;
     Panel &p1 = m_panel[1];
     const int n = std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setBold(true);
-    QStringList muster;
+    const bool spalten = frmA.parSpaltenAnzeige;
     for (int s = 1; s <= n; ++s)
-        muster << QStringLiteral("-") + frmA.txzÜSpur(SpurAusSlot(s)) + QStringLiteral("-");
-    const double spurNr = MaxSchrift2Zeilig(m, arial, muster, p1.lblSpurNr->size());
-    const double runden = MaxSchrift(m, arial, QStringLiteral("0000"), p1.lblRunden->size());
-    const double zeit = MaxSchrift(m, arial, QStringLiteral("00.000"), p1.lblZeit->size());
-    const double platz = MaxSchrift(m, arial, QStringLiteral("99:99"), p1.lblPosition->size());
-    const double best = std::min(zeit / 2, MaxSchrift(m, arial, QStringLiteral("00.000/000"), p1.lblBestzeit->size()));
-    // The name field fits the widest of the names shown, framed by "-".
-    QStringList namen;
+        frmB::MusterText[s] = QStringLiteral("-") + frmA.txzÜSpur(SpurAusSlot(s)) + QStringLiteral("-");
+    frmB::Feld spurNrFeld = frmB::feldAus(p1.lblSpurNr);
+    spurNrFeld.schrift = QStringLiteral("Arial");
+    spurNrFeld.fett = true;
+    spurNrFeld.groesse = 8;
+    frmB::schriftGroesseSetzen(8);
+    const double spurNr = frmB::MaxSchrift2Zeilig(spurNrFeld);
+    const double runden = passend(p1.lblRunden, QStringLiteral("0000"));
+    const double zeit = passend(p1.lblZeit, QStringLiteral("00.000"));
+    const double platz = passend(p1.lblPosition, QStringLiteral("99:99"));
+    const double best = std::min(zeit / 2, passend(p1.lblBestzeit, QStringLiteral("00.000/000")));
+    // Rows: driver and car in one field; the driver alone when a car text
+    // is shorter than two characters or a text is wider than the field.
+    m_nurFahrer = false;
+    if (!spalten) {
+        const int feldBreite = frmB::feldAus(p1.lblName).breite;
+        for (int s = 1; s <= n; ++s) {
+            const SlotAnzeige &sl = Anzeige.slot[size_t(s)];
+            if (!sl.sichtbar)
+                continue;
+            const QString t = sl.Name + QStringLiteral(" / ") + sl.Auto;
+            if (sl.Auto.trimmed().size() < 2 || frmB::SchriftBreite(t, QStringLiteral("Arial"), 22, true) > feldBreite)
+                m_nurFahrer = true;
+        }
+    }
+    // The name field fits the widest of the texts shown, framed by "-".
+    double name = spalten ? 12 : 22;
     for (int s = 1; s <= n; ++s) {
         const SlotAnzeige &sl = Anzeige.slot[size_t(s)];
-        namen << QStringLiteral("-") + (frmA.parSpaltenAnzeige ? sl.Name : sl.Name + QStringLiteral(" / ") + sl.Auto)
-                     + QStringLiteral("-");
+        if (sl.sichtbar)
+            name = std::min(name, passend(p1.lblName, QStringLiteral("-") + nameText(sl) + QStringLiteral("-")));
     }
-    double name = frmA.parSpaltenAnzeige ? 12 : 22;
-    for (const QString &t : namen)
-        name = std::min(name, MaxSchrift(m, arial, t, p1.lblName->size(), 4, frmA.parSpaltenAnzeige ? 40 : 22));
-    const double total = MaxSchrift(m, arial, QStringLiteral("00:00:00"), p1.lblTotalZeit->size());
+    double autoPt = 12;
+    if (spalten)
+        for (int s = 1; s <= n; ++s)
+            autoPt = std::min(autoPt, passend(p1.lblAuto, QStringLiteral("-") + Anzeige.slot[size_t(s)].Auto + QStringLiteral("-")));
+    const double total = passend(p1.lblTotalZeit, QStringLiteral("00:00:00"));
     for (int s = 1; s <= MaxSpuren; ++s) {
         Panel &p = m_panel[size_t(s)];
         p.spurNrPt = spurNr;
@@ -307,13 +394,14 @@ void FrmRennFenster::schriftenAnpassen()
         punkt(p.lblRunden, runden, true);
         punkt(p.lblZeit, zeit, true);
         punkt(p.lblPosition, platz, true);
-        punkt(p.lblBestzeit, frmA.parSpaltenAnzeige ? best : std::min(best, 12.0), true);
+        punkt(p.lblBestzeit, spalten ? best : std::min(best, 12.0), true);
         punkt(p.lblName, name, true);
-        punkt(p.lblAuto, name, false);
+        punkt(p.lblAuto, spalten ? autoPt : name, false);
         punkt(p.lblTotalZeit, total, true);
     }
-    punkt(lblZeitDauer, MaxSchrift(m, arial, QStringLiteral("00:00:00"), lblZeitDauer->size()), true);
-    punkt(lblrest, MaxSchrift(m, arial, QStringLiteral("00:00:00"), lblrest->size()), true);
+    punkt(lblZeitDauer, passend(lblZeitDauer, QStringLiteral("00:00:00")), true);
+    punkt(lblrest, passend(lblrest, QStringLiteral("00:00:00")), true);
+    m_schriftSchlüssel = schriftSchlüssel();
 }
 
 // ------------------------------------------------------------ showing the model
@@ -338,10 +426,13 @@ void FrmRennFenster::panelAktualisieren(int slot)
                        (QWidget *)p.lblBestzeit, (QWidget *)p.lblTotalZeit, (QWidget *)p.List})
         farbenSetzen(w, sl.Vordergrund, sl.Hintergrund);
     farbenSetzen(p.lblSpurNr, sl.Vordergrund, sl.SpurNrHintergrund >= 0 ? sl.SpurNrHintergrund : sl.Hintergrund);
+    // While the link to the interface is lost every panel says so.
+    const bool ohneVerbindung = !Anzeige.VerbindungWegText.isEmpty();
+    if (ohneVerbindung)
+        farbenSetzen(p.lblSpur, 0xFFFFFF, 0x0000FF);
     if (sl.SpurNrFertig && p.lblSpurNr->text() != sl.SpurNr) {
         // The finish text in the largest font that fits the field.
-        QFont f = p.lblSpurNr->font();
-        punkt(p.lblSpurNr, MaxSchrift(*m_messung, f, sl.SpurNr, p.lblSpurNr->size()), true);
+        punkt(p.lblSpurNr, passend(p.lblSpurNr, sl.SpurNr), true);
     } else if (!sl.SpurNrFertig && p.spurNrPt > 0) {
         punkt(p.lblSpurNr, p.spurNrPt, true);
     }
@@ -349,10 +440,10 @@ void FrmRennFenster::panelAktualisieren(int slot)
     text(p.lblRunden, sl.Runden);
     text(p.lblTextRunden, sl.TextRunden);
     text(p.lblZeit, sl.Zeit);
-    text(p.lblTextZeit, sl.TextZeit);
+    text(p.lblTextZeit, ohneVerbindung ? Anzeige.VerbindungWegText : sl.TextZeit);
     text(p.lblPosition, sl.Position);
     text(p.lblTextPos, sl.TextPos);
-    text(p.lblName, Anzeige.Spalten ? sl.Name : sl.Name + QStringLiteral(" / ") + sl.Auto);
+    text(p.lblName, nameText(sl));
     text(p.lblAuto, sl.Auto);
     text(p.lblBestzeit, sl.Bestzeit);
     text(p.lblTotalZeit, sl.TotalZeit);
@@ -374,10 +465,14 @@ void FrmRennFenster::aktualisieren()
 {
     sicher(QStringLiteral("frmRennFenster.Anzeige "), [this] {
         const RennAnzeigeModell &a = Anzeige;
-        if (m_layoutGröße != size())
+        // A new size, lane count or display mode lays the window out anew.
+        if (m_layoutSchlüssel != layoutSchlüssel())
             layoutNeu();
         if (windowTitle() != a.Titel)
             setWindowTitle(a.Titel);
+        // Fonts are fitted to the texts shown: again whenever names change.
+        if (m_schriftSchlüssel != schriftSchlüssel())
+            schriftenAnpassen();
         for (int s = 1; s <= MaxSpuren; ++s)
             panelAktualisieren(s);
         text(lblBahndaten, a.Bahndaten);
@@ -476,7 +571,7 @@ FrmRennFenster &RennFensterInstanz()
 
 void RennfensterLaden()
 {
-    SetZAblauf(1);
+    SetZAblauf(Phase::QualiBereit);
     Daten.FensterIniAnfordern = true;
     RennFensterInstanz();
 }

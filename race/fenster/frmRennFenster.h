@@ -13,8 +13,9 @@
 // lblTextZeit_, lblPosition_, lblTextPos_, List_, lblName_, lblAuto_,
 // lblBestzeit_, lblTotalZeit_.  A lane's slot is FensterNrBerechnen(lane).
 //
-// Fonts are fitted to the window with MaxSchrift (Schriftmass.h) against
-// the sample texts of slot 1; the other slots copy them.  Colours come from
+// Fonts are fitted with frmB.MaxSchrift against the sample texts and the
+// names of slot 1..n, after the texts are set and again when the window's
+// size, lane count or display mode changes; the other slots copy slot 1.  Colours come from
 // the settings as Windows colour numbers (0x00BBGGRR) and are converted.
 #pragma once
 
@@ -28,7 +29,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class TextMessung;
+struct SlotAnzeige;
 
 class FrmRennFenster : public QWidget {
     Q_OBJECT
@@ -60,6 +61,9 @@ private:
     void panelZeile(int slot);
     void panelSpalte(int slot);
     void schriftenAnpassen();
+    QString nameText(const SlotAnzeige &sl) const;
+    QString layoutSchlüssel() const;
+    QString schriftSchlüssel() const;
     QLabel *label(const QString &name, QWidget *eltern);
     QPushButton *knopf(const QString &name);
 
@@ -69,9 +73,9 @@ private:
     QProgressBar *BarRennen;
     QListWidget *lstQuali;
     QPushButton *cmdChaos, *cmdAuswertung, *cmdabbrechen, *cmdweiter, *cmdFahrstrom, *cmdStrafe;
-    std::unique_ptr<TextMessung> m_messung;
     bool m_ausstehend = false;
-    QSize m_layoutGröße;
+    bool m_nurFahrer = false; // rows: the name field shows the driver alone
+    QString m_layoutSchlüssel, m_schriftSchlüssel;
 };
 
 // The one race window of the program (created unseen on first use).

@@ -1,9 +1,9 @@
 #include "race/fenster/frmZahl.h"
 
 #include "race/Chaos.h"
+#include "shell/fenster/frmB.h"
 #include "shell/modError.h"
 
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -41,21 +41,13 @@ void FrmZahl::zeigen(const QString &zahl)
 
 void FrmZahl::schriftAnpassen()
 {
-    // The largest size at which the text fits, less a small margin each way.
-    const QSizeF feld(std::max(10, Label1->width() - 4), std::max(10, Label1->height() - 4));
-    QFont f = Label1->font();
+    // The largest size at which the number fits the label, less 20 twips
+    // each way.
+    const frmB::Feld feld = frmB::feldAus(Label1);
     const QString t = AusgZahl.isEmpty() ? QStringLiteral("8") : AusgZahl;
-    double lo = 7, hi = 2000;
-    for (int i = 0; i < 30 && hi - lo > 0.5; ++i) {
-        const double mitte = (lo + hi) / 2;
-        f.setPointSizeF(mitte);
-        const QFontMetricsF m(f);
-        if (m.horizontalAdvance(t) <= feld.width() && m.height() <= feld.height())
-            lo = mitte;
-        else
-            hi = mitte;
-    }
-    f.setPointSizeF(lo);
+    QFont f = Label1->font();
+    const double start = f.pointSizeF() > 0 ? f.pointSizeF() : 8;
+    f.setPointSizeF(frmB::MaxSchriftGross(t, feld.hoehe - 20, feld.breite - 20, f.family(), f.bold(), start));
     Label1->setFont(f);
 }
 

@@ -91,7 +91,7 @@ inline void frisch(int spuren = 4)
 
 // Sets the heat up and shows the race window in state `zAblauf` (7 runs at
 // once, 6 begins with the start sequence).
-inline void heatStarten(int zAblauf = 7)
+inline void heatStarten(Phase zAblauf = Phase::RennenLäuft)
 {
     Daten.FensterIniAnfordern = true;
     Daten.RennDatenNeu = true;

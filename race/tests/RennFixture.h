@@ -5,6 +5,7 @@
 #include "race/Daten.h"
 #include "shell/Einstellungen.h"
 #include "race/RennAnzeige.h"
+#include "race/RennZustand.h"
 #include "race/modSound.h"
 #include "shell/modTimer.h"
 
@@ -22,9 +23,7 @@ inline QStringList &gespielt()
 inline void frischesRennen(int spuren = 4, float mindestRundenZeit = 2.0f)
 {
     EinstellungenZurücksetzen();
-    Daten = DatenModul();
-    RennFenster = RennFensterDaten();
-    Anzeige = RennAnzeigeModell();
+    RennZustandZurücksetzen();
     Stammdaten = StammdatenZugriff();
     Serie = SerienZugriff();
     Bahn = BahnZugriff();
@@ -49,7 +48,7 @@ inline void frischesRennen(int spuren = 4, float mindestRundenZeit = 2.0f)
         Daten.TeilnFahrer[s] = QStringLiteral("Fahrer %1").arg(s);
         Daten.TeilnAuto[s] = QStringLiteral("Auto %1").arg(s);
     }
-    SetZAblauf(7);
+    SetZAblauf(Phase::RennenLäuft);
     Daten.MessenAktiv = true;
 }
 
@@ -111,7 +110,7 @@ private:
 };
 
 // Sets up and shows the race window for a heat in state `zAblauf`.
-inline void heatStarten(int zAblauf = 7)
+inline void heatStarten(Phase zAblauf = Phase::RennenLäuft)
 {
     Daten.FensterIniAnfordern = true;
     Daten.RennDatenNeu = true;

@@ -57,7 +57,7 @@ private slots:
                 zahlFenster << z;
         };
         ZahlFensterSchliessen = [&] { zahlFensterZu = true; };
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         impuls(1, 1000);
         impuls(2, 1500);
         impuls(1, 5000);
@@ -135,7 +135,7 @@ private slots:
     {
         QFETCH(int, abstandMs);
         QFETCH(bool, nochAn);
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         bis(5050);
         leertaste();
         bis(5050 + abstandMs);
@@ -163,7 +163,7 @@ private slots:
         QFETCH(QList<int>, takteMs);
         Befehle b;
         b.anschliessen();
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         Steuerung().timer1()->stop();
         auto takt = [](qint64 ms) {
             bis(ms);
@@ -197,7 +197,7 @@ private slots:
     void kurzesChaosOhneChaosrunde()
     {
         frmA.parNachlaufZeit = 5;
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         impuls(1, 1000);
         impuls(1, 4000);
         bis(5050);
@@ -244,7 +244,7 @@ private slots:
         frmA.Batterie = true;
         QStringList gesendet;
         Bahn.Senden = [&](const QString &b) { gesendet << b; };
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         impuls(1, 1000);
         bis(5050);
         Steuerung().Form_KeyDown(Qt::Key_F8, false);
@@ -271,7 +271,7 @@ private slots:
     // No caution once the heat is finished.
     void nachDemRennenKeinChaos()
     {
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         bis(1050);
         Steuerung().Abbrechen();
         leertaste();

@@ -31,7 +31,7 @@ private slots:
     {
         QFETCH(bool, extrafenster);
         frmA.parChaosCountDownextrafenster = extrafenster;
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         bis(1050);
         Steuerung().Form_KeyDown(Qt::Key_Space, false);
         bis(5050);
@@ -52,7 +52,7 @@ private slots:
     // caution switch.
     void leertasteImZahlfenster()
     {
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         bis(1050);
         frmZahl().zeigen(QStringLiteral("3"));
         QTest::keyClick(&frmZahl(), Qt::Key_Space);

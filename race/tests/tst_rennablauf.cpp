@@ -2,6 +2,7 @@
 // qualifying, abort, battery relay, pauses and the start of a heat.
 #include "race/tests/RennFixture.h"
 #include "race/RennTexte.h"
+#include "race/RennBeobachter.h"
 #include "shell/testsupport/ZkTest.h"
 
 using namespace rennTest;
@@ -34,6 +35,14 @@ struct Beobachtung {
         Bahn.SpurAus = [this](int s) { stromAus << qMakePair(s, modTimer::PcZeitMs()); };
         Bahn.SpurEin = [this](int s) { stromEin << qMakePair(s, modTimer::PcZeitMs()); };
     }
+};
+
+// The texts the race engine announces for the data port.
+struct DatenportMitschnitt : RennBeobachter {
+    QStringList texte;
+    DatenportMitschnitt() { RennBeobachterAnmelden(this); }
+    ~DatenportMitschnitt() override { RennBeobachterAbmelden(this); }
+    void datenportText(const QString &t) override { texte << t; }
 };
 
 QList<int> runden(int n)
@@ -80,8 +89,8 @@ private slots:
         frmA.parDauerRundenrennen = 5;
         Beobachtung b;
         b.anschliessen();
-        heatStarten(7);
-        QCOMPARE(Daten.ZAblauf, 7);
+        heatStarten(Phase::RennenLäuft);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         QVERIFY(Daten.ErRunden0 == (modus == 0));
         Strecke strecke;
         strecke.spur(1, 550, 2000);
@@ -90,7 +99,7 @@ private slots:
         modTimer::TestUhrVorrücken(20000);
         strecke.stopp();
         QCOMPARE(runden(4), endRunden);
-        QCOMPARE(Daten.ZAblauf, 8);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         QVERIFY(Daten.RennFertig);
         QCOMPARE(b.ergebnisse.size(), 1);
         QCOMPARE(b.ergebnisZeit.first(), endeMs);
@@ -135,7 +144,7 @@ private slots:
         frmA.parNachlaufZeit = 3;
         Beobachtung b;
         b.anschliessen();
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         Strecke strecke;
         strecke.spur(1, 550, 7000);
         strecke.spur(2, 650, 6100);
@@ -149,7 +158,7 @@ private slots:
         modTimer::TestUhrVorrücken(19000);
         strecke.stopp();
         QCOMPARE(runden(4), endRunden);
-        QCOMPARE(Daten.ZAblauf, 8);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         QCOMPARE(b.ergebnisse.size(), 1);
         QCOMPARE(b.ergebnisZeit.first(), endeMs);
         QVERIFY(!b.stromAus.isEmpty());
@@ -191,7 +200,7 @@ private slots:
         Serie.QualiTeilnehmer = [] { return FahrerUndAuto{"Quali", "Wagen"}; };
         Beobachtung b;
         b.anschliessen();
-        heatStarten(2);
+        heatStarten(Phase::LaufOhneAmpel);
         QCOMPARE(Daten.TeilnFahrer[2], QString("Quali"));
         QCOMPARE(Daten.TeilnFahrer[1], QString(" "));
         QVERIFY(Anzeige.slot[2].sichtbar);
@@ -202,7 +211,7 @@ private slots:
         modTimer::TestUhrVorrücken(40000);
         strecke.stopp();
         QCOMPARE(b.ergebnisse.size(), 1);
-        QCOMPARE(b.ergebnisse.first().zAblauf, 3);
+        QCOMPARE(b.ergebnisse.first().zAblauf, int(Phase::QualiFertig));
         QVERIFY(b.ergebnisse.first().quali);
         QCOMPARE(Daten.Runden[2], runden);
         QCOMPARE(Daten.Runden[1], 0);
@@ -243,7 +252,7 @@ private slots:
         };
         int setup = 0;
         Ablauf.SetupFensterZeigen = [&] { ++setup; };
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         Strecke strecke;
         strecke.spur(1, 550, 2000);
         modTimer::TestUhrVorrücken(5000);
@@ -251,7 +260,7 @@ private slots:
         QCOMPARE(gefragt, QList<int>{15});
         modTimer::TestUhrVorrücken(200);
         strecke.stopp();
-        QCOMPARE(Daten.ZAblauf, 8);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         QCOMPARE(b.ergebnisse.size(), 1);
         QCOMPARE(b.ergebnisse.first().anlass, ErgebnisAnlass::Laufende);
         QCOMPARE(b.ergebnisse.first().spuren.at(0).runden, 2);
@@ -259,7 +268,7 @@ private slots:
         // a finished single race asks whether to store (parErNachAbfrage)
         frmA.parErNachAbfrage = 1;
         Steuerung().cmdAbbrechen_Click();
-        QCOMPARE(Daten.ZAblauf, 0);
+        QCOMPARE(Daten.ZAblauf, Phase::Ruhe);
         QVERIFY(!Anzeige.fensterSichtbar);
         QCOMPARE(setup, 1);
         QCOMPARE(gefragt, (QList<int>{15, 12}));
@@ -275,12 +284,12 @@ private slots:
         Beobachtung b;
         b.anschliessen();
         for (int lauf = 1; lauf <= 3; ++lauf) {
-            heatStarten(7);
+            heatStarten(Phase::RennenLäuft);
             QCOMPARE(RennFenster.MeldungText, QString(frmA.Batterie ? "Batt2" : "Batt1"));
             modTimer::TestUhrVorrücken(1000);
             Steuerung().Abbrechen();
             modTimer::TestUhrVorrücken(300);
-            QCOMPARE(Daten.ZAblauf, 8);
+            QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
             Steuerung().Abbrechen(); // close
         }
         QCOMPARE(b.gesendet, (QStringList{"B81;", "B80;", "B81;"}));
@@ -318,7 +327,7 @@ private slots:
                 aufstellung = modTimer::PcZeitMs();
         };
         Ablauf.IniAufstellung = [&] { ++ini; };
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         QVERIFY(Daten.Serienrennen);
         Strecke strecke;
         strecke.spur(1, 550, 2000); // lap 3 at 6.55 s
@@ -326,7 +335,7 @@ private slots:
         strecke.stopp();
         QCOMPARE(ini, 1);
         QCOMPARE(aufstellung, aufstellungMs);
-        QCOMPARE(Daten.ZAblauf, 5);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBereit);
         QVERIFY(Daten.AufstellungGezeigt);
     }
 
@@ -338,16 +347,16 @@ private slots:
         frmA.parAllgDauerErgebMeld = 30;
         int aufstellung = 0;
         Ablauf.AufstellungZeigen = [&] { ++aufstellung; };
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         Strecke strecke;
         strecke.spur(1, 550, 2000);
         modTimer::TestUhrVorrücken(3000);
         strecke.stopp();
-        QCOMPARE(Daten.ZAblauf, 8);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         QCOMPARE(aufstellung, 0);
         Steuerung().cmdWeiter_Click();
         QCOMPARE(aufstellung, 1);
-        QCOMPARE(Daten.ZAblauf, 5);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBereit);
     }
 
     void zeittrainingStartetNachPauseNeu()
@@ -361,18 +370,18 @@ private slots:
         frmA.parTrainingPause = 5;
         Beobachtung b;
         b.anschliessen();
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         QVERIFY(Daten.TrainingZeit);
         QVERIFY(!Daten.MitAmpel);
         Strecke strecke;
         strecke.spur(1, 550, 3000);
         modTimer::TestUhrVorrücken(21000);
-        QCOMPARE(Daten.ZAblauf, 8);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         QCOMPARE(b.ergebnisse.size(), 1);
         QVERIFY(RennFenster.MeldungText.startsWith(RennTextOhneKuerzel(230)));
         modTimer::TestUhrVorrücken(5000);
         // the next run has started by itself
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         QVERIFY(!Daten.RennFertig);
         modTimer::TestUhrVorrücken(7000);
         strecke.stopp();
@@ -387,7 +396,7 @@ private slots:
         frmA.parZeitTraining = true;
         frmA.parTrainingVorgabeRunden = true;
         frmA.parDauerRundentraining = 3;
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         Strecke strecke;
         strecke.spur(1, 550, 2000); // lap 3 at 6.55
         strecke.spur(2, 650, 5000); // lap 1 at 5.65
@@ -429,7 +438,7 @@ private slots:
         QCOMPARE(FensterNrBerechnen(spur), slot);
         QCOMPARE(int(RennFenster.Fensternr), slot);
         QCOMPARE(SpurAusSlot(slot), spur);
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         QCOMPARE(Anzeige.slot[slot].SpurNr, QString("Rot"));
         QCOMPARE(Anzeige.slot[slot].Hintergrund, 0x0000FF);
         // an impulse of the lane lands in its slot
@@ -467,7 +476,7 @@ private slots:
     // fresh; RennDatenNeu goes 250 ms after each activation.
     void aktivierung()
     {
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         QVERIFY(!Daten.FensterIniAnfordern);
         QVERIFY(Daten.RennDatenNeu);
         modTimer::TestUhrVorrücken(250);
@@ -504,9 +513,9 @@ private slots:
             startGezeigt = true;
             Daten.StartAblaufAktiv = true;
         };
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         QVERIFY(startGezeigt);
-        QCOMPARE(Daten.ZAblauf, 6);
+        QCOMPARE(Daten.ZAblauf, Phase::Startampel);
         for (int s = 1; s <= 4; ++s)
             QVERIFY(Daten.SpurRelais[s]); // powered to detect a false start
         modTimer::TestUhrVorrücken(2000);
@@ -515,7 +524,7 @@ private slots:
         QVERIFY(!Daten.SpurRelais[1]);
         modTimer::TestUhrVorrücken(3000);
         Steuerung().StartAblaufEntladen(); // the go
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         QVERIFY(Daten.StrafeAnstehend[1]);
         QVERIFY(!Daten.SpurRelais[1]);
         for (int s = 2; s <= 4; ++s)
@@ -535,7 +544,7 @@ private slots:
     void simulationTasten()
     {
         frmA.DemoVersion = true;
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         modTimer::TestUhrVorrücken(500);
         QVERIFY(Steuerung().Form_KeyDown(Qt::Key_2, false));
         modTimer::TestUhrVorrücken(2500);
@@ -557,18 +566,54 @@ private slots:
     void datenportNachJederSpur()
     {
         frmA.parDatenAufCom = 1;
-        QStringList port;
-        Bahn.DatenportOffen = [] { return true; };
-        Bahn.DatenportSenden = [&](const QString &t) { port << t; };
+        DatenportMitschnitt port;
         frmA.AnzahlSpuren = 2;
-        heatStarten(7);
-        QCOMPARE(port.value(0), QString("BRZ:0;BRF: ;BRS:0;AR1:0;RZ1:0.000;F1: ;AR2:0;RZ2:0.000;F2: ;"));
+        heatStarten(Phase::RennenLäuft);
+        QCOMPARE(port.texte.value(0), QString("BRZ:0;BRF: ;BRS:0;AR1:0;RZ1:0.000;F1: ;AR2:0;RZ2:0.000;F2: ;"));
         modTimer::TestUhrVorrücken(100);
         SpurImpuls(2, IF0);
         SpurImpuls(2, IF0 + 3456);
-        QCOMPARE(port.last(),
+        QCOMPARE(port.texte.last(),
                  QString("BRZ:3.456;BRF:Fahrer 2;BRS:2;AR1: ;RZ1:0.000;F1:Fahrer 1;AR2:1;RZ2:3.456;F2:Fahrer 2;")
                      .replace("AR1: ;", "AR1:0;"));
+        // The next heat starts without the best lap of this one: its first
+        // text names the lane that drove the first lap of the new heat.
+        Steuerung().Abbrechen();
+        heatStarten(Phase::RennenLäuft);
+        modTimer::TestUhrVorrücken(100);
+        SpurImpuls(1, IF0 + 10000);
+        SpurImpuls(1, IF0 + 14000);
+        QVERIFY2(port.texte.last().startsWith("BRZ:4.000;BRF:Fahrer 1;BRS:1;"), qPrintable(port.texte.last()));
+    }
+
+    // Once the heat has ended, no crossing books a lap or a record, even
+    // before the next tick switches measuring off.
+    void keineRundeNachDemEnde()
+    {
+        frmA.parRennendeRunden = 0;
+        frmA.parDauerRundenrennen = 5;
+        Daten.BahnRekordZeit = 2.0;
+        Beobachtung b;
+        b.anschliessen();
+        heatStarten(Phase::RennenLäuft);
+        Daten.BahnRekordZeit = 2.0;
+        Strecke strecke;
+        strecke.spur(1, 550, 2000); // lap 5 at 10.55 s
+        strecke.spur(2, 450, 2300); // lap 4 at 9.65 s
+        modTimer::TestUhrVorrücken(10600);
+        strecke.stopp();
+        QVERIFY(Daten.RennFertig);
+        QCOMPARE(b.ergebnisse.size(), 1);
+        modTimer::TestUhrVorrücken(50);
+        SpurImpuls(2, IF0 + 9650 + 1500); // a 1.5 s lap, faster than the record
+        QCOMPARE(Daten.Runden[2], 4);
+        QCOMPARE(b.ergebnisse.first().spuren.at(1).runden, 4);
+        QVERIFY(!Daten.BahnRekordNeu);
+        QCOMPARE(Daten.BahnRekordZeit, 2.0);
+        QCOMPARE(Anzeige.slot[2].Runden, QString("4"));
+        modTimer::TestUhrVorrücken(1000);
+        SpurImpuls(2, IF0 + 9650 + 3000);
+        QCOMPARE(Daten.Runden[2], 4);
     }
 };
 

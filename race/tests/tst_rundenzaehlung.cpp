@@ -324,7 +324,7 @@ private slots:
         Daten.SpurRelais[1] = true;
         bool stromAus = false;
         Bahn.SpurAus = [&](int s) { stromAus = stromAus || s == 1; };
-        SetZAblauf(6);
+        SetZAblauf(Phase::Startampel);
         Daten.MessenAktiv = false;
         Daten.StartAblaufAktiv = true;
         SpurImpuls(1, T0);
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(Daten.ErsteDurchfahrt[1]); // the false start is the first crossing
         // the race runs; lane 1's penalty is not yet served
         Daten.StartAblaufAktiv = false;
-        SetZAblauf(7);
+        SetZAblauf(Phase::RennenLäuft);
         Daten.MessenAktiv = true;
         for (int s = 2; s <= 4; ++s)
             SpurImpuls(s, T0 + 1000);

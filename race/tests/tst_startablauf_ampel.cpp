@@ -87,9 +87,9 @@ private slots:
         frmA.parStarttyp = int16_t(typ);
         Befehle b;
         b.anschliessen();
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         QVERIFY(Daten.StartAblaufAktiv);
-        QCOMPARE(Daten.ZAblauf, 6);
+        QCOMPARE(Daten.ZAblauf, Phase::Startampel);
         bis(FREIGABE + 50);
         QCOMPARE(bild(), QString(".........."));
         const QList<qint64> zeiten{150, 1150, 2150, 3150, 4150, 4950};
@@ -105,7 +105,7 @@ private slots:
         // the go: state 7, power on
         QVERIFY(!Daten.StartAblaufAktiv);
         QVERIFY(Daten.StartAblaufBeendet);
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         QCOMPARE(b.ab(0, {"L1-", "L2-", "L3-", "L4-", "L5-"}).mid(0, beimStart.size()), beimStart);
         for (int s = 1; s <= 4; ++s)
             QVERIFY(Daten.SpurRelais[s]);
@@ -131,7 +131,7 @@ private slots:
         frmA.parZufallszeitMin = 1;
         frmA.parZufallszeitMax = 3;
         StartAblaufZufallSetzen(seed);
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         const int dauer = StartAblauf.StartDauer;
         QVERIFY2(dauer >= 60 && dauer <= 79, qPrintable(QString::number(dauer)));
         QCOMPARE(StartAblauf.Zufallszeit, dauer - 50);
@@ -152,7 +152,7 @@ private slots:
     // the lamps until the next step lights them for the current second.
     void pauseUndToene()
     {
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         bis(FREIGABE + 3050);
         QCOMPARE(StartAblauf.Vergangen, 30);
         StartAblaufPause();
@@ -178,12 +178,12 @@ private slots:
     // Skipping starts the race at once, as a complete sequence does.
     void ueberspringen()
     {
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         bis(FREIGABE + 1000);
         StartAblaufUeberspringen();
         QVERIFY(!Daten.StartAblaufAktiv);
         QVERIFY(Daten.StartAblaufBeendet);
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         impuls(2, 2000);
         impuls(2, 4500);
         QCOMPARE(Daten.Runden[2], 1);
@@ -201,7 +201,7 @@ private slots:
         frmA.parStarttyp = 1;
         Befehle b;
         b.anschliessen();
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         for (int s = 1; s <= 4; ++s)
             QVERIFY(Daten.SpurRelais[s]); // powered to see a false start
         impuls(1, 2000);
@@ -210,7 +210,7 @@ private slots:
         bis(5450);
         QVERIFY(Daten.StartAblaufAktiv);
         bis(5550);
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         QVERIFY(!Daten.SpurRelais[1]);
         QVERIFY(Daten.StrafeAktiv[1]);
         QCOMPARE(wann(b, "E1", 100), qint64(-1));
@@ -252,7 +252,7 @@ private slots:
         b.anschliessen();
         QList<LaufErgebnis> ergebnisse;
         ErgebnisAbnehmer = [&](const LaufErgebnis &e) { ergebnisse << e; };
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         impuls(3, 2000);
         QVERIFY(Daten.Fruehstart);
         QCOMPARE(Daten.FruehstartSpur, 3);
@@ -266,7 +266,7 @@ private slots:
         impuls(1, 5500);
         impuls(3, 6000);
         bis(9000);
-        QCOMPARE(Daten.ZAblauf, 8);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         QVERIFY(Daten.RennFertig);
         for (int s = 1; s <= 4; ++s)
             QCOMPARE(Daten.Runden[s], 0);
@@ -278,12 +278,12 @@ private slots:
     // ignored; the race starts normally.
     void externesChaosImStartIgnoriert()
     {
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         bis(2000);
         ComChaosEin();
         QVERIFY(!RennFenster.ChaosExtern);
         bis(7000);
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         QVERIFY(!RennFenster.ChaosNachlaufAktiv);
         QVERIFY(Daten.MessenAktiv);
     }

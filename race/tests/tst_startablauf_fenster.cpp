@@ -25,7 +25,7 @@ private slots:
 
     void steuerelemente()
     {
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         FrmStartAblauf &f = frmStartAblauf();
         QVERIFY(f.isVisible());
         for (int k = 1; k <= 10; ++k) {
@@ -51,7 +51,7 @@ private slots:
         QVERIFY(!label6->isVisible());
         bis(12000);
         QVERIFY(!f.isVisible());
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
     }
 
     // Skip (button or Esc) and closing the window start the race at once.
@@ -66,7 +66,7 @@ private slots:
     void startSofort()
     {
         QFETCH(QString, wie);
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         FrmStartAblauf &f = frmStartAblauf();
         bis(1000);
         if (wie == "Command1")
@@ -77,7 +77,7 @@ private slots:
             f.close();
         QVERIFY(!Daten.StartAblaufAktiv);
         QVERIFY(!f.isVisible());
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         impuls(1, 1500);
         impuls(1, 4000);
         QCOMPARE(Daten.Runden[1], 1);
@@ -89,7 +89,7 @@ private slots:
     {
         frmA.DemoVersion = true;
         frmA.parMitFruehstartueberwachung = 1;
-        heatStarten(6);
+        heatStarten(Phase::Startampel);
         bis(1000);
         QTest::keyClick(&frmStartAblauf(), Qt::Key_2);
         QVERIFY(Daten.Fruehstart);

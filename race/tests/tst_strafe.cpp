@@ -51,7 +51,7 @@ private slots:
         frmA.parStrafeStartZiel = int16_t(startZiel);
         Befehle b;
         b.anschliessen();
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         impuls(1, 800);
         impuls(2, 1000);
         impuls(2, 4000);
@@ -91,7 +91,7 @@ private slots:
     {
         Befehle b;
         b.anschliessen();
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         bis(5050);
         StrafeVergeben(2, 5);
         bis(6050);
@@ -118,7 +118,7 @@ private slots:
     {
         Befehle b;
         b.anschliessen();
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         bis(5050);
         StrafeVergeben(1, 10);
         bis(6050);

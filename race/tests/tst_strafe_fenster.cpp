@@ -40,7 +40,7 @@ private slots:
             gefragt = meldung;
             return ja ? Antwort::Ja : Antwort::Nein;
         };
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         bis(1000);
         Steuerung().cmdStrafe_Click();
         FrmStrafzeit &d = frmStrafzeit();
@@ -93,13 +93,13 @@ private slots:
     // The end of the heat closes an open dialog as by Abbrechen.
     void heatEndeSchliesstDialog()
     {
-        heatStarten(7);
+        heatStarten(Phase::RennenLäuft);
         bis(1000);
         Steuerung().cmdStrafe_Click();
         QVERIFY(frmStrafzeit().isVisible());
         Steuerung().Abbrechen();
         bis(2000);
-        QCOMPARE(Daten.ZAblauf, 8);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         QVERIFY(!frmStrafzeit().isVisible());
         QVERIFY(!Daten.StrafzeitFensterOffen);
         QVERIFY(!Daten.StrafeAnstehend[1]);

@@ -22,7 +22,7 @@ namespace setuptest {
 struct Protokoll {
     QStringList meldungen;
     int rennfensterGezeigt = 0;
-    int zAblaufBeimZeigen = -99;
+    Phase zAblaufBeimZeigen = Phase::SerieVerlassen;
     bool fensterIniBeimZeigen = false;
     int bestzeitenGeladen = 0;
     int piepser = 0;

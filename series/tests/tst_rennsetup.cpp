@@ -182,14 +182,14 @@ private slots:
     {
         QTest::addColumn<QString>("art");
         QTest::addColumn<QString>("einheit");
-        QTest::addColumn<int>("zAblauf");
+        QTest::addColumn<Phase>("zAblauf");
         QTest::addColumn<QString>("typ");
         QTest::addColumn<bool>("trainingRunden");
         QTest::addColumn<bool>("trainingZeit");
-        QTest::newRow("free training") << "ft" << "" << 7 << "Free training" << false << false;
-        QTest::newRow("timed training") << "zt" << "min" << 7 << "Timed training" << false << true;
-        QTest::newRow("training by laps") << "zt" << "rnd" << 7 << "Timed training" << true << false;
-        QTest::newRow("single race") << "er" << "rnd" << 6 << "Single heat" << false << false;
+        QTest::newRow("free training") << "ft" << "" << Phase::RennenLäuft << "Free training" << false << false;
+        QTest::newRow("timed training") << "zt" << "min" << Phase::RennenLäuft << "Timed training" << false << true;
+        QTest::newRow("training by laps") << "zt" << "rnd" << Phase::RennenLäuft << "Timed training" << true << false;
+        QTest::newRow("single race") << "er" << "rnd" << Phase::Startampel << "Single heat" << false << false;
     }
     void start()
     {
@@ -251,7 +251,7 @@ private slots:
         rennenEinstellen(false, QStringLiteral("rnd"), 10, 0, 0);
         Daten.Centerbetrieb = true;
         QVERIFY(StartRennenDrücken(QString()));
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         QCOMPARE(protokoll().rennfensterGezeigt, 1);
     }
 
@@ -296,11 +296,11 @@ private slots:
         }
         int gruppen = 0;
         setupAnbindung.GruppeneinteilungÖffnen = [&] { ++gruppen; };
-        Daten.ZAblauf = 0;
+        Daten.ZAblauf = Phase::Ruhe;
         QVERIFY(!StartRennenDrücken(teilnehmer));
         QCOMPARE(protokoll().rennfensterGezeigt, 0);
         QCOMPARE(gruppen, 0);
-        QCOMPARE(Daten.ZAblauf, 0);
+        QCOMPARE(Daten.ZAblauf, Phase::Ruhe);
         QCOMPARE(protokoll().meldungen.value(0), meldung);
         QVERIFY(!Daten.RennDatenNeu);
     }
@@ -324,7 +324,7 @@ private slots:
         setupAnbindung.GruppeneinteilungÖffnen = [&] { ++gruppen; };
         QVERIFY(StartRennenDrücken(QStringLiteral("10")));
         QCOMPARE(gruppen, 1);
-        QCOMPARE(Daten.ZAblauf, 5);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBereit);
         QVERIFY(Daten.RennenGestartet);
         QCOMPARE(protokoll().rennfensterGezeigt, 0);
     }

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(start->isEnabled());
         QTest::mouseClick(start, Qt::LeftButton);
         QCOMPARE(protokoll().rennfensterGezeigt, 1);
-        QCOMPARE(protokoll().zAblaufBeimZeigen, 6);
+        QCOMPARE(protokoll().zAblaufBeimZeigen, Phase::Startampel);
         QVERIFY(!w.isVisible());
         Merkerbilden();
         QVERIFY(Daten.Einzelrennen && Daten.ErRunden1);
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(ctl<QLineEdit>(&w, "txtTeilnehmerZahl")->text(), QStringLiteral("2"));
         QCOMPARE(ctl<QWidget>(&w, "txtSRSpurQuali")->isVisible(), quali);
         QTest::mouseClick(start, Qt::LeftButton);
-        QCOMPARE(Daten.ZAblauf, 0);
+        QCOMPARE(Daten.ZAblauf, Phase::Ruhe);
         QVERIFY(w.isVisible());
     }
 
@@ -251,7 +251,7 @@ private slots:
         anbindung.RennenTrainingÖffnen = SetupFensterÖffnen;
         anbindung.CenterbetriebStarten = CenterbetriebÜberSetupStarten;
         anbindung.CenterbetriebStarten();
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         QCOMPARE(protokoll().rennfensterGezeigt, 1);
         anbindung.RennenTrainingÖffnen(); // back from centre operation: it ends, the window closes
         QCoreApplication::processEvents();

@@ -40,7 +40,13 @@ constexpr int txtDatenbankSpeichern = 531;    // "Datenbank Speichern" (Lexivo t
 constexpr int txtSort = 532;                  // "Sort" (Lexivo sort buttons)
 constexpr int txtMin = 533;                   // "Min" (unit label of the driving-time window)
 constexpr int txtFeld = 534;                  // "Feld" ("Feld 1" ... "Feld 5", setup-captions window)
+constexpr int txtVerbindungWeg = 540;         // "Verbindung zur Bahn unterbrochen!" (race window message line)
+constexpr int txtVerbindungWieder = 541;      // "Verbindung zur Bahn wieder hergestellt"
+constexpr int txtKeineVerbindung = 542;       // "KEINE VERBINDUNG" (lane panels while the link is lost)
 
 constexpr int erste = 500;
 constexpr int letzte = 534;
+// Texts of the race window's link supervision.
+constexpr int rennErste = 540;
+constexpr int rennLetzte = 542;
 } // namespace zusatztext
