@@ -35,6 +35,11 @@
 // race setup
 #include "series/RennSetup.h"
 #include "series/fenster/frmTrainingStarten.h"
+// series race set-up
+#include "series/Laufbildung.h"
+#include "series/SerienStart.h"
+#include "series/Teilnehmer.h"
+#include "series/fenster/frmGruppenEinteilung.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -185,6 +190,32 @@ void setupAnbindungFüllen()
     SetupMitShellVerbinden();
 }
 
+// The series set-up: the participant list behind the drivers window, the
+// group division and heat formation behind the setup window's series paths.
+// Waiting: serienAnbindung.SerienlaufStarten (the line-up window runs the
+// plan heat by heat) and serienAnbindung.GruppenlisteDrucken (printed group
+// list); unwired, the series start tells the race director that the series
+// run is not there yet.
+void serienAnbindungFüllen()
+{
+    StammAnbindung::teilnehmerlisteSetzen(&serienTeilnehmerliste());
+    modError::dumpZeilen = [] { return TeilnehmerDumpZeilen(Daten.Durchgang); };
+    SetupAnbindung &s = setupAnbindung;
+    s.TeilnehmerWählen = [] {
+        FahrerDaten::TeilnehmerWahlAktiv = true;
+        frmFahrerDaten::instanz()->zeigen();
+    };
+    s.TeilnehmerNamen = [] { return TeilnehmerNamen(); };
+    s.TeilnehmerRundenLöschen = [] {
+        TeilnehmerNeuesRennen();
+        TeilnGesamtLöschen();
+    };
+    s.GruppeneinteilungÖffnen = [] { GruppeneinteilungFenster()->zeigen(); };
+    s.AnzahlLäufe = [] { return int(LB.MaxLäufe); };
+    s.SerienrennenFortfahren = [] { SerienlaufBeginnen(); };
+    s.SerienwegeOffen = true;
+}
+
 // A heat is in progress: from the start sequence to the end of the heat.
 bool laufAktiv()
 {
@@ -273,4 +304,5 @@ void TorvexVerdrahten()
     EingriffFensterAnmelden();
     schnittstelleAnbindung();
     setupAnbindungFüllen();
+    serienAnbindungFüllen();
 }

@@ -201,8 +201,9 @@ QStringList GruppenEintragen()
     const int n = std::min<int>(GE.anzGruppen, MaxReihenfolge);
     for (int p = 1; p <= n; ++p) {
         const int g = LB.GruppenReihenfolge[size_t(p)];
-        r << QString::number(p) + QStringLiteral(": -- ") + (g >= 0 ? QString(GruppenBuchstabe(g)) : QString()) +
-                 QStringLiteral(" --");
+        if (g < 0)
+            break; // chosen by hand so far
+        r << QString::number(p) + QStringLiteral(": -- ") + GruppenBuchstabe(g) + QStringLiteral(" --");
     }
     return r;
 }

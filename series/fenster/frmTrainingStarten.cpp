@@ -6,6 +6,7 @@
 #include "race/Daten.h"
 #include "shell/Einstellungen.h"
 #include "series/RennSetup.h"
+#include "series/SerienStart.h"
 #include "shell/fenster/frmEinstellung.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
@@ -359,6 +360,20 @@ void FrmTrainingStarten::aufbauen()
             close();
         }
     });
+    connect(cmdWeiter, &QPushButton::clicked, this, [this] {
+        auto *zahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (WeiterführenDrücken(zahl->text())) {
+            m_schliessenDurchStart = true;
+            close();
+        }
+    });
+    connect(cmdJgJ, &QPushButton::clicked, this, [this] {
+        auto *zahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (JederGegenJedenDrücken(zahl->text())) {
+            m_schliessenDurchStart = true;
+            close();
+        }
+    });
     haupt->addWidget(startZeile, 4, 0, 1, 2);
 
     auto *unten = new QWidget(this);
@@ -606,8 +621,9 @@ void FrmTrainingStarten::StartKnöpfeSetzen()
         start->setEnabled(!lage.serienrennen || offen);
         start->setToolTip(lage.serienrennen ? hinweis : QString());
         for (const char *n : {"cmdWeiterführen", "cmdQualifikationStarten", "cmdJederGegenJeden"}) {
-            kind<QWidget>(n)->setEnabled(offen);
-            kind<QWidget>(n)->setToolTip(hinweis);
+            const bool auf = offen && (qstrcmp(n, "cmdQualifikationStarten") != 0 || setupAnbindung.QualifikationOffen);
+            kind<QWidget>(n)->setEnabled(auf);
+            kind<QWidget>(n)->setToolTip(auf ? QString() : serienHinweis());
         }
     });
 }
