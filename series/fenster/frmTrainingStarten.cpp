@@ -354,22 +354,22 @@ void FrmTrainingStarten::aufbauen()
         sLay->addWidget(b, 1);
     }
     connect(cmdStart, &QPushButton::clicked, this, [this] {
-        auto *zahl = kind<QLineEdit>("txtTeilnehmerZahl");
-        if (StartRennenDrücken(zahl->text())) {
+        auto *anzahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (StartRennenDrücken(anzahl->text())) {
             m_schliessenDurchStart = true;
             close();
         }
     });
     connect(cmdWeiter, &QPushButton::clicked, this, [this] {
-        auto *zahl = kind<QLineEdit>("txtTeilnehmerZahl");
-        if (WeiterführenDrücken(zahl->text())) {
+        auto *anzahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (WeiterführenDrücken(anzahl->text())) {
             m_schliessenDurchStart = true;
             close();
         }
     });
     connect(cmdJgJ, &QPushButton::clicked, this, [this] {
-        auto *zahl = kind<QLineEdit>("txtTeilnehmerZahl");
-        if (JederGegenJedenDrücken(zahl->text())) {
+        auto *anzahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (JederGegenJedenDrücken(anzahl->text())) {
             m_schliessenDurchStart = true;
             close();
         }
