@@ -214,6 +214,13 @@ void serienAnbindungFüllen()
     s.AnzahlLäufe = [] { return int(LB.MaxLäufe); };
     s.SerienrennenFortfahren = [] { SerienlaufBeginnen(); };
     s.SerienwegeOffen = true;
+    // The race engine's reads of the participant list and the heat plan.
+    Serie.TeilnehmerRundeLoeschen = [] { TeilnehmerSerieZurücksetzen(Daten.Durchgang); };
+    Serie.LaufMarker = [] {
+        const int h = Daten.LaufNr;
+        return h >= 1 && h <= MaxLaufTabelle ? int(LB.zelle(0, h)) : 1;
+    };
+    Serie.LaufAnzahl = [] { return int(LB.anzLäufe); };
 }
 
 // A heat is in progress: from the start sequence to the end of the heat.

@@ -6,6 +6,7 @@
 #include "shell/testsupport/ZkTest.h"
 
 #include "masterdata/FahrerDaten.h"
+#include "shell/modError.h"
 #include "masterdata/Stammdaten.h"
 #include "masterdata/fenster/frmFahrerDaten.h"
 #include "series/Gruppen.h"
@@ -16,6 +17,7 @@
 #include "series/fenster/frmLaufbildung.h"
 #include "series/fenster/frmWertEingeben.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -127,6 +129,30 @@ private slots:
         QCOMPARE(box(w, QStringLiteral("txtGesamtdauer")), QString::number(12 * frmA.parDauerRundenrennen));
         QCOMPARE(liste(w, QStringLiteral("List1")).first(), QStringLiteral("1: -- C --"));
         QVERIFY(!kind<QWidget>(w, QStringLiteral("VScroll1"))->isVisible());
+        QVERIFY(!kind<QWidget>(w, QStringLiteral("cmdQualiLöschen"))->isVisible());
+    }
+
+    // Qualifying results beside the names; a member without a result is
+    // logged with the participant dump; the button discards them.
+    void qualidatenZeigenUndLoeschen()
+    {
+        QFile::remove(modError::dateiPfad());
+        Daten.Durchgang = 1;
+        for (int i = 1; i <= 9; ++i)
+            TN.Teilnehmer[size_t(i)].QErgebnis[1] = i == 9 ? 0.0 : 4 + i / 4.0;
+        TN.QualiDatenVorhanden = true;
+        FrmGruppenEinteilung *w = GruppeneinteilungFenster();
+        QVERIFY(w->zeigen());
+        QCOMPARE(box(w, QStringLiteral("txtTeiln1_0")), QStringLiteral("T1 4.250s"));
+        QVERIFY(kind<QWidget>(w, QStringLiteral("cmdQualiLöschen"))->isVisible());
+        QFile f(modError::dateiPfad());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(f.readAll());
+        QCOMPARE(log.count(QStringLiteral("kein Qualidaten:  RennNr: 1")), 1);
+        QVERIFY(log.contains(QStringLiteral("Anzahl Teilnehmer: 9")));
+        klick(w, QStringLiteral("cmdQualiLöschen"));
+        QVERIFY(!TN.QualiDatenVorhanden);
+        QCOMPARE(box(w, QStringLiteral("txtTeiln1_0")), QStringLiteral("T1"));
         QVERIFY(!kind<QWidget>(w, QStringLiteral("cmdQualiLöschen"))->isVisible());
     }
 
