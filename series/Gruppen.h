@@ -15,7 +15,7 @@
 
 constexpr int GruppenAnzahlTabelle = 64; // groups 0..63
 constexpr int MaxPositionen = 15;
-constexpr int MaxGruppen = 50;           // positions of the group order
+constexpr int MaxGruppen = 50; // positions of the group order
 constexpr int ZeileGrösse = 16;
 constexpr int ZeilePositionen = 17;
 

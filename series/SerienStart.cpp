@@ -110,9 +110,9 @@ bool WeiterführenDrücken(const QString &teilnehmerText)
                 Daten.Durchgang = 1;
                 Setup.NeuerRennDatensatz = true;
             } else {
-                modError::traceText = QStringLiteral("frmTrainingStarten.cmdWiterführen.Click - ") +
-                                      QStringLiteral(" LaufNr: ") + QString::number(Daten.LaufNr) +
-                                      QStringLiteral("LäufeProDurchgang: ") + QString::number(LB.LäufeProDurchgang);
+                modError::traceText = QStringLiteral("frmTrainingStarten.cmdWiterführen.Click - ")
+                                      + QStringLiteral(" LaufNr: ") + QString::number(Daten.LaufNr)
+                                      + QStringLiteral("LäufeProDurchgang: ") + QString::number(LB.LäufeProDurchgang);
                 Daten.Durchgang = int16_t(Daten.Durchgang + 1);
                 Setup.NeuerRennDatensatz = false;
             }

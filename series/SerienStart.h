@@ -7,7 +7,7 @@
 #include <functional>
 
 namespace serienmeldung {
-constexpr int SerienlaufFehlt = 600;  // the series run is not there yet
+constexpr int SerienlaufFehlt = 600;     // the series run is not there yet
 constexpr int TeilnehmerlisteVoll = 601; // the 201st participant
 } // namespace serienmeldung
 

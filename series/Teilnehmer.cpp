@@ -299,15 +299,16 @@ QStringList TeilnehmerDumpZeilen(int /*durchgang*/)
     z << QStringLiteral("Anzahl Teilnehmer: ") + QString::number(TN.AnzTeilnehmer);
     for (int i = 1; i <= TN.AnzTeilnehmer && i <= MaxTeilnehmer; ++i) {
         const TeilnehmerEintrag &t = TN.Teilnehmer[size_t(i)];
-        z << QStringLiteral("ID: ") + zwei(t.ID) + QStringLiteral(" ,Name: ") + t.Name.leftJustified(21, QLatin1Char(' '));
+        z << QStringLiteral("ID: ") + zwei(t.ID) + QStringLiteral(" ,Name: ")
+                 + t.Name.leftJustified(21, QLatin1Char(' '));
         z << QStringLiteral("Gruppe: ") + zwei(t.Gruppe) + QStringLiteral(" ,anzLäufe: ") + drei(t.anzLäufe);
         for (int d = 1; d <= MaxDurchgänge; ++d) {
             const QString gefahren = t.QGefahren[size_t(d)] != 0 ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
-            z << QStringLiteral("Durchgang: ") + zwei(d) + QStringLiteral(" ,Q-Gefahren: ") +
-                     gefahren.leftJustified(10, QLatin1Char(' ')) + QStringLiteral(" ,Q-Ergebnis: ") +
-                     komma3(t.QErgebnis[size_t(d)]) + QStringLiteral(" ,Q-ErgTmp: ") + komma3(t.QErgTmp[size_t(d)]) +
-                     QStringLiteral(" ,Q-Rang: ") + zwei(t.QRang[size_t(d)]) + QStringLiteral(" ,Q-RangTemp: ") +
-                     zwei(t.QRangTemp[size_t(d)]);
+            z << QStringLiteral("Durchgang: ") + zwei(d) + QStringLiteral(" ,Q-Gefahren: ")
+                     + gefahren.leftJustified(10, QLatin1Char(' ')) + QStringLiteral(" ,Q-Ergebnis: ")
+                     + komma3(t.QErgebnis[size_t(d)]) + QStringLiteral(" ,Q-ErgTmp: ") + komma3(t.QErgTmp[size_t(d)])
+                     + QStringLiteral(" ,Q-Rang: ") + zwei(t.QRang[size_t(d)]) + QStringLiteral(" ,Q-RangTemp: ")
+                     + zwei(t.QRangTemp[size_t(d)]);
         }
     }
     return z;

@@ -52,9 +52,9 @@ struct TeilnehmerEintrag {
 
     bool frei() const { return ID == 0; }
     // Field groups cleared together.
-    void serienfelderLöschen(int durchgang);   // ZeitLaufMerker .. Reserve2 of one round
-    void qualifelderLöschen(int durchgang);    // QGefahren .. QRangTemp of one round
-    void summenLöschen();                      // SummeZeit, SummeRunden, Gesamtrang, Reserve3, Fahrzeit
+    void serienfelderLöschen(int durchgang); // ZeitLaufMerker .. Reserve2 of one round
+    void qualifelderLöschen(int durchgang);  // QGefahren .. QRangTemp of one round
+    void summenLöschen();                    // SummeZeit, SummeRunden, Gesamtrang, Reserve3, Fahrzeit
 };
 
 // Entries 1..200; index 0 exists only so that indices match the list.

@@ -40,7 +40,9 @@ const QString mimeTyp = QStringLiteral("application/x-zirkotak-box");
 class Ablagefeld : public QLineEdit {
 public:
     Ablagefeld(QWidget *parent, FrmGruppenEinteilung *fenster, bool ziehbar)
-        : QLineEdit(parent), m_fenster(fenster), m_ziehbar(ziehbar)
+        : QLineEdit(parent)
+        , m_fenster(fenster)
+        , m_ziehbar(ziehbar)
     {
         setReadOnly(true);
         setAcceptDrops(true);
@@ -101,7 +103,8 @@ QPushButton *knopf(QWidget *p, const QString &name)
 }
 } // namespace
 
-FrmGruppenEinteilung::FrmGruppenEinteilung(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmGruppenEinteilung::FrmGruppenEinteilung(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmGruppenEinteilung"));
     aufbauen();
@@ -182,8 +185,9 @@ void FrmGruppenEinteilung::aufbauen()
 
     auto klick = [this](const char *name, auto f) {
         auto *b = findChild<QPushButton *>(QString::fromUtf8(name));
-        connect(b, &QPushButton::clicked, this,
-                [this, name, f] { sicher(tag + QString::fromUtf8(name) + QStringLiteral("_Click "), [this, f] { f(); }); });
+        connect(b, &QPushButton::clicked, this, [this, name, f] {
+            sicher(tag + QString::fromUtf8(name) + QStringLiteral("_Click "), [this, f] { f(); });
+        });
     };
     klick("cmdZufallTeilnehmer", [this] {
         if (!TeilnehmerZufallsReihenfolge(ZufallsSaat()))
@@ -316,8 +320,9 @@ void FrmGruppenEinteilung::GruppenAnzeigen()
                 if (quali && id > 0) {
                     const int n = TeilnIndexVonId(id);
                     if (n > 0)
-                        t += QLatin1Char(' ') + QString::number(TN.Teilnehmer[size_t(n)].QErgebnis[size_t(durchgang)], 'f', 3) +
-                             QLatin1Char('s');
+                        t += QLatin1Char(' ')
+                             + QString::number(TN.Teilnehmer[size_t(n)].QErgebnis[size_t(durchgang)], 'f', 3)
+                             + QLatin1Char('s');
                 }
                 box->setText(t);
                 box->setVisible(k <= positionen);

@@ -30,7 +30,8 @@ namespace {
 const QString tag = QStringLiteral("frmLaufbildung.");
 }
 
-FrmLaufbildung::FrmLaufbildung(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmLaufbildung::FrmLaufbildung(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmLaufbildung"));
     aufbauen();
@@ -127,11 +128,16 @@ void FrmLaufbildung::FensterIni()
 {
     sicher(tag + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(modT::text(211));
-        const QList<QPair<const char *, int>> texte{
-            {"cmdAbbrechen", 160},        {"cmdRennenStart", 195},          {"cmdGrupSelbst", 212},
-            {"cmdGrupZufall", 201},       {"cmdGrupÜbernehmen", 213},       {"cmdEinstellungen", 6},
-            {"cmdGruppenReihenfWählen", 214}, {"lblGruppenReihenfolge", 215}, {"lblIst", 205},
-            {"lblVorhanden", 66}};
+        const QList<QPair<const char *, int>> texte{{"cmdAbbrechen", 160},
+                                                    {"cmdRennenStart", 195},
+                                                    {"cmdGrupSelbst", 212},
+                                                    {"cmdGrupZufall", 201},
+                                                    {"cmdGrupÜbernehmen", 213},
+                                                    {"cmdEinstellungen", 6},
+                                                    {"cmdGruppenReihenfWählen", 214},
+                                                    {"lblGruppenReihenfolge", 215},
+                                                    {"lblIst", 205},
+                                                    {"lblVorhanden", 66}};
         for (const auto &t : texte) {
             QWidget *w = findChild<QWidget *>(QString::fromUtf8(t.first));
             if (auto *b = qobject_cast<QPushButton *>(w))

@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-FrmWertEingeben::FrmWertEingeben(QWidget *parent) : QDialog(parent)
+FrmWertEingeben::FrmWertEingeben(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmWertEingeben"));
     auto *g = new QGridLayout(this);

@@ -173,8 +173,8 @@ private slots:
             TN.Teilnehmer[size_t(i)].QErgebnis[1] = 10 + i;
             TN.Teilnehmer[size_t(i)].SummeRunden = 100 + i;
         }
-        QVERIFY(GruppenErstEinteilung()); // A 1..4, B 5,6
-        QVERIFY(PositionenTauschen(0, 1, 1, 3)); // T1 to B
+        QVERIFY(GruppenErstEinteilung());                // A 1..4, B 5,6
+        QVERIFY(PositionenTauschen(0, 1, 1, 3));         // T1 to B
         QCOMPARE(PositionEntfernen(0, 2), int16_t(102)); // T2 removed
         DivisionÜbernehmen();
         QCOMPARE(TN.AnzTeilnehmer, int16_t(5));
@@ -255,8 +255,8 @@ private slots:
         teilnehmer(12);
         QVERIFY(GruppenErstEinteilung());
         StandardGruppenReihenfolge();
-        QCOMPARE(GruppenEintragen(),
-                 (QStringList{QStringLiteral("1: -- C --"), QStringLiteral("2: -- B --"), QStringLiteral("3: -- A --")}));
+        QCOMPARE(GruppenEintragen(), (QStringList{QStringLiteral("1: -- C --"), QStringLiteral("2: -- B --"),
+                                                  QStringLiteral("3: -- A --")}));
         AufsteigendeGruppenReihenfolge();
         QCOMPARE(GruppenEintragen().first(), QStringLiteral("1: -- A --"));
         GruppenReihenfolgeZufallsgenerator();
@@ -268,8 +268,8 @@ private slots:
         QVERIFY(ReihenfolgeAnhängen(1));
         QVERIFY(!ReihenfolgeAnhängen(1));
         ReihenfolgeAuffüllen();
-        QCOMPARE(GruppenEintragen(),
-                 (QStringList{QStringLiteral("1: -- B --"), QStringLiteral("2: -- A --"), QStringLiteral("3: -- C --")}));
+        QCOMPARE(GruppenEintragen(), (QStringList{QStringLiteral("1: -- B --"), QStringLiteral("2: -- A --"),
+                                                  QStringLiteral("3: -- C --")}));
     }
 
     // ------------------------------------------------------------ heats

@@ -15,6 +15,7 @@
 #include "series/Teilnehmer.h"
 #include "series/fenster/frmGruppenEinteilung.h"
 #include "series/fenster/frmLaufbildung.h"
+#include "series/fenster/frmTrainingStarten.h"
 #include "series/fenster/frmWertEingeben.h"
 
 #include <QFile>
@@ -347,6 +348,31 @@ private slots:
         QVERIFY(!w->isVisible());
         QCOMPARE(protokoll().meldungen, QStringList{modT::meldung(28)});
         QCOMPARE(int(LB.anzLäufe), 12);
+    }
+
+    // The setup window's series paths: the start opens the group division,
+    // all against all builds its plan; the qualifying waits for its run.
+    void serienwegeImSetup()
+    {
+        setupAnbindung.SerienwegeOffen = true;
+        setupAnbindung.TeilnehmerNamen = [] { return TeilnehmerNamen(); };
+        setupAnbindung.GruppeneinteilungÖffnen = [] { GruppeneinteilungFenster()->zeigen(); };
+        frmA.AnzahlSpuren = 2;
+        frmA.parSRMitQuali = 1;
+        TrainingWählen(false);
+        SerienrennenWählen(true);
+        FrmTrainingStarten w;
+        w.show();
+        QCOMPARE(box(&w, QStringLiteral("txtTeilnehmerZahl")), QStringLiteral("9"));
+        QVERIFY(kind<QWidget>(&w, QStringLiteral("cmdJederGegenJeden"))->isEnabled());
+        QVERIFY(!kind<QWidget>(&w, QStringLiteral("cmdQualifikationStarten"))->isEnabled());
+        klick(&w, QStringLiteral("cmdJederGegenJeden"));
+        QCOMPARE(int(LB.anzLäufe), 72);
+        QVERIFY(!w.isVisible());
+        w.show();
+        klick(&w, QStringLiteral("cmdStartRennen"));
+        QVERIFY(GruppeneinteilungFenster()->isVisible());
+        QCOMPARE(int(GE.anzGruppen), 5);
     }
 
     // The setup window's all-against-all start builds the plan.
