@@ -30,7 +30,9 @@ private slots:
         QWidget *setup = t.setupÖffnen();
         QVERIFY(setup);
         QVERIFY(TorvexAufBahn::klicken(setup, "optRennen"));
-        QVERIFY(TorvexAufBahn::klicken(setup, "optSerienrennen"));
+        // The option's caption is short: a click on its text, not the middle of its row.
+        TorvexAufBahn::kind<QAbstractButton>(setup, "optSerienrennen")->click();
+        QVERIFY(frmA.parSerienRennen);
         QVERIFY(TorvexAufBahn::klicken(setup, "cmdTeilnWählen"));
         t.schritt(100);
         QWidget *fahrer = TorvexAufBahn::fenster("frmFahrerDaten");
@@ -45,8 +47,9 @@ private slots:
         QCOMPARE(TN.AnzTeilnehmer, int16_t(1));
         QCOMPARE(TeilnehmerNamen(), QStringList{name});
 
-        setup = t.setupÖffnen();
-        QVERIFY(setup);
+        // The window manager gives the setup window the focus back.
+        QApplication::setActiveWindow(setup);
+        t.schritt(300);
         QCOMPARE(TorvexAufBahn::kind<QLineEdit>(setup, "txtTeilnehmerZahl")->text(), QStringLiteral("1"));
         QVERIFY(TorvexAufBahn::klicken(setup, "cmdStartRennen"));
         t.schritt(100);
@@ -59,6 +62,7 @@ private slots:
         QVERIFY(TorvexAufBahn::klicken(gruppen, "cmdWeiter"));
         t.schritt(100);
         QVERIFY(!gruppen->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(t.meldungen.size(), 1, 2000); // the watchdog closes the notice
         QCOMPARE(int(LB.anzLäufe), 4 * frmA.parWiederholungenSR);
         QCOMPARE(t.meldungen, QStringList{modT::meldung(serienmeldung::SerienlaufFehlt)});
         QCOMPARE(TorvexAufBahn::fehlerLog(), QString());
