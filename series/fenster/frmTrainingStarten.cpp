@@ -354,22 +354,22 @@ void FrmTrainingStarten::aufbauen()
         sLay->addWidget(b, 1);
     }
     connect(cmdStart, &QPushButton::clicked, this, [this] {
-        auto *anzahl = kind<QLineEdit>("txtTeilnehmerZahl");
-        if (StartRennenDrücken(anzahl->text())) {
+        auto *teilnehmerZahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (StartRennenDrücken(teilnehmerZahl->text())) {
             m_schliessenDurchStart = true;
             close();
         }
     });
     connect(cmdWeiter, &QPushButton::clicked, this, [this] {
-        auto *anzahl = kind<QLineEdit>("txtTeilnehmerZahl");
-        if (WeiterführenDrücken(anzahl->text())) {
+        auto *teilnehmerZahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (WeiterführenDrücken(teilnehmerZahl->text())) {
             m_schliessenDurchStart = true;
             close();
         }
     });
     connect(cmdJgJ, &QPushButton::clicked, this, [this] {
-        auto *anzahl = kind<QLineEdit>("txtTeilnehmerZahl");
-        if (JederGegenJedenDrücken(anzahl->text())) {
+        auto *teilnehmerZahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (JederGegenJedenDrücken(teilnehmerZahl->text())) {
             m_schliessenDurchStart = true;
             close();
         }
