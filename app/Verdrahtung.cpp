@@ -234,11 +234,6 @@ void serienAnbindungFüllen()
     StammAnbindung::teilnehmerlisteSetzen(&serienTeilnehmerliste());
     modError::dumpZeilen = [] { return TeilnehmerDumpZeilen(Daten.Durchgang); };
     SetupAnbindung &s = setupAnbindung;
-    s.TeilnehmerWählen = [] {
-        FahrerDaten::TeilnehmerWahlAktiv = true;
-        frmFahrerDaten::instanz()->zeigen();
-    };
-    s.TeilnehmerNamen = [] { return TeilnehmerNamen(); };
     s.TeilnehmerRundenLöschen = [] {
         TeilnehmerNeuesRennen();
         TeilnGesamtLöschen();

@@ -18,7 +18,7 @@ const QString tag = QStringLiteral("frmTrainingStarten.");
 
 void melden(int nr)
 {
-    rufe(setupAnbindung.Meldung, modT::meldung(nr));
+    setupAnbindung.Meldung(modT::meldung(nr));
 }
 
 bool verbindungBereit()
@@ -59,7 +59,7 @@ bool JederGegenJedenDrücken(const QString &teilnehmerText)
             melden(24);
             return;
         }
-        rufe(setupAnbindung.EingangZurücksetzen);
+        setupAnbindung.EingangZurücksetzen();
         if (!LäufeBildenJederGegenJeden()) {
             melden(28);
             return;
@@ -92,7 +92,7 @@ bool WeiterführenDrücken(const QString &teilnehmerText)
             return;
         }
         Daten.RennDatenNeu = true;
-        rufe(setupAnbindung.EingangZurücksetzen);
+        setupAnbindung.EingangZurücksetzen();
         Daten.JederGegenJeden = false;
         Daten.SrBeendet = false;
         frmA.ProgrammBoot = false;
@@ -120,8 +120,8 @@ bool WeiterführenDrücken(const QString &teilnehmerText)
             Setup.NeuerRennDatensatz = true;
         }
         Daten.RennenGestartet = true;
-        rufe(setupAnbindung.RennfensterSchliessen);
-        rufe(setupAnbindung.GruppeneinteilungÖffnen);
+        setupAnbindung.RennfensterSchliessen();
+        setupAnbindung.GruppeneinteilungÖffnen();
         SetZAblauf(5);
         if (Setup.NeuerRennDatensatz && Daten.Durchgang < 2) {
             Daten.Durchgang = 1;

@@ -3,8 +3,9 @@
 // windows to what comes after them.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QString>
-#include <functional>
 
 namespace serienmeldung {
 constexpr int SerienlaufFehlt = 600;     // the series run is not there yet
@@ -15,9 +16,10 @@ struct SerienAnbindung {
     // Runs the heat plan just built, heat by heat (the line-up window).
     // Waiting: until the series run exists, the race director is told so
     // (message 600) and the plan stays ready.
-    std::function<void()> SerienlaufStarten;
-    // Prints the group list.  Waiting: unwired the button does nothing.
-    std::function<void()> GruppenlisteDrucken;
+    Anschluss<void()> SerienlaufStarten{"serienAnbindung.SerienlaufStarten"};
+    // Prints the group list.  Waiting: until the printed reports exist the
+    // button is disabled.
+    Anschluss<void()> GruppenlisteDrucken{"serienAnbindung.GruppenlisteDrucken"};
 };
 extern SerienAnbindung serienAnbindung;
 

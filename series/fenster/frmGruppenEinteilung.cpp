@@ -228,7 +228,10 @@ void FrmGruppenEinteilung::aufbauen()
                 SerienlaufBeginnen();
         });
     });
-    klick("cmdDrucken", [] { rufe(serienAnbindung.GruppenlisteDrucken); });
+    klick("cmdDrucken", [] {
+        if (serienAnbindung.GruppenlisteDrucken)
+            serienAnbindung.GruppenlisteDrucken();
+    });
     klick("cmdAbbrechen", [this] {
         schliessenUnd([] {
             FrmTrainingStarten *s = SetupFenster();
@@ -268,6 +271,7 @@ void FrmGruppenEinteilung::FensterIni()
         setz("lblGesamtdauer", modT::text(199));
         setz("txtEntfernen", modT::text(292));
         findChild<QWidget *>(QStringLiteral("Command1"))->setVisible(!frmA.parRes3);
+        findChild<QWidget *>(QStringLiteral("cmdDrucken"))->setEnabled(bool(serienAnbindung.GruppenlisteDrucken));
     });
 }
 
@@ -418,11 +422,11 @@ void FrmGruppenEinteilung::keyPressEvent(QKeyEvent *e)
     if (taste == Qt::Key_F4 || taste == Qt::Key_F5 || taste == Qt::Key_F6) {
         sicher(tag + QStringLiteral("Form_KeyDown "), [taste] {
             if (taste == Qt::Key_F4)
-                rufe(setupAnbindung.AlleSpurenEin);
+                setupAnbindung.AlleSpurenEin();
             else if (taste == Qt::Key_F5)
-                rufe(setupAnbindung.AlleSpurenAus);
+                setupAnbindung.AlleSpurenAus();
             else
-                rufe(setupAnbindung.SpurStromFenster);
+                setupAnbindung.SpurStromFenster();
         });
         return;
     }
@@ -451,7 +455,7 @@ void FrmGruppenEinteilung::closeEvent(QCloseEvent *e)
 
 void FrmGruppenEinteilung::meldung(int nr)
 {
-    rufe(setupAnbindung.Meldung, modT::meldung(nr));
+    setupAnbindung.Meldung(modT::meldung(nr));
 }
 
 FrmGruppenEinteilung *GruppeneinteilungFenster()

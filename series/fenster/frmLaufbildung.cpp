@@ -111,7 +111,7 @@ void FrmLaufbildung::aufbauen()
     });
     klick("cmdGrupÜbernehmen", [this] { übernehmen(); });
     klick("cmdGruppenReihenfWählen", [this] { auswahlZeigen(true); });
-    klick("cmdEinstellungen", [] { rufe(setupAnbindung.EinstellungenÖffnen); });
+    klick("cmdEinstellungen", [] { setupAnbindung.EinstellungenÖffnen(); });
     klick("cmdRennenStart", [this] {
         close();
         SerienlaufBeginnen();
@@ -263,11 +263,11 @@ void FrmLaufbildung::keyPressEvent(QKeyEvent *e)
     if (taste == Qt::Key_F4 || taste == Qt::Key_F5 || taste == Qt::Key_F6) {
         sicher(tag + QStringLiteral("Form_KeyDown "), [taste] {
             if (taste == Qt::Key_F4)
-                rufe(setupAnbindung.AlleSpurenEin);
+                setupAnbindung.AlleSpurenEin();
             else if (taste == Qt::Key_F5)
-                rufe(setupAnbindung.AlleSpurenAus);
+                setupAnbindung.AlleSpurenAus();
             else
-                rufe(setupAnbindung.SpurStromFenster);
+                setupAnbindung.SpurStromFenster();
         });
         return;
     }
@@ -276,7 +276,7 @@ void FrmLaufbildung::keyPressEvent(QKeyEvent *e)
 
 void FrmLaufbildung::meldung(int nr)
 {
-    rufe(setupAnbindung.Meldung, modT::meldung(nr));
+    setupAnbindung.Meldung(modT::meldung(nr));
 }
 
 FrmLaufbildung *LaufbildungFenster()
