@@ -36,6 +36,11 @@
 // race setup
 #include "series/RennSetup.h"
 #include "series/fenster/frmTrainingStarten.h"
+// series race set-up
+#include "series/Laufbildung.h"
+#include "series/SerienStart.h"
+#include "series/Teilnehmer.h"
+#include "series/fenster/frmGruppenEinteilung.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -219,6 +224,34 @@ void setupAnbindungFüllen()
     };
 }
 
+// The series set-up: the participant list behind the drivers window, the
+// group division and heat formation behind the setup window's series paths.
+// Waiting: serienAnbindung.SerienlaufStarten (the line-up window runs the
+// plan heat by heat) and serienAnbindung.GruppenlisteDrucken (printed group
+// list); unwired, the series start tells the race director that the series
+// run is not there yet.
+void serienAnbindungFüllen()
+{
+    StammAnbindung::teilnehmerlisteSetzen(&serienTeilnehmerliste());
+    modError::dumpZeilen = [] { return TeilnehmerDumpZeilen(Daten.Durchgang); };
+    SetupAnbindung &s = setupAnbindung;
+    s.TeilnehmerRundenLöschen = [] {
+        TeilnehmerNeuesRennen();
+        TeilnGesamtLöschen();
+    };
+    s.GruppeneinteilungÖffnen = [] { GruppeneinteilungFenster()->zeigen(); };
+    s.AnzahlLäufe = [] { return int(LB.MaxLäufe); };
+    s.SerienrennenFortfahren = [] { SerienlaufBeginnen(); };
+    s.SerienwegeOffen = true;
+    // The race engine's reads of the participant list and the heat plan.
+    Serie.TeilnehmerRundeLoeschen = [] { TeilnehmerSerieZurücksetzen(Daten.Durchgang); };
+    Serie.LaufMarker = [] {
+        const int h = Daten.LaufNr;
+        return h >= 1 && h <= MaxLaufTabelle ? int(LB.zelle(0, h)) : 1;
+    };
+    Serie.LaufAnzahl = [] { return int(LB.anzLäufe); };
+}
+
 // A heat is in progress: from the start sequence to the end of the heat.
 bool laufAktiv()
 {
@@ -326,4 +359,5 @@ void TorvexVerdrahten()
     EingriffFensterAnmelden();
     schnittstelleAnbindung();
     setupAnbindungFüllen();
+    serienAnbindungFüllen();
 }

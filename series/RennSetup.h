@@ -91,6 +91,8 @@ struct SetupAnbindung {
     // The series paths (series start, qualifying, all against all, continue)
     // are open.  Until the series windows exist they stay closed.
     bool SerienwegeOffen = false;
+    // The qualifying start is open (with the series paths).
+    bool QualifikationOffen = false;
 };
 extern SetupAnbindung setupAnbindung;
 

@@ -421,6 +421,15 @@ void frmFahrerDaten::TeilnehmerHinzufuegen()
             box->open();
             return;
         }
+        // The participant list has 200 entries; a further name would be lost.
+        if (lstTeilnehmer->count() >= 200) {
+            auto *box = new QMessageBox(QMessageBox::Information, modT::text(168), modT::meldung(601), QMessageBox::Ok,
+                                        this);
+            box->setObjectName(QStringLiteral("meldungListeVoll"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+            return;
+        }
         const int index = lstFahrer->currentRow();
         lstTeilnehmer->addItem(name);
         lstTeilnehmer->setCurrentRow(lstTeilnehmer->count() - 1);

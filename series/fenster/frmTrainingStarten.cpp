@@ -6,6 +6,7 @@
 #include "race/Daten.h"
 #include "shell/Einstellungen.h"
 #include "series/RennSetup.h"
+#include "series/SerienStart.h"
 #include "shell/fenster/frmEinstellung.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
@@ -350,6 +351,20 @@ void FrmTrainingStarten::aufbauen()
             close();
         }
     });
+    connect(cmdWeiter, &QPushButton::clicked, this, [this] {
+        auto *teilnehmerZahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (WeiterführenDrücken(teilnehmerZahl->text())) {
+            m_schliessenDurchStart = true;
+            close();
+        }
+    });
+    connect(cmdJgJ, &QPushButton::clicked, this, [this] {
+        auto *teilnehmerZahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (JederGegenJedenDrücken(teilnehmerZahl->text())) {
+            m_schliessenDurchStart = true;
+            close();
+        }
+    });
     haupt->addWidget(startZeile, 4, 0, 1, 2);
 
     auto *unten = new QWidget(this);
@@ -597,8 +612,9 @@ void FrmTrainingStarten::StartKnöpfeSetzen()
         start->setEnabled(!lage.serienrennen || offen);
         start->setToolTip(lage.serienrennen ? hinweis : QString());
         for (const char *n : {"cmdWeiterführen", "cmdQualifikationStarten", "cmdJederGegenJeden"}) {
-            kind<QWidget>(n)->setEnabled(offen);
-            kind<QWidget>(n)->setToolTip(hinweis);
+            const bool auf = offen && (qstrcmp(n, "cmdQualifikationStarten") != 0 || setupAnbindung.QualifikationOffen);
+            kind<QWidget>(n)->setEnabled(auf);
+            kind<QWidget>(n)->setToolTip(auf ? QString() : serienHinweis());
         }
     });
 }

@@ -64,6 +64,7 @@ private slots:
         QList<int> meldungen;
         for (int k = 1; k <= 43; ++k)
             meldungen.append(k);
+        meldungen << 600 << 601; // series set-up
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
     }

@@ -1,0 +1,135 @@
+#include "series/SerienStart.h"
+
+#include "race/Daten.h"
+#include "race/RennAnbindung.h"
+#include "series/Laufbildung.h"
+#include "series/RennSetup.h"
+#include "series/Teilnehmer.h"
+#include "shell/Einstellungen.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
+
+#include <QDateTime>
+
+SerienAnbindung serienAnbindung;
+
+namespace {
+const QString tag = QStringLiteral("frmTrainingStarten.");
+
+void melden(int nr)
+{
+    setupAnbindung.Meldung(modT::meldung(nr));
+}
+
+bool verbindungBereit()
+{
+    if (setupAnbindung.VerbindungBereit)
+        return setupAnbindung.VerbindungBereit();
+    return frmA.DemoVersion;
+}
+
+void datumUndZeit()
+{
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    Setup.RennDatum = jetzt.toString(QStringLiteral("dd.MM.yyyy"));
+    Setup.RennUhrzeit = jetzt.toString(QStringLiteral("HH:mm:ss"));
+}
+} // namespace
+
+void SerienlaufBeginnen()
+{
+    sicher(QStringLiteral("frmGruppenEinteilung.SerienlaufBeginnen "), [] {
+        if (serienAnbindung.SerienlaufStarten)
+            serienAnbindung.SerienlaufStarten();
+        else
+            melden(serienmeldung::SerienlaufFehlt);
+    });
+}
+
+bool JederGegenJedenDrücken(const QString &teilnehmerText)
+{
+    bool ok = false;
+    sicher(tag + QStringLiteral("cmdJederGegenJeden_Click "), [&] {
+        RennFenster.BestzeitDummy = 10000;
+        if (!verbindungBereit()) {
+            melden(23);
+            return;
+        }
+        if (teilnehmerText.trimmed().toInt() < 2) {
+            melden(24);
+            return;
+        }
+        setupAnbindung.EingangZurücksetzen();
+        if (!LäufeBildenJederGegenJeden()) {
+            melden(28);
+            return;
+        }
+        Daten.RennDatenNeu = true;
+        Daten.JederGegenJeden = true;
+        Daten.SrNeuAufgestellt = true;
+        SetZAblauf(5);
+        Daten.LaufNr = 1;
+        Daten.LaufZaehler = 1;
+        Daten.Durchgang = 1;
+        datumUndZeit();
+        TeilnehmerNeuesRennen();
+        TeilnGesamtLöschen();
+        ok = true;
+        SerienlaufBeginnen();
+    });
+    return ok;
+}
+
+bool WeiterführenDrücken(const QString &teilnehmerText)
+{
+    bool ok = false;
+    sicher(tag + QStringLiteral("cmdWeiterführen_Click "), [&] {
+        RennFenster.BestzeitDummy = 10000;
+        Daten.QualiAktiv = false;
+        Setup.QualiFertig = false;
+        if (!verbindungBereit()) {
+            melden(23);
+            return;
+        }
+        Daten.RennDatenNeu = true;
+        setupAnbindung.EingangZurücksetzen();
+        Daten.JederGegenJeden = false;
+        Daten.SrBeendet = false;
+        frmA.ProgrammBoot = false;
+        const bool serie = frmA.parRennenAktiviert && frmA.parSerienRennen;
+        if (!serie)
+            return;
+        if (teilnehmerText.trimmed().isEmpty() || QString::compare(teilnehmerText.trimmed(), QStringLiteral("1")) < 0) {
+            melden(25);
+            return;
+        }
+        if (Setup.SrFertig && Daten.Durchgang > 0) {
+            if (Daten.Durchgang > 7) {
+                // All eight rounds are used: a new race begins.
+                melden(28);
+                Daten.Durchgang = 1;
+                Setup.NeuerRennDatensatz = true;
+            } else {
+                modError::traceText = QStringLiteral("frmTrainingStarten.cmdWiterführen.Click - ")
+                                      + QStringLiteral(" LaufNr: ") + QString::number(Daten.LaufNr)
+                                      + QStringLiteral("LäufeProDurchgang: ") + QString::number(LB.LäufeProDurchgang);
+                Daten.Durchgang = int16_t(Daten.Durchgang + 1);
+                Setup.NeuerRennDatensatz = false;
+            }
+        } else {
+            Setup.NeuerRennDatensatz = true;
+        }
+        Daten.RennenGestartet = true;
+        setupAnbindung.RennfensterSchliessen();
+        setupAnbindung.GruppeneinteilungÖffnen();
+        SetZAblauf(5);
+        if (Setup.NeuerRennDatensatz && Daten.Durchgang < 2) {
+            Daten.Durchgang = 1;
+            datumUndZeit();
+            TeilnehmerNeuesRennen();
+            TeilnGesamtLöschen();
+        }
+        ok = true;
+    });
+    return ok;
+}

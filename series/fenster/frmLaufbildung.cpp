@@ -1,0 +1,288 @@
+#include "series/fenster/frmLaufbildung.h"
+
+#include "race/Daten.h"
+#include "race/RennAnbindung.h"
+#include "series/Gruppen.h"
+#include "series/Laufbildung.h"
+#include "series/RennSetup.h"
+#include "series/SerienStart.h"
+#include "series/Teilnehmer.h"
+#include "series/fenster/frmTrainingStarten.h"
+#include "shell/Einstellungen.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString tag = QStringLiteral("frmLaufbildung.");
+}
+
+FrmLaufbildung::FrmLaufbildung(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmLaufbildung"));
+    aufbauen();
+    FensterIni();
+    modT::fensterAnmelden(this, [this] { FensterIni(); });
+}
+
+void FrmLaufbildung::aufbauen()
+{
+    auto *haupt = new QVBoxLayout(this);
+    auto *oben = new QHBoxLayout;
+    auto *auswahl = new QVBoxLayout;
+    auto label = [this](const char *n) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromUtf8(n));
+        return l;
+    };
+    auto knopf = [this](const char *n) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QString::fromUtf8(n));
+        return b;
+    };
+    auswahl->addWidget(label("lblGruppenReihenfolge"));
+    auswahl->addWidget(knopf("cmdGrupSelbst"));
+    auswahl->addWidget(knopf("cmdGrupZufall"));
+    auswahl->addWidget(label("lblVorhanden"));
+    auto *buchstaben = new QGridLayout;
+    for (int i = 0; i < MaxReihenfolge; ++i) {
+        auto *t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("txtGruppe_%1").arg(i));
+        t->setReadOnly(true);
+        t->setMaximumWidth(30);
+        t->setAlignment(Qt::AlignCenter);
+        t->setCursor(Qt::PointingHandCursor);
+        t->hide();
+        t->installEventFilter(this);
+        buchstaben->addWidget(t, i / 10, i % 10);
+    }
+    auswahl->addLayout(buchstaben);
+    auswahl->addWidget(label("lblIst"));
+    auto *list = new QListWidget(this);
+    list->setObjectName(QStringLiteral("List1"));
+    auswahl->addWidget(list);
+    auswahl->addWidget(knopf("cmdGrupÜbernehmen"));
+    oben->addLayout(auswahl);
+    auto *grid = new QTableWidget(this);
+    grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    oben->addWidget(grid, 1);
+    haupt->addLayout(oben, 1);
+    auto *unten = new QHBoxLayout;
+    unten->addWidget(knopf("cmdGruppenReihenfWählen"));
+    unten->addWidget(knopf("cmdEinstellungen"));
+    unten->addStretch();
+    unten->addWidget(knopf("cmdRennenStart"));
+    unten->addWidget(knopf("cmdAbbrechen"));
+    haupt->addLayout(unten);
+
+    auto klick = [this](const char *name, auto f) {
+        auto *b = findChild<QPushButton *>(QString::fromUtf8(name));
+        connect(b, &QPushButton::clicked, this,
+                [name, f] { sicher(tag + QString::fromUtf8(name) + QStringLiteral("_Click "), [f] { f(); }); });
+    };
+    klick("cmdGrupSelbst", [this] {
+        AnzahlGruppenErmitteln();
+        for (int i = 0; i < MaxReihenfolge; ++i) {
+            auto *t = findChild<QLineEdit *>(QStringLiteral("txtGruppe_%1").arg(i));
+            t->setText(GruppenBuchstabe(i));
+            t->setVisible(i < GE.anzGruppen);
+        }
+        ReihenfolgeLeeren();
+        findChild<QListWidget *>(QStringLiteral("List1"))->clear();
+    });
+    klick("cmdGrupZufall", [this] {
+        GruppenReihenfolgeZufallsgenerator();
+        reihenfolgeZeigen();
+    });
+    klick("cmdGrupÜbernehmen", [this] { übernehmen(); });
+    klick("cmdGruppenReihenfWählen", [this] { auswahlZeigen(true); });
+    klick("cmdEinstellungen", [] { setupAnbindung.EinstellungenÖffnen(); });
+    klick("cmdRennenStart", [this] {
+        close();
+        SerienlaufBeginnen();
+    });
+    klick("cmdAbbrechen", [this] {
+        close();
+        FrmTrainingStarten *s = SetupFenster();
+        s->show();
+        s->raise();
+    });
+}
+
+void FrmLaufbildung::FensterIni()
+{
+    sicher(tag + QStringLiteral("FensterIni "), [this] {
+        setWindowTitle(modT::text(211));
+        const QList<QPair<const char *, int>> texte{{"cmdAbbrechen", 160},
+                                                    {"cmdRennenStart", 195},
+                                                    {"cmdGrupSelbst", 212},
+                                                    {"cmdGrupZufall", 201},
+                                                    {"cmdGrupÜbernehmen", 213},
+                                                    {"cmdEinstellungen", 6},
+                                                    {"cmdGruppenReihenfWählen", 214},
+                                                    {"lblGruppenReihenfolge", 215},
+                                                    {"lblIst", 205},
+                                                    {"lblVorhanden", 66}};
+        for (const auto &t : texte) {
+            QWidget *w = findChild<QWidget *>(QString::fromUtf8(t.first));
+            if (auto *b = qobject_cast<QPushButton *>(w))
+                b->setText(modT::text(t.second));
+            else if (auto *l = qobject_cast<QLabel *>(w))
+                l->setText(modT::text(t.second));
+        }
+    });
+}
+
+bool FrmLaufbildung::zeigen()
+{
+    bool ok = false;
+    sicher(tag + QStringLiteral("Form_Activate "), [this, &ok] {
+        FensterIni();
+        if (Daten.JederGegenJeden) {
+            if (!LäufeBildenJederGegenJeden()) {
+                meldung(28);
+                close();
+                SetupFenster()->show();
+                return;
+            }
+            PlanZeigen();
+            auswahlZeigen(false);
+            findChild<QWidget *>(QStringLiteral("cmdGruppenReihenfWählen"))->hide();
+        } else {
+            StandardGruppenReihenfolge();
+            reihenfolgeZeigen();
+            auswahlZeigen(true);
+        }
+        Daten.SrNeuAufgestellt = true;
+        show();
+        raise();
+        activateWindow();
+        ok = true;
+    });
+    return ok;
+}
+
+bool FrmLaufbildung::übernehmen()
+{
+    bool ok = false;
+    sicher(tag + QStringLiteral("cmdGrupÜbernehmen_Click "), [this, &ok] {
+        ReihenfolgeAuffüllen();
+        reihenfolgeZeigen();
+        if (!LäufeBilden()) {
+            meldung(28);
+            return;
+        }
+        PlanZeigen();
+        auswahlZeigen(false);
+        ok = true;
+    });
+    return ok;
+}
+
+void FrmLaufbildung::auswahlZeigen(bool auswahl)
+{
+    for (const char *n : {"lblGruppenReihenfolge", "cmdGrupSelbst", "cmdGrupZufall", "lblVorhanden", "lblIst", "List1",
+                          "cmdGrupÜbernehmen"})
+        findChild<QWidget *>(QString::fromUtf8(n))->setVisible(auswahl);
+    if (!auswahl)
+        for (int i = 0; i < MaxReihenfolge; ++i)
+            findChild<QWidget *>(QStringLiteral("txtGruppe_%1").arg(i))->hide();
+    findChild<QWidget *>(QStringLiteral("MSFlexGrid1"))->setVisible(!auswahl);
+    findChild<QWidget *>(QStringLiteral("cmdRennenStart"))->setVisible(!auswahl);
+    findChild<QWidget *>(QStringLiteral("cmdGruppenReihenfWählen"))->setVisible(!auswahl);
+}
+
+void FrmLaufbildung::reihenfolgeZeigen()
+{
+    auto *l = findChild<QListWidget *>(QStringLiteral("List1"));
+    l->clear();
+    l->addItems(GruppenEintragen());
+}
+
+void FrmLaufbildung::PlanZeigen()
+{
+    sicher(tag + QStringLiteral("PlanZeigen "), [this] {
+        auto *grid = findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+        const int spuren = Daten.JederGegenJeden ? 2 : std::clamp<int>(frmA.AnzahlSpuren, 1, 8);
+        grid->clear();
+        grid->setColumnCount(spuren);
+        grid->setRowCount(LB.anzLäufe);
+        QStringList köpfe;
+        for (int s = 1; s <= spuren; ++s)
+            köpfe << modT::text(104) + QLatin1Char(' ') + QString::number(s);
+        grid->setHorizontalHeaderLabels(köpfe);
+        int breit = 0;
+        const QFontMetrics fm(grid->font());
+        for (int h = 1; h <= LB.anzLäufe; ++h)
+            for (int s = 1; s <= spuren; ++s) {
+                const QString n = TeilnehmerName(LB.zelle(s, h));
+                grid->setItem(h - 1, s - 1, new QTableWidgetItem(n));
+                breit = std::max(breit, fm.horizontalAdvance(n));
+            }
+        for (int s = 0; s < spuren; ++s)
+            grid->setColumnWidth(s, std::min(breit + 24, 440 / std::max(1, spuren) + breit));
+    });
+}
+
+bool FrmLaufbildung::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        static const QRegularExpression m(QStringLiteral("^txtGruppe_(\\d+)$"));
+        const auto t = m.match(o->objectName());
+        if (t.hasMatch()) {
+            const int g = t.captured(1).toInt();
+            sicher(tag + QStringLiteral("txtGruppe_Click "), [this, g, o] {
+                if (ReihenfolgeAnhängen(g))
+                    reihenfolgeZeigen();
+                static_cast<QWidget *>(o)->hide();
+            });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmLaufbildung::keyPressEvent(QKeyEvent *e)
+{
+    const int taste = e->key();
+    if (taste == Qt::Key_F4 || taste == Qt::Key_F5 || taste == Qt::Key_F6) {
+        sicher(tag + QStringLiteral("Form_KeyDown "), [taste] {
+            if (taste == Qt::Key_F4)
+                setupAnbindung.AlleSpurenEin();
+            else if (taste == Qt::Key_F5)
+                setupAnbindung.AlleSpurenAus();
+            else
+                setupAnbindung.SpurStromFenster();
+        });
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FrmLaufbildung::meldung(int nr)
+{
+    setupAnbindung.Meldung(modT::meldung(nr));
+}
+
+FrmLaufbildung *LaufbildungFenster()
+{
+    static QPointer<FrmLaufbildung> w;
+    if (!w)
+        w = new FrmLaufbildung();
+    return w;
+}
