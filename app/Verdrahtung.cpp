@@ -215,8 +215,14 @@ void schnittstelleAnbindung()
     com.laufAktiv = laufAktiv;
     com.meldungZeigen = [](const QString &text) { frmMeldung::zeigen(text, 2000); };
     com.bootFensterSichtbar = [] { return frmA.ProgrammBoot; };
+    // The caution and bypass switches live in the race state only.
+    com.chaosExternSetzen = [](bool an) { Daten.ChaosExternAktiv = an; };
+    com.chaosExternAktiv = [] { return Daten.ChaosExternAktiv; };
+    com.ueberbrueckungSetzen = [](bool an) { Daten.UeberbrueckungAktiv = an; };
+    com.ueberbrueckungAktiv = [] { return Daten.UeberbrueckungAktiv; };
 
-    // The race engine switches power and lamps through the interface.
+    // The race engine switches power and lamps through the interface; the
+    // wanted state is the one record shell/Fahrstrom.h that both read.
     Bahn.SpurEin = [](int spur) { frmCom().SpurEin(spur); };
     Bahn.SpurAus = [](int spur) { frmCom().SpurAus(spur); };
     Bahn.AmpelEin = [](int lampe) { frmCom().AmpelEin(lampe); };

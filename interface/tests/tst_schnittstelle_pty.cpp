@@ -2,6 +2,7 @@
 // pseudo-terminal.  The test clock drives every timer; the helper `fluss`
 // waits until both ends have read what the other wrote.
 #include "shell/Einstellungen.h"
+#include "shell/Fahrstrom.h"
 #include "interface/Schnittstelle.h"
 #include "interface/tracksim/TrackSim.h"
 #include "shell/testsupport/ZkTest.h"
@@ -104,6 +105,7 @@ private slots:
     {
         modTimer::TestUhrEinschalten(100000);
         EinstellungenZurücksetzen();
+        Fahrstrom() = FahrstromSatz{}; // no lane power wanted
         SchnittstellenFehler::zurücksetzen();
         QFile::remove(modError::dateiPfad());
         frmA.AnzahlSpuren = 8;
@@ -317,12 +319,18 @@ private slots:
         s->chaosEin = [&] { ereignisse << QStringLiteral("ein"); };
         s->chaosAus = [&] { ereignisse << QStringLiteral("aus"); };
         s->meldungZeigen = [&](const QString &t) { ereignisse << t; };
+        // The flags of the race state, written and read through the hooks.
+        bool chaosExtern = false, ueberbrueckung = false;
+        s->chaosExternSetzen = [&](bool an) { chaosExtern = an; };
+        s->chaosExternAktiv = [&] { return chaosExtern; };
+        s->ueberbrueckungSetzen = [&](bool an) { ueberbrueckung = an; };
+        s->ueberbrueckungAktiv = [&] { return ueberbrueckung; };
         QVERIFY(s->PortTest(3));
         sim->senden(eingang);
         fluss();
         QCOMPARE(ereignisse, erwartet);
-        QVERIFY(!s->ChaosExternAktiv);
-        QVERIFY(!s->UeberbrueckungAktiv);
+        QVERIFY(!chaosExtern);
+        QVERIFY(!ueberbrueckung);
     }
 
     void resetAmLaufende_data()
