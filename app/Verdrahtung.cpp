@@ -3,6 +3,7 @@
 // shell
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
+#include "shell/Fahrstrom.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/fenster/frmEinstellung.h"
 #include "shell/fenster/frmMeldung.h"
@@ -242,6 +243,7 @@ void schnittstelleAnbindung()
     };
     a.Portzähler = [] { return frmCom().portzaehler; };
     a.DatenSchnittstelleÖffnen = [] { frmCom().DatenSchnittstelleÖffnen(); };
+    a.SpurRelais8Löschen = [] { Fahrstrom().spur[8] = false; };
     a.AlleSpurenEin = [] { alleSpuren(true); };
     a.AlleSpurenAus = [] { alleSpuren(false); };
     a.SpurStromFenster = spurstromFenster;

@@ -444,6 +444,53 @@ private slots:
         const QString log = fehlerLog();
         QVERIFY2(log.count(QLatin1String("Verbindung unterbrochen")) == 1, qPrintable(log));
     }
+
+    // A short outage in mid-heat: what the interface sent after it came
+    // back, while the program had not reopened the port yet, is read with
+    // its own stamps; no lap is lost and none is booked as one long lap.
+    void wiederoeffnenImLaufBehaeltWartendes()
+    {
+        sim->setHerzschlag(1000);
+        Runden runden;
+        s->impulsEmpfänger = [&](int spur, qint64 ms) { runden.impuls(spur, ms); };
+        bool lauf = false;
+        s->laufAktiv = [&] { return lauf; };
+        s->ÜberwachungStarten();
+        verbinden();
+        lauf = true;
+        s->AlleSpurenEin();
+        sim->setRundenzeit(1, 4000);
+        for (int i = 0; i < 4 * 14; ++i)
+            takt(250);
+        const int vorher = runden.runden[1];
+        QVERIFY(vorher >= 3);
+        // Right after a crossing the line drops for 1 s; the next crossing
+        // is 4 s after the last, long before the program reopens the port.
+        for (int i = 0; i < 16 && runden.runden[1] == vorher; ++i)
+            takt(250);
+        sim->trennen(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->portOffen(), 3000);
+        for (int i = 0; i < 4 * 14 && !s->VerbindungOK; ++i)
+            takt(250);
+        QVERIFY(s->VerbindungOK);
+        for (int i = 0; i < 4 * 6; ++i)
+            takt(250);
+        QVERIFY2(runden.runden[1] >= vorher + 1 + 4, qPrintable(QString::number(runden.runden[1] - vorher)));
+        for (qint64 z : std::as_const(runden.zeiten[1]))
+            QCOMPARE(z, qint64(4000));
+    }
+
+    // Outside a heat a reopened port starts empty.
+    void wiederoeffnenOhneLaufLeert()
+    {
+        QVERIFY(s->PortTest(3));
+        s->portSchließen();
+        sim->senden("S1:0001F4;");
+        fluss();
+        QVERIFY(s->PortTest(3));
+        fluss();
+        QVERIFY(impulse.isEmpty());
+    }
 };
 
 ZK_TEST_MAIN(TstSchnittstellePty)
