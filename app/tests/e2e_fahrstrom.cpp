@@ -109,10 +109,18 @@ private slots:
         QVERIFY(Daten.StrafeAktiv[2]);
         stromPrüfen({false, false, false, false, false});
 
-        QVERIFY(TorvexAufBahn::klicken(rennen, "cmdChaos"));
-        for (int i = 0; i < 60 && RennFenster.ChaosNachlaufAktiv; ++i)
+        // The caution is lifted (it takes a click only after its follow-up time).
+        for (int i = 0; i < 30 && !RennFenster.ChaosDauer1s; ++i) {
             warten(100);
-        QVERIFY(!RennFenster.ChaosIstAktiv && !RennFenster.ChaosNachlaufAktiv);
+            QVERIFY(!t.sim->spurRelais[2]);
+        }
+        QVERIFY(TorvexAufBahn::klicken(rennen, "cmdChaos"));
+        for (int i = 0; i < 100 && (RennFenster.ChaosIstAktiv || RennFenster.ChaosNachlaufAktiv); ++i)
+            warten(100);
+        QVERIFY2(!RennFenster.ChaosIstAktiv && !RennFenster.ChaosNachlaufAktiv,
+                 qPrintable(QStringLiteral("caution %1 %2 %3, heat %4 finished %5")
+                                .arg(RennFenster.ChaosIstAktiv).arg(RennFenster.ChaosNachlaufAktiv).arg(RennFenster.ChaosAktiv)
+                                .arg(Daten.ZAblauf).arg(Daten.RennFertig)));
         QVERIFY(Daten.StrafeAktiv[2]);
         stromPrüfen({false, true, false, true, true});
         QVERIFY(!Daten.SpurRelais[2]);

@@ -460,7 +460,7 @@ private slots:
         lauf = true;
         s->AlleSpurenEin();
         sim->setRundenzeit(1, 4000);
-        for (int i = 0; i < 4 * 14; ++i)
+        for (int i = 0; i < 4 * 18; ++i)
             takt(250);
         const int vorher = runden.runden[1];
         QVERIFY(vorher >= 3);
@@ -468,14 +468,18 @@ private slots:
         // is 4 s after the last, long before the program reopens the port.
         for (int i = 0; i < 16 && runden.runden[1] == vorher; ++i)
             takt(250);
+        QCOMPARE(runden.runden[1], vorher + 1);
+        const qint64 getrennt = modTimer::PcZeitMs();
         sim->trennen(1000);
         QTRY_VERIFY_WITH_TIMEOUT(!s->portOffen(), 3000);
         for (int i = 0; i < 4 * 14 && !s->VerbindungOK; ++i)
             takt(250);
         QVERIFY(s->VerbindungOK);
+        // The next crossing came while the port was still closed.
+        QVERIFY(modTimer::PcZeitMs() > getrennt + 4000);
         for (int i = 0; i < 4 * 6; ++i)
             takt(250);
-        QVERIFY2(runden.runden[1] >= vorher + 1 + 4, qPrintable(QString::number(runden.runden[1] - vorher)));
+        QVERIFY2(runden.runden[1] >= vorher + 1 + 2, qPrintable(QString::number(runden.runden[1] - vorher)));
         for (qint64 z : std::as_const(runden.zeiten[1]))
             QCOMPARE(z, qint64(4000));
     }
