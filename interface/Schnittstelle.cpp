@@ -373,7 +373,7 @@ void Schnittstelle::nachrichtBearbeiten(const Protokoll::Meldung &m, bool &herz,
         DauerHeartbeat = 0;
         herz = true;
         if (m.herzStempel)
-            stempelAbgleichen(*m.herzStempel);
+            stempelAbgleichen(*m.herzStempel, true);
     }
     // Lane impulse
     if (m.impulsMeldung) {
@@ -465,9 +465,13 @@ void Schnittstelle::AusstattungErwarten()
     m_ausstattungBisMs = modTimer::PcZeitMs() + kAusstattungFristMs;
 }
 
-qint64 Schnittstelle::stempelAbgleichen(qint64 roh)
+qint64 Schnittstelle::stempelAbgleichen(qint64 roh, bool herzschlag)
 {
-    const Uhrabgleich::Ergebnis e = m_uhr.stempel(roh, modTimer::PcZeitMs(), imLauf());
+    Uhrabgleich::Ergebnis e;
+    if (herzschlag)
+        m_uhr.herzschlag(roh, modTimer::PcZeitMs(), imLauf(), e);
+    else
+        e = m_uhr.stempel(roh, modTimer::PcZeitMs(), imLauf());
     QString text;
     switch (e.sprung) {
     case Uhrabgleich::Sprung::Keiner:

@@ -192,7 +192,7 @@ private:
     void lesen();
     void portFehler(int fehler);
     void nachrichtBearbeiten(const Protokoll::Meldung &m, bool &herz, bool &impuls);
-    qint64 stempelAbgleichen(qint64 roh);
+    qint64 stempelAbgleichen(qint64 roh, bool herzschlag = false);
     void impulsWeitergeben(int spur, qint64 zeitMs);
     bool ausgabe(const QString &text, bool loggen);
     void setStatus(int zeile, const QString &text);

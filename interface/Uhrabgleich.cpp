@@ -51,6 +51,19 @@ Uhrabgleich::Ergebnis Uhrabgleich::stempel(qint64 roh, qint64 pcMs, bool imLauf)
     return e;
 }
 
+void Uhrabgleich::herzschlag(qint64 roh, qint64 pcMs, bool imLauf, Ergebnis &e)
+{
+    if (!m_herzIstUhr) {
+        if (!m_letzter || m_neuVerbunden
+            || qAbs(roh + m_versatz - (*m_letzter + (pcMs - m_letzterPcMs))) > kUhrToleranzMs) {
+            e = Ergebnis{roh + m_versatz, Sprung::Keiner};
+            return;
+        }
+        m_herzIstUhr = true;
+    }
+    e = stempel(roh, pcMs, imLauf);
+}
+
 bool Uhrabgleich::impulsÜberSprung(int spur)
 {
     if (spur < 1 || spur > 8)
@@ -67,5 +80,6 @@ void Uhrabgleich::zurücksetzen()
     m_letzterRoh = 0;
     m_letzterPcMs = 0;
     m_neuVerbunden = false;
+    m_herzIstUhr = false;
     m_spurEpoche.fill(std::nullopt);
 }

@@ -25,6 +25,9 @@ public:
     };
     // A stamp `roh` received at `pcMs`; `imLauf`: a heat is in progress.
     Ergebnis stempel(qint64 roh, qint64 pcMs, bool imLauf);
+    // The number a heartbeat carries counts as a stamp only once it has
+    // been seen to follow the impulses' clock; until then it is ignored.
+    void herzschlag(qint64 roh, qint64 pcMs, bool imLauf, Ergebnis &e);
     // After `stempel` for an impulse of `spur`: true when the lane's last
     // impulse lies before a jump that was bridged by estimate, so the
     // time of this lap is not known exactly.
@@ -39,6 +42,7 @@ private:
     qint64 m_letzterRoh = 0;
     qint64 m_letzterPcMs = 0;
     bool m_neuVerbunden = false;
+    bool m_herzIstUhr = false;
     int m_epoche = 0;                  // counts the bridges by estimate
     std::array<std::optional<int>, 9> m_spurEpoche{};
 };

@@ -271,29 +271,37 @@ private slots:
     void uhrSprungImLauf_data()
     {
         // The track's own time v runs on; the interface reports f(v).
-        QTest::addColumn<qint64>("v0");       // time of the first crossing
-        QTest::addColumn<qint64>("modul");    // counter wraps here (0: restarts instead)
-        QTest::addColumn<bool>("herzschlagZuerst");
-        QTest::newRow("Neustart") << qint64(600000) << qint64(0) << false;
-        QTest::newRow("Neustart, Herzschlag zuerst") << qint64(600000) << qint64(0) << true;
-        QTest::newRow("32-Bit-Ueberlauf") << (Q_INT64_C(1) << 32) - 11500 << (Q_INT64_C(1) << 32) << false;
-        QTest::newRow("24-Bit-Ueberlauf") << (Q_INT64_C(1) << 24) - 11500 << (Q_INT64_C(1) << 24) << true;
+        QTest::addColumn<qint64>("v0");     // time of the first crossing
+        QTest::addColumn<qint64>("modul");  // counter wraps here (0: restarts instead, -1: no jump)
+        QTest::addColumn<int>("herz");      // heartbeats: 0 none, 1 with the clock, 2 with a running number
+        QTest::newRow("Neustart") << qint64(600000) << qint64(0) << 0;
+        QTest::newRow("Neustart, Herzschlag mit Uhr") << qint64(600000) << qint64(0) << 1;
+        QTest::newRow("Neustart, Herzschlag zaehlt") << qint64(600000) << qint64(0) << 2;
+        QTest::newRow("32-Bit-Ueberlauf") << (Q_INT64_C(1) << 32) - 11500 << (Q_INT64_C(1) << 32) << 0;
+        QTest::newRow("24-Bit-Ueberlauf, Herzschlag mit Uhr") << (Q_INT64_C(1) << 24) - 11500 << (Q_INT64_C(1) << 24) << 1;
+        QTest::newRow("kein Sprung, Herzschlag zaehlt") << qint64(600000) << qint64(-1) << 2;
     }
     void uhrSprungImLauf()
     {
         QFETCH(qint64, v0);
         QFETCH(qint64, modul);
-        QFETCH(bool, herzschlagZuerst);
+        QFETCH(int, herz);
         s->laufAktiv = [] { return true; };
         frmA.ComLog = true;
         // Crossings every 2 s, lanes 1 and 2 in turn; the jump comes
         // between the 6th and the 7th.
         const qint64 sprung = v0 + 2000 * 6 - 500;
-        auto roh = [&](qint64 v) { return modul ? v % modul : (v < sprung ? v : v - sprung + 1500); };
+        auto roh = [&](qint64 v) {
+            if (modul > 0)
+                return v % modul;
+            return modul < 0 || v < sprung ? v : v - sprung + 1500;
+        };
         for (int i = 0; i < 12; ++i) {
             const qint64 v = v0 + 2000 * i;
-            if (i == 6 && herzschlagZuerst)
+            if (herz == 1 && i > 0)
                 s->empfangen("H:0" + QByteArray::number(roh(v), 16).toUpper() + ";");
+            if (herz == 2)
+                s->empfangen("H:0" + QByteArray::number(i + 1, 16).toUpper() + ";");
             s->empfangen("S" + QByteArray::number(1 + i % 2) + ":" + QByteArray::number(roh(v), 16).toUpper() + ";");
             modTimer::TestUhrVorrücken(2000);
         }
@@ -308,11 +316,13 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString comlog = QString::fromLatin1(f.readAll());
         const QString meldung = modul ? QStringLiteral("berlauf der Schnittstellenuhr") : QStringLiteral("sprang zur");
-        QCOMPARE(fehler.count(meldung), 1);
-        QCOMPARE(comlog.count(meldung), 1);
+        const int sprünge = modul < 0 ? 0 : 1;
+        QCOMPARE(fehler.count(meldung), sprünge);
+        QCOMPARE(comlog.count(meldung), sprünge);
+        QVERIFY2(modul >= 0 || !fehler.contains(QStringLiteral("Schnittstellenuhr")), qPrintable(fehler));
         // The first lap of each lane across a restart is flagged, no other;
         // a wrap is bridged exactly.
-        QCOMPARE(fehler.count(QStringLiteral("nur geschätzt")), modul ? 0 : 2);
+        QCOMPARE(fehler.count(QStringLiteral("nur geschätzt")), modul == 0 ? 2 : 0);
     }
 
     void comLog()
