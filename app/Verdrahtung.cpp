@@ -3,6 +3,7 @@
 // shell
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
+#include "shell/Fahrstrom.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/fenster/frmEinstellung.h"
 #include "shell/fenster/frmMeldung.h"
@@ -292,8 +293,14 @@ void schnittstelleAnbindung()
     com.laufAktiv = laufAktiv;
     com.meldungZeigen = [](const QString &text) { frmMeldung::zeigen(text, 2000); };
     com.bootFensterSichtbar = [] { return frmA.ProgrammBoot; };
+    // The caution and bypass switches live in the race state only.
+    com.chaosExternSetzen = [](bool an) { Daten.ChaosExternAktiv = an; };
+    com.chaosExternAktiv = [] { return Daten.ChaosExternAktiv; };
+    com.ueberbrueckungSetzen = [](bool an) { Daten.UeberbrueckungAktiv = an; };
+    com.ueberbrueckungAktiv = [] { return Daten.UeberbrueckungAktiv; };
 
-    // The race engine switches power and lamps through the interface.
+    // The race engine switches power and lamps through the interface; the
+    // wanted state is the one record shell/Fahrstrom.h that both read.
     Bahn.SpurEin = [](int spur) { frmCom().SpurEin(spur); };
     Bahn.SpurAus = [](int spur) { frmCom().SpurAus(spur); };
     Bahn.AmpelEin = [](int lampe) { frmCom().AmpelEin(lampe); };
@@ -317,6 +324,7 @@ void schnittstelleAnbindung()
     a.SchnittstellenTimerStarten = [] { frmCom().ÜberwachungStarten(); };
     a.SpurRelais8Löschen = [] { Daten.SpurRelais[8] = false; };
     a.DatenSchnittstelleÖffnen = [] { frmCom().DatenSchnittstelleÖffnen(); };
+    a.SpurRelais8Löschen = [] { Fahrstrom().spur[8] = false; };
     a.AlleSpurenEin = [] { alleSpuren(true); };
     a.AlleSpurenAus = [] { alleSpuren(false); };
     a.SpurStromFenster = spurstromFenster;

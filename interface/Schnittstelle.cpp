@@ -2,130 +2,20 @@
 #include "shell/ShellAnbindung.h"
 #include "shell/katalog/Zusatztexte.h"
 
-#include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
+#include "shell/Fahrstrom.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 #include "shell/modTimer.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QHash>
-#include <QLocale>
 #include <QPointer>
 #include <QSerialPort>
-#include <QTime>
 
 namespace {
 const QString kTag = QStringLiteral("frmCom.");
-constexpr int kMaxMeldungen = 20;
-constexpr int kMaxHexStellen = 15;      // 60 bits: no overflow of qint64
-constexpr qint64 kUhrToleranzMs = 2000; // interface clock vs. PC clock after a reconnection
-
-int hexWert(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Digit "0".."8" right after the first occurrence of `marke`; -1 otherwise.
-int zifferNach(const QByteArray &m, const char *marke)
-{
-    const int p = m.indexOf(marke);
-    if (p < 0)
-        return -1;
-    const int i = p + int(qstrlen(marke));
-    if (i >= m.size())
-        return -1;
-    const char c = m.at(i);
-    return (c >= '0' && c <= '8') ? c - '0' : -1;
-}
-
-QString zahl000(double wert)
-{
-    QLocale loc = QLocale::system();
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(wert, 'f', 3);
-}
+constexpr qint64 kAusstattungFristMs = 5000; // answer to "GI;"
 } // namespace
-
-// ---------------------------------------------------------------- errors
-
-namespace SchnittstellenFehler {
-namespace {
-struct Eintrag {
-    qint64 letztesMs = 0;
-    int ausgelassen = 0;
-};
-QHash<QString, Eintrag> &liste()
-{
-    static QHash<QString, Eintrag> h;
-    return h;
-}
-} // namespace
-
-void melden(const QString &tag, const QString &text, int nummer)
-{
-    const QString schlüssel = tag + QLatin1Char('|') + QString::number(nummer);
-    const qint64 jetzt = modTimer::PcZeitMs();
-    auto &h = liste();
-    auto it = h.find(schlüssel);
-    if (it != h.end() && jetzt - it->letztesMs < 10000) {
-        ++it->ausgelassen;
-        return;
-    }
-    QString zusatz;
-    if (it != h.end() && it->ausgelassen > 0)
-        zusatz = QStringLiteral(" (%1 weitere seit der letzten Meldung)").arg(it->ausgelassen);
-    h[schlüssel] = Eintrag{jetzt, 0};
-    modError::melden(tag, text + zusatz, nummer);
-}
-
-void zurücksetzen()
-{
-    liste().clear();
-}
-} // namespace SchnittstellenFehler
-
-// ---------------------------------------------------------------- decoding
-
-bool ImpulsLesen(const QByteArray &m, int &spur, qint64 &zeitMs)
-{
-    // The impulse is the tail of the message: S, lane, one character, hex digits, ";".
-    if (m.size() < 5 || !m.endsWith(';'))
-        return false;
-    int ende = m.size() - 1; // position of ";"
-    int anfang = ende;
-    while (anfang > 0 && hexWert(m.at(anfang - 1)) >= 0 && ende - anfang < kMaxHexStellen + 1)
-        --anfang;
-    // anfang: first hex digit; at least one needed.  The skipped character
-    // sits before it and may itself be a hex digit ("S12345;" reads lane 1,
-    // skips "2", stamp 0x345), so try the split points from the left.
-    for (int erste = anfang; erste < ende; ++erste) {
-        const int s = erste - 3; // "S" lane x
-        if (s < 0)
-            continue;
-        if (m.at(s) != 'S')
-            continue;
-        const char z = m.at(s + 1);
-        if (z < '1' || z > '8')
-            continue;
-        if (m.at(s + 2) == ';')
-            continue;
-        if (ende - erste > kMaxHexStellen)
-            continue;
-        qint64 wert = 0;
-        for (int i = erste; i < ende; ++i)
-            wert = wert * 16 + hexWert(m.at(i));
-        spur = z - '0';
-        zeitMs = wert;
-        return true;
-    }
-    return false;
-}
 
 // ---------------------------------------------------------------- set-up
 
@@ -137,13 +27,13 @@ Schnittstelle::Schnittstelle(QObject *parent) : QObject(parent)
     m_überwachung = new ZkTimer(this);
     m_überwachung->setInterval(1000);
     connect(m_überwachung, &ZkTimer::timeout, this, [this] { sicher(kTag + QStringLiteral("TimeOut "), [this] { TimeOutTakt(); }); });
+    m_datenPort = new Datenport(this);
+    m_relais.senden = [this](const QString &befehl) { return ComAusgabe(befehl); };
 }
 
 Schnittstelle::~Schnittstelle()
 {
     portSchließen();
-    if (m_datenPort)
-        m_datenPort->close();
 }
 
 Schnittstelle &Schnittstelle::instanz()
@@ -160,6 +50,21 @@ void Schnittstelle::setStatus(int zeile, const QString &text)
     emit statusGeaendert();
 }
 
+bool Schnittstelle::imLauf() const
+{
+    return laufAktiv && laufAktiv();
+}
+
+bool Schnittstelle::chaosExtern() const
+{
+    return chaosExternAktiv && chaosExternAktiv();
+}
+
+bool Schnittstelle::ueberbrueckung() const
+{
+    return ueberbrueckungAktiv && ueberbrueckungAktiv();
+}
+
 // ---------------------------------------------------------------- relays
 
 int Schnittstelle::relaisAnzahl() const
@@ -172,7 +77,7 @@ void Schnittstelle::SpurEin(int spur)
 {
     if (spur < 1 || spur > 8)
         return;
-    m_spurWunsch[spur] = true;
+    Fahrstrom().spur[size_t(spur)] = true;
     SpurRelais();
 }
 
@@ -180,21 +85,21 @@ void Schnittstelle::SpurAus(int spur)
 {
     if (spur < 1 || spur > 8)
         return;
-    m_spurWunsch[spur] = false;
+    Fahrstrom().spur[size_t(spur)] = false;
     SpurRelais();
 }
 
 void Schnittstelle::AlleSpurenEin()
 {
     for (int i = 1; i <= relaisAnzahl(); ++i)
-        m_spurWunsch[i] = true;
+        Fahrstrom().spur[size_t(i)] = true;
     SpurRelais();
 }
 
 void Schnittstelle::AlleSpurenAus()
 {
     for (int i = 1; i <= relaisAnzahl(); ++i)
-        m_spurWunsch[i] = false;
+        Fahrstrom().spur[size_t(i)] = false;
     SpurRelais();
 }
 
@@ -202,7 +107,7 @@ void Schnittstelle::AmpelEin(int lampe)
 {
     if (lampe < 1 || lampe > 5)
         return;
-    m_ampelWunsch[lampe] = true;
+    Fahrstrom().ampel[size_t(lampe)] = true;
     AmpelRelais();
 }
 
@@ -210,96 +115,51 @@ void Schnittstelle::AmpelAus(int lampe)
 {
     if (lampe < 1 || lampe > 5)
         return;
-    m_ampelWunsch[lampe] = false;
+    Fahrstrom().ampel[size_t(lampe)] = false;
     AmpelRelais();
 }
 
 void Schnittstelle::AlleAmpelnEin()
 {
     for (int i = 1; i <= 5; ++i)
-        m_ampelWunsch[i] = true;
+        Fahrstrom().ampel[size_t(i)] = true;
     AmpelRelais();
 }
 
 void Schnittstelle::AlleAmpelnAus()
 {
     for (int i = 1; i <= 5; ++i)
-        m_ampelWunsch[i] = false;
+        Fahrstrom().ampel[size_t(i)] = false;
     AmpelRelais();
 }
 
 void Schnittstelle::SpurRelais()
 {
-    bool gesendet = false;
-    auto relais = [&](int i) {
-        const bool w = m_spurWunsch[i];
-        if (m_spurGesendet[i] != w) {
-            const QString befehl = QStringLiteral("B%1%2;").arg(i).arg(w ? 1 : 0);
-            if (ComAusgabe(befehl)) {
-                m_spurGesendet[i] = w;
-                gesendet = true;
-            }
-        }
-        m_spurRelais[i] = w;
-    };
-    const int r = relaisAnzahl();
-    for (int i = 1; i <= r; ++i)
-        relais(i);
-    if (frmA.BatterieUmschaltung && r < 8)
-        relais(8);
-    for (int i = r + 1; i <= 8; ++i)
-        m_spurRelais[i] = m_spurWunsch[i];
-    if (gesendet && frmA.eaTest)
+    if (m_relais.spurenSenden(relaisAnzahl(), frmA.BatterieUmschaltung) && frmA.eaTest)
         emit spurRelaisGesendet();
 }
 
 void Schnittstelle::AmpelRelais()
 {
-    bool gesendet = false;
-    for (int i = 1; i <= 5; ++i) {
-        const bool w = m_ampelWunsch[i];
-        if (m_ampelGesendet[i] != w) {
-            if (ComAusgabe(QStringLiteral("A%1%2;").arg(i).arg(w ? 1 : 0))) {
-                m_ampelGesendet[i] = w;
-                gesendet = true;
-            }
-        }
-        m_ampelLampe[i] = w;
-    }
-    if (gesendet && frmA.eaTest)
+    if (m_relais.ampelnSenden() && frmA.eaTest)
         emit ampelRelaisGesendet();
 }
 
 bool Schnittstelle::SpurRelais(int spur) const
 {
-    return spur >= 1 && spur <= 8 && m_spurRelais[spur];
+    return spur >= 1 && spur <= 8 && Fahrstrom().spur[size_t(spur)];
 }
 
 bool Schnittstelle::AmpelLampe(int lampe) const
 {
-    return lampe >= 1 && lampe <= 5 && m_ampelLampe[lampe];
-}
-
-void Schnittstelle::sendeZustandVergessen()
-{
-    m_spurGesendet.fill(std::nullopt);
-    m_ampelGesendet.fill(std::nullopt);
+    return lampe >= 1 && lampe <= 5 && Fahrstrom().ampel[size_t(lampe)];
 }
 
 void Schnittstelle::BatterieRelaisErneuern()
 {
     if (!frmA.BatterieUmschaltung)
         return;
-    m_spurWunsch[8] = false;
-    m_spurRelais[8] = false;
-    if (VerbindungOK)
-        m_spurGesendet[8] = false;
-    if (frmA.Batterie) {
-        m_spurWunsch[8] = true;
-        m_spurRelais[8] = true;
-        if (ComAusgabe(QStringLiteral("B81;")))
-            m_spurGesendet[8] = true;
-    }
+    m_relais.batterieErneuern(VerbindungOK, frmA.Batterie);
 }
 
 void Schnittstelle::ResetIE()
@@ -311,9 +171,7 @@ void Schnittstelle::ResetIE()
     comInString.clear();
     DatenString.clear();
     // A new heat: the interface clock may start again from zero.
-    m_letzterStempel.reset();
-    m_zeitVersatz = 0;
-    m_neuVerbunden = false;
+    m_uhr.zurücksetzen();
 }
 
 // ---------------------------------------------------------------- sending
@@ -347,16 +205,7 @@ bool Schnittstelle::ComSucheAusgabe(const QString &text)
     return ausgabe(text, false);
 }
 
-// ---------------------------------------------------------------- ports
-
-static void portEinstellen(QSerialPort *p)
-{
-    p->setBaudRate(QSerialPort::Baud9600);
-    p->setParity(QSerialPort::NoParity);
-    p->setDataBits(QSerialPort::Data8);
-    p->setStopBits(QSerialPort::OneStop);
-    p->setFlowControl(QSerialPort::NoFlowControl);
-}
+// ---------------------------------------------------------------- interface port
 
 bool Schnittstelle::PortTest(int port)
 {
@@ -381,11 +230,21 @@ bool Schnittstelle::PortTest(int port)
         if (p == m_port)
             portFehler(int(e));
     });
-    portEinstellen(p);
-    p->clear();
+    PortEinstellen(p);
+    if (imLauf()) {
+        // Reopened in mid-heat: what the interface sent meanwhile waits in
+        // the port and is taken with its own stamps; nothing is thrown away.
+        if (p->bytesAvailable() > 0)
+            QMetaObject::invokeMethod(this, [this, p] {
+                if (p == m_port)
+                    sicher(kTag + QStringLiteral("MSComm1_OnComm "), [this] { lesen(); });
+            }, Qt::QueuedConnection);
+    } else {
+        p->clear();
+        comInString.clear();
+    }
     m_offenNr = port;
-    comInString.clear();
-    m_neuVerbunden = true;
+    m_uhr.neuVerbunden();
     return true;
 }
 
@@ -438,158 +297,6 @@ void Schnittstelle::portFehler(int fehler)
         emit verbindungGeaendert(false);
 }
 
-bool Schnittstelle::PortTest2(int port)
-{
-    if (port < 1 || port > 10)
-        return false;
-    if (!m_datenPort) {
-        m_datenPort = new QSerialPort(this);
-        // The display sends nothing; reading only tells when it went away.
-        connect(m_datenPort, &QSerialPort::readyRead, this, [this] { m_datenPort->readAll(); });
-        connect(m_datenPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-            if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError || !m_datenPort->isOpen())
-                return;
-            SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelle "),
-                                         QStringLiteral("Datenschnittstelle unterbrochen: ") + m_datenPort->errorString(), 101);
-            m_datenOffenNr = 0;
-            QMetaObject::invokeMethod(this, [this] { m_datenPort->close(); }, Qt::QueuedConnection);
-        });
-    }
-    if (m_datenPort->isOpen())
-        m_datenPort->close();
-    m_datenOffenNr = 0;
-    m_datenPort->setPortName(PortPfad(port));
-    if (!m_datenPort->open(QIODevice::ReadWrite)) {
-        m_datenPort->close();
-        return false;
-    }
-    portEinstellen(m_datenPort);
-    m_datenOffenNr = port;
-    return true;
-}
-
-bool Schnittstelle::datenPortOffen() const
-{
-    return m_datenPort && m_datenPort->isOpen() && m_datenOffenNr != 0;
-}
-
-// ---------------------------------------------------------------- search
-
-void Schnittstelle::ProgrammStart()
-{
-    ÜberwachungStarten();
-    if (!frmA.DemoVersion)
-        SucheStarten();
-}
-
-void Schnittstelle::ÜberwachungStarten()
-{
-    if (!m_überwachung->isActive())
-        m_überwachung->start();
-}
-
-void Schnittstelle::TimeOutTakt()
-{
-    ++TimeOut;
-    if (TimeOut == 5 && !frmA.DemoVersion)
-        SucheStarten();
-}
-
-bool Schnittstelle::sucheLäuft() const
-{
-    return m_timer1->isActive();
-}
-
-void Schnittstelle::SucheStarten()
-{
-    statusZeile[1] = modT::text(11);
-    statusZeile[2] = modT::text(12);
-    statusZeile[3].clear();
-    statusZeile[4].clear();
-    com_z1 = com_z2 = 0;
-    portzaehler = 1;
-    const bool war = VerbindungOK;
-    VerbindungOK = false;
-    if (war)
-        emit verbindungGeaendert(false);
-    m_timer1->start();
-    emit statusGeaendert();
-    emit fensterSichtbar(true);
-}
-
-void Schnittstelle::SucheAbbrechen()
-{
-    m_timer1->stop();
-    portSchließen();
-    const bool war = VerbindungOK;
-    VerbindungOK = false;
-    if (war)
-        emit verbindungGeaendert(false);
-    // As after a fresh load of the window: the supervision counts from zero.
-    TimeOut = 0;
-    emit fensterSichtbar(false);
-    emit verbindenKnopfSichtbar(true);
-}
-
-void Schnittstelle::Timer1_Timer()
-{
-    ++com_z1;
-    if (portzaehler == 1 && frmA.parDatenAufCom == 1 && !datenPortOffen())
-        DatenSchnittstelleÖffnen();
-    if (com_z1 >= 2 && portzaehler < 6 && !VerbindungOK) {
-        ++portzaehler;
-        com_z1 = 0;
-        if (portzaehler == 5)
-            portzaehler = 1;
-    }
-    if (portzaehler > 0 && portzaehler < 5 && !VerbindungOK) {
-        setStatus(1, QStringLiteral("COM%1 ").arg(portzaehler) + modT::text(174));
-        if (PortTest(portzaehler)) {
-            ComPortNr = portzaehler;
-            setStatus(2, QStringLiteral("COM%1 ").arg(portzaehler) + modT::text(66));
-            ComSucheAusgabe(QStringLiteral("RESET;"));
-            PortVorhanden[portzaehler] = true;
-        }
-    }
-    if (VerbindungOK) {
-        emit verbindenKnopfSichtbar(false);
-        ++com_z2;
-        const bool lauf = laufAktiv && laufAktiv();
-        switch (com_z2) {
-        case 1:
-            ComAusgabe(QStringLiteral("GI;"));
-            break;
-        case 2:
-            if (lauf) {
-                // Reconnected in mid-heat: restore what the race wants.
-                SpurRelais();
-                AmpelRelais();
-            } else {
-                AlleSpurenEin();
-            }
-            break;
-        case 3:
-            if (lauf)
-                break;
-            if (!frmA.parFahrstromDauerndEin)
-                AlleSpurenAus();
-            AlleAmpelnEin();
-            break;
-        case 4:
-            if (lauf)
-                break;
-            AlleAmpelnAus();
-            break;
-        default:
-            if (com_z2 >= 5 && !(bootFensterSichtbar && bootFensterSichtbar())) {
-                m_timer1->stop();
-                emit fensterSichtbar(false);
-            }
-            break;
-        }
-    }
-}
-
 // ---------------------------------------------------------------- receiving
 
 void Schnittstelle::lesen()
@@ -608,21 +315,14 @@ void Schnittstelle::empfangen(const QByteArray &chunk)
         ComLogSpeichern(QStringLiteral("Com%1 Eingang: '%2'").arg(m_offenNr).arg(QString::fromLatin1(chunk)));
     comInString += chunk;
 
-    QList<QByteArray> meldungen;
-    while (meldungen.size() < kMaxMeldungen) {
-        const int p = comInString.indexOf(';');
-        if (p < 0)
-            break;
-        meldungen << comInString.left(p + 1);
-        comInString.remove(0, p + 1);
-    }
+    const QList<Protokoll::Meldung> meldungen = Protokoll::Zerlegen(comInString, frmA.AnzahlSpuren);
     // A buffer without any ";" that keeps growing is line noise: keep only
     // its tail, long enough for any real message.
     if (comInString.size() > 4096 && comInString.indexOf(';') < 0)
         comInString = comInString.right(64);
 
     bool letzteHerz = false, letzteImpuls = false, irgendeinHerz = false;
-    for (const QByteArray &m : std::as_const(meldungen)) {
+    for (const Protokoll::Meldung &m : meldungen) {
         bool herz = false, impuls = false;
         sicher(kTag + QStringLiteral("MSComm1_OnComm "), [&] { nachrichtBearbeiten(m, herz, impuls); });
         letzteHerz = herz;
@@ -648,132 +348,162 @@ void Schnittstelle::empfangen(const QByteArray &chunk)
     }
 }
 
-void Schnittstelle::nachrichtBearbeiten(const QByteArray &m, bool &herz, bool &impuls)
+void Schnittstelle::nachrichtBearbeiten(const Protokoll::Meldung &m, bool &herz, bool &impuls)
 {
-    DatenString = m;
+    DatenString = m.text;
     if (frmA.ComLog)
-        ComLogSpeichern(QStringLiteral("Com%1  Befehl: '%2'").arg(m_offenNr).arg(QString::fromLatin1(m)));
+        ComLogSpeichern(QStringLiteral("Com%1  Befehl: '%2'").arg(m_offenNr).arg(QString::fromLatin1(m.text)));
+    const auto verworfen = [&](const QString &text, int nummer) {
+        SchnittstellenFehler::melden(kTag + QStringLiteral("MSComm1_OnComm "), text, nummer);
+        if (frmA.ComLog)
+            ComLogSpeichern(text);
+    };
 
     // Answer
-    if (!VerbindungOK && (m.contains("OK;") || (m.contains("H:") && m.contains(';')))) {
+    if (!VerbindungOK && m.antwort) {
         VerbindungOK = true;
         // What the interface holds now is unknown ("RESET;", a new device):
         // the next SpurRelais/AmpelRelais sends the whole wanted state.
-        sendeZustandVergessen();
+        m_relais.gesendetVergessen();
         setStatus(2, modT::text(175) + QLatin1Char(' ') + QString::number(portzaehler));
         emit verbindungGeaendert(true);
     }
-    // Heartbeat (its number is not used)
-    if (m.contains("H:")) {
+    // Heartbeat: its stamp keeps the interface clock under watch.
+    if (m.herzschlag) {
         DauerHeartbeat = 0;
         herz = true;
+        if (m.herzStempel)
+            stempelAbgleichen(*m.herzStempel, true);
     }
     // Lane impulse
-    if (m.contains('S')) {
-        int spur = 0;
-        qint64 zeit = 0;
-        if (!ImpulsLesen(m, spur, zeit)) {
-            SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "),
-                                         QStringLiteral("Meldung verworfen: '%1'").arg(QString::fromLatin1(m.toPercentEncoding(" :;=")).left(40)), 1);
-        } else if (spur > frmA.AnzahlSpuren) {
-            SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "),
-                                         QStringLiteral("Impuls der Spur %1 verworfen (nur %2 Spuren)").arg(spur).arg(frmA.AnzahlSpuren), 2);
-        } else {
+    if (m.impulsMeldung) {
+        if (m.impuls) {
             impuls = true;
-            impulsWeitergeben(spur, zeit);
+            impulsWeitergeben(m.spur, m.zeitMs);
+        } else if (m.spurZuHoch) {
+            SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "),
+                                         QStringLiteral("Impuls der Spur %1 verworfen (nur %2 Spuren)").arg(m.spur).arg(frmA.AnzahlSpuren), 2);
+        } else {
+            SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "),
+                                         QStringLiteral("Meldung verworfen: '%1'").arg(QString::fromLatin1(m.text.toPercentEncoding(" :;=")).left(40)), 1);
         }
     }
-    // External caution
-    if (m.contains('C') && !herz && !impuls
-        && (!m.contains("BR=") || (m.size() < 4 && !m.contains('S') && !m.contains("H:")))) {
-        const int p = m.indexOf('C');
-        const char c = p + 1 < m.size() ? m.at(p + 1) : '\0';
-        const bool messen = messenAktiv && messenAktiv();
-        if (c == '0') {
-            comChaos = false;
-            // The race window ends its caution whenever the external one was on.
-            if (ChaosExternAktiv) {
-                if (chaosAus)
-                    chaosAus();
-                if (!messen && meldungZeigen)
-                    meldungZeigen(textOder(zusatztext::txtChaosExternAus, "Chaos EXTERN ist AUS"));
-            }
-            ChaosExternAktiv = false;
-        } else if (c == '1') {
-            if (!(startAblaufAktiv && startAblaufAktiv())) {
-                if (chaosEin)
-                    chaosEin();
-                comChaos = true;
-                ChaosExternAktiv = true;
-                if (!messen && meldungZeigen)
-                    meldungZeigen(textOder(zusatztext::txtChaosExternEin, "Chaos EXTERN ist EIN"));
-            }
+    // External caution (never from an impulse message, see Protokoll)
+    const bool messen = messenAktiv && messenAktiv();
+    if (m.chaos == 0) {
+        comChaos = false;
+        // The race window ends its caution whenever the external one was on.
+        if (chaosExtern()) {
+            if (chaosAus)
+                chaosAus();
+            if (!messen && meldungZeigen)
+                meldungZeigen(textOder(zusatztext::txtChaosExternAus, "Chaos EXTERN ist AUS"));
+            if (chaosExternSetzen)
+                chaosExternSetzen(false);
+        }
+    } else if (m.chaos == 1) {
+        if (!(startAblaufAktiv && startAblaufAktiv())) {
+            if (chaosEin)
+                chaosEin();
+            comChaos = true;
+            if (chaosExternSetzen)
+                chaosExternSetzen(true);
+            if (!messen && meldungZeigen)
+                meldungZeigen(textOder(zusatztext::txtChaosExternEin, "Chaos EXTERN ist EIN"));
         }
     }
     // Bypass
-    if (m.contains('X') && (m.size() < 4 || m.contains("BR="))) {
-        const int p = m.indexOf('X');
-        const char c = p + 1 < m.size() ? m.at(p + 1) : '\0';
-        if (c == '0') {
-            comBrücke = false;
-            if (UeberbrueckungAktiv && meldungZeigen)
-                meldungZeigen(textOder(zusatztext::txtUeberbrueckungAus, "Überbrückung ist AUS"));
-            const bool war = UeberbrueckungAktiv;
-            UeberbrueckungAktiv = false;
-            if (war)
-                emit ueberbrueckungGeaendert(false);
-        } else if (c == '1') {
-            comBrücke = true;
-            const bool war = UeberbrueckungAktiv;
-            UeberbrueckungAktiv = true;
-            if (meldungZeigen)
-                meldungZeigen(textOder(zusatztext::txtUeberbrueckungEin, "Überbrückung ist EIN"));
-            if (!war)
-                emit ueberbrueckungGeaendert(true);
+    if (m.brücke == 0) {
+        comBrücke = false;
+        const bool war = ueberbrueckung();
+        if (war && meldungZeigen)
+            meldungZeigen(textOder(zusatztext::txtUeberbrueckungAus, "Überbrückung ist AUS"));
+        if (war) {
+            if (ueberbrueckungSetzen)
+                ueberbrueckungSetzen(false);
+            emit ueberbrueckungGeaendert(false);
+        }
+    } else if (m.brücke == 1) {
+        comBrücke = true;
+        const bool war = ueberbrueckung();
+        if (ueberbrueckungSetzen)
+            ueberbrueckungSetzen(true);
+        if (meldungZeigen)
+            meldungZeigen(textOder(zusatztext::txtUeberbrueckungEin, "Überbrückung ist EIN"));
+        if (!war)
+            emit ueberbrueckungGeaendert(true);
+    }
+    // Inputs and relays: only the answer to the program's own "GI;".
+    if (m.hatEingänge || m.hatRelais) {
+        const bool erwartet = m_ausstattungBisMs >= 0 && modTimer::PcZeitMs() <= m_ausstattungBisMs;
+        if (!erwartet) {
+            verworfen(QStringLiteral("IN=/BR= ohne Anfrage ignoriert: '%1'")
+                          .arg(QString::fromLatin1(m.text.toPercentEncoding(" :;=")).left(40)), 7);
+            return;
         }
     }
-    // Inputs and relays of the interface
-    if (m.contains("IN=")) {
-        const int n = zifferNach(m, "IN=");
-        if (n >= 0) {
-            AnzahlSpureingänge = n;
-            setStatus(3, modT::text(176) + QStringLiteral(" :") + QString::number(n));
+    if (m.hatEingänge) {
+        if (m.eingänge >= 0) {
+            AnzahlSpureingänge = m.eingänge;
+            setStatus(3, modT::text(176) + QStringLiteral(" :") + QString::number(m.eingänge));
         } else {
             SchnittstellenFehler::melden(kTag + QStringLiteral("MSComm1_OnComm "), QStringLiteral("IN= ohne Ziffer 0-8"), 3);
         }
     }
-    if (m.contains("BR=")) {
-        const int n = zifferNach(m, "BR=");
-        if (n >= 0) {
-            AnzahlBahnrelais = n;
-            setStatus(4, modT::text(177) + QStringLiteral(" :") + QString::number(n));
+    if (m.hatRelais) {
+        if (m.relais >= 0) {
+            AnzahlBahnrelais = m.relais;
+            setStatus(4, modT::text(177) + QStringLiteral(" :") + QString::number(m.relais));
         } else {
             SchnittstellenFehler::melden(kTag + QStringLiteral("MSComm1_OnComm "), QStringLiteral("BR= ohne Ziffer 0-8"), 4);
         }
     }
 }
 
+void Schnittstelle::AusstattungErwarten()
+{
+    m_ausstattungBisMs = modTimer::PcZeitMs() + kAusstattungFristMs;
+}
+
+qint64 Schnittstelle::stempelAbgleichen(qint64 roh, bool herzschlag)
+{
+    Uhrabgleich::Ergebnis e;
+    if (herzschlag)
+        m_uhr.herzschlag(roh, modTimer::PcZeitMs(), imLauf(), e);
+    else
+        e = m_uhr.stempel(roh, modTimer::PcZeitMs(), imLauf());
+    QString text;
+    switch (e.sprung) {
+    case Uhrabgleich::Sprung::Keiner:
+        break;
+    case Uhrabgleich::Sprung::Überlauf:
+        text = QStringLiteral("Zählerüberlauf der Schnittstellenuhr überbrückt (Stempel %1)").arg(roh);
+        break;
+    case Uhrabgleich::Sprung::Neustart:
+        text = QStringLiteral("Uhr der Schnittstelle sprang zurück (Stempel %1), mit der PC-Uhr überbrückt").arg(roh);
+        break;
+    case Uhrabgleich::Sprung::Neuverbindung:
+        text = QStringLiteral("Uhr der Schnittstelle nach Neuverbindung angeglichen");
+        break;
+    }
+    if (!text.isEmpty()) {
+        modError::melden(kTag + QStringLiteral("SpurImpuls "), text, 5);
+        if (frmA.ComLog)
+            ComLogSpeichern(text);
+    }
+    return e.zeitMs;
+}
+
 void Schnittstelle::impulsWeitergeben(int spur, qint64 roh)
 {
-    const qint64 jetztPc = modTimer::PcZeitMs();
-    qint64 zeit = roh + m_zeitVersatz;
-    if (m_neuVerbunden) {
-        m_neuVerbunden = false;
-        if (m_letzterStempel) {
-            // After a reconnection the interface clock may have started
-            // again.  Keep the time base continuous, so that the lanes'
-            // last crossings stay valid references and laps count again.
-            const qint64 erwartet = *m_letzterStempel + (jetztPc - m_letzterStempelPcMs);
-            if (qAbs(zeit - erwartet) > kUhrToleranzMs) {
-                m_zeitVersatz = erwartet - roh;
-                zeit = erwartet;
-                SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "),
-                                             QStringLiteral("Uhr der Schnittstelle nach Neuverbindung angeglichen"), 5);
-            }
-        }
+    const qint64 zeit = stempelAbgleichen(roh);
+    if (m_uhr.impulsÜberSprung(spur)) {
+        // The lap is counted; its time spans the jump and is an estimate.
+        const QString text = QStringLiteral("Spur %1: Rundenzeit über den Sprung der Schnittstellenuhr nur geschätzt").arg(spur);
+        modError::melden(kTag + QStringLiteral("SpurImpuls "), text, 8);
+        if (frmA.ComLog)
+            ComLogSpeichern(text);
     }
-    m_letzterStempel = zeit;
-    m_letzterStempelPcMs = jetztPc;
     if (impulsEmpfänger)
         impulsEmpfänger(spur, zeit);
 }
@@ -791,21 +521,17 @@ void Schnittstelle::DatenSchnittstelleSchreiben(const QString &text)
 {
     if (DatenPortNr == 0)
         return;
-    if (!datenPortOffen() || m_datenOffenNr != frmA.parRes1) {
-        // Not open, or closed after a fault: open it again.
-        if (!PortTest2(frmA.parRes1)) {
-            SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelleSchreiben "),
-                                         QStringLiteral("Datenschnittstelle COM%1 nicht offen").arg(frmA.parRes1), 6);
-            return;
-        }
-    }
-    const QByteArray daten = text.toLatin1();
-    if (m_datenPort->write(daten) != daten.size()) {
-        SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelleSchreiben "), m_datenPort->errorString(),
-                                     int(m_datenPort->error()));
-        m_datenPort->close();
-        m_datenOffenNr = 0;
-    }
+    m_datenPort->schreiben(frmA.parRes1, text);
+}
+
+bool Schnittstelle::PortTest2(int port)
+{
+    return m_datenPort->öffnen(port);
+}
+
+bool Schnittstelle::datenPortOffen() const
+{
+    return m_datenPort->offen();
 }
 
 void Schnittstelle::DatenPortsTesten()
@@ -815,57 +541,7 @@ void Schnittstelle::DatenPortsTesten()
     for (int i = 1; i <= 10; ++i)
         PortVorhanden[i] = PortTest2(i);
     // Testing leaves no port open by chance: only the configured one.
-    if (m_datenPort)
-        m_datenPort->close();
-    m_datenOffenNr = 0;
+    m_datenPort->schließen();
     if (DatenPortNr >= 1)
         PortTest2(DatenPortNr);
-}
-
-QString Schnittstelle::DatenResetText(int anzahlSpuren)
-{
-    QString t = QStringLiteral("BRZ:0;BRF: ;BRS:0;");
-    for (int i = 1; i <= anzahlSpuren; ++i)
-        t += QStringLiteral("AR%1:0;RZ%1:%2;F%1: ;").arg(i).arg(zahl000(0));
-    return t;
-}
-
-QString Schnittstelle::DatenRennText(double bestzeit, int bestSpur, const QString &bestFahrer,
-                                     const QList<DatenSpur> &spuren)
-{
-    QString zeit;
-    if (bestSpur < 1)
-        zeit = zahl000(0);
-    else if (bestzeit > 9999)
-        zeit = zahl000(99.999);
-    else
-        zeit = zahl000(bestzeit);
-    QString t = QStringLiteral("BRZ:") + zeit + QLatin1Char(';');
-    t += QStringLiteral("BRF:") + (bestSpur >= 1 && !bestFahrer.isEmpty() ? bestFahrer : QStringLiteral(" ")) + QLatin1Char(';');
-    t += QStringLiteral("BRS:") + (bestSpur >= 1 ? QString::number(bestSpur) : QStringLiteral(" ")) + QLatin1Char(';');
-    for (int i = 0; i < spuren.size(); ++i) {
-        const DatenSpur &s = spuren.at(i);
-        const QString feld = s.rundenFeld.trimmed();
-        const QString runden = feld.isEmpty() ? QStringLiteral("0") : feld;
-        const int n = i + 1;
-        t += QStringLiteral("AR%1:%2;").arg(n).arg(runden);
-        t += QStringLiteral("RZ%1:%2;").arg(n).arg(zahl000(s.letzteRunde.value_or(0.0)));
-        t += QStringLiteral("F%1:%2;").arg(n).arg(s.fahrer);
-    }
-    return t;
-}
-
-// ---------------------------------------------------------------- log
-
-void Schnittstelle::ComLogSpeichern(const QString &text)
-{
-    QFile f(Datenordner::datei(QStringLiteral("ComLog.txt")));
-    const bool neu = !f.exists();
-    if (!f.open(QIODevice::Append | QIODevice::WriteOnly))
-        return;
-    QByteArray out;
-    if (neu)
-        out += "ComLogfile\r\n";
-    out += (QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + text).toLatin1() + "\r\n";
-    f.write(out);
 }

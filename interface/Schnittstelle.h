@@ -1,18 +1,29 @@
-// The track interface: the serial protocol with the track hardware, the
-// port search and link supervision, the lane-relay and lamp bookkeeping, the
-// data port for an external display and the communication log.
+// The track interface `frmCom`: the facade the rest of the program uses.
 //
-// This is the logic behind the interface window `frmCom`; the window itself
-// (interface/fenster/frmCom.h) only shows the status lines.  Everything runs
-// on the one event loop: the serial port's readyRead, the 250 ms search timer
-// and the 1 s supervision timer (both ZkTimer, so tests drive them with the
-// test clock).
+// Its parts, each in a file of its own:
+//   interface/Protokoll.*      decoding of the messages, on bytes alone
+//   interface/Relais.*         relay and lamp bookkeeping (wanted state in
+//                              the one record shell/Fahrstrom.h)
+//   interface/PortSuche.cpp    port search, switch-on sequence, supervision
+//   interface/Uhrabgleich.*    continuity of the interface clock
+//   interface/Datenport.*      the data port for an external display
+//   interface/ComLog.*         "ComLog.txt" and the interface's error entries
+//   interface/Schnittstelle.cpp  the interface port, receiving and what the
+//                              messages do
+//
+// The window itself (interface/fenster/frmComFenster.h) only shows the
+// status lines.  Everything runs on the one event loop: the serial port's
+// readyRead, the 250 ms search timer and the 1 s supervision timer (both
+// ZkTimer, so tests drive them with the test clock).
 //
 // Wiring for the rest of the program (all hooks are optional):
 //   frmCom().impulsEmpfänger = [](int spur, qint64 zeitMs) { SpurImpuls(spur, zeitMs); };
 //       every well-formed lane impulse, lane 1..AnzahlSpuren, time stamp in ms
-//       of the interface clock (kept continuous across a reconnection)
+//       of the interface clock (kept continuous within a heat)
 //   frmCom().chaosEin / chaosAus      = ComChaosEin / ComChaosAus of the race window
+//   frmCom().chaosExternSetzen / chaosExternAktiv, ueberbrueckungSetzen /
+//       ueberbrueckungAktiv: the race state's `ChaosExternAktiv` and
+//       `UeberbrueckungAktiv`, written and read through these
 //   frmCom().messenAktiv, startAblaufAktiv, laufAktiv  read the race flags
 //   frmCom().meldungZeigen            message window with a 2-second display
 //   frmCom().bootFensterSichtbar      the splash window is still up
@@ -34,6 +45,12 @@
 // window's 1-second timer must not count TimeOut as well.
 #pragma once
 
+#include "interface/ComLog.h"
+#include "interface/Datenport.h"
+#include "interface/Protokoll.h"
+#include "interface/Relais.h"
+#include "interface/Uhrabgleich.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -45,20 +62,6 @@
 
 class QSerialPort;
 class ZkTimer;
-
-// One decoded message of the interface (for the receive path and its tests).
-struct SchnittstellenMeldung {
-    bool herzschlag = false;  // "H:" x hex ";"
-    bool impuls = false;      // a well-formed lane impulse
-    int spur = 0;             // lane of the impulse (1..8)
-    qint64 zeitMs = 0;        // its time stamp
-};
-
-// Decodes the impulse at the end of a message: "S", lane digit 1..8, one
-// character that is skipped, 1..15 hexadecimal digits ("0"-"9", "A"-"F"),
-// ";".  Bytes before the "S" (line noise, a fragment left from a broken
-// link) are ignored.  False for anything else.
-bool ImpulsLesen(const QByteArray &meldung, int &spur, qint64 &zeitMs);
 
 class Schnittstelle : public QObject {
     Q_OBJECT
@@ -84,8 +87,6 @@ public:
     int ComPortNr = 0;             // port the interface answered on
     int DatenPortNr = 0;           // open data port, 0 = none
     std::array<bool, 11> PortVorhanden{}; // 1..10
-    bool ChaosExternAktiv = false;
-    bool UeberbrueckungAktiv = false;
     QString statusZeile[5];        // lines 1..4 of the window
     QString aktivitaet;            // activity label of the start window
 
@@ -101,6 +102,12 @@ public:
     Anschluss<bool()> laufAktiv{"Schnittstelle.laufAktiv"};
     Anschluss<void(const QString &)> meldungZeigen{"Schnittstelle.meldungZeigen"};
     Anschluss<bool()> bootFensterSichtbar{"Schnittstelle.bootFensterSichtbar"};
+    // The external caution and bypass switches: one flag each, kept in the
+    // race state; the interface announces changes and reads them back.
+    Anschluss<void(bool an)> chaosExternSetzen{"Schnittstelle.chaosExternSetzen"};
+    Anschluss<bool()> chaosExternAktiv{"Schnittstelle.chaosExternAktiv"};
+    Anschluss<void(bool an)> ueberbrueckungSetzen{"Schnittstelle.ueberbrueckungSetzen"};
+    Anschluss<bool()> ueberbrueckungAktiv{"Schnittstelle.ueberbrueckungAktiv"};
 
     // ---- relays and lamps
     void SpurEin(int spur);
@@ -116,7 +123,7 @@ public:
     // written successfully; relay 8 too when the battery changeover is on.
     void SpurRelais();
     void AmpelRelais();
-    // Last commanded state of lane relay 1..8 / lamp 1..5.
+    // Last commanded state of lane relay 1..8 / lamp 1..5 (shell/Fahrstrom.h).
     bool SpurRelais(int spur) const;
     bool AmpelLampe(int lampe) const;
     // Relays the program counts with: 6 with the battery changeover, else AnzahlBahnrelais.
@@ -148,6 +155,9 @@ public:
     void TimeOutTakt();            // one second of supervision
     bool sucheLäuft() const;
     void Timer1_Timer();           // one tick of the 250 ms search timer
+    // "GI;" was sent: its answer ("IN=", "BR=") is taken for 5 seconds;
+    // at any other time those reports are logged and ignored.
+    void AusstattungErwarten();
 
     // ---- receiving
     // One receive event with a chunk (as read from the port).
@@ -158,18 +168,17 @@ public:
     void DatenSchnittstelleSchreiben(const QString &text);
     void DatenPortsTesten();
     bool datenPortOffen() const;
-    static QString DatenResetText(int anzahlSpuren);
-    struct DatenSpur {
-        QString rundenFeld;        // text of the lane's lap field
-        std::optional<double> letzteRunde; // time of the lane's last lap
-        QString fahrer;            // TeilnFahrer
-    };
+    static QString DatenResetText(int anzahlSpuren) { return Datenport::ResetText(anzahlSpuren); }
+    using DatenSpur = Datenport::Spur;
     // bestSpur 0 = no lane known yet; spuren[0] is lane 1.
     static QString DatenRennText(double bestzeit, int bestSpur, const QString &bestFahrer,
-                                 const QList<DatenSpur> &spuren);
+                                 const QList<DatenSpur> &spuren)
+    {
+        return Datenport::RennText(bestzeit, bestSpur, bestFahrer, spuren);
+    }
 
     // ---- communication log ("ComLog.txt")
-    static void ComLogSpeichern(const QString &text);
+    static void ComLogSpeichern(const QString &text) { ComLog::speichern(text); }
 
 signals:
     void statusGeaendert();
@@ -184,41 +193,25 @@ signals:
 private:
     void lesen();
     void portFehler(int fehler);
-    void nachrichtBearbeiten(const QByteArray &m, bool &herz, bool &impuls);
+    void nachrichtBearbeiten(const Protokoll::Meldung &m, bool &herz, bool &impuls);
+    qint64 stempelAbgleichen(qint64 roh, bool herzschlag = false);
     void impulsWeitergeben(int spur, qint64 zeitMs);
-    void zeitstempelGesehen(qint64 zeitMs);
-    void sendeZustandVergessen();
     bool ausgabe(const QString &text, bool loggen);
     void setStatus(int zeile, const QString &text);
+    bool imLauf() const;
+    bool chaosExtern() const;
+    bool ueberbrueckung() const;
 
     QSerialPort *m_port = nullptr;
-    QSerialPort *m_datenPort = nullptr;
+    Datenport *m_datenPort = nullptr;
     int m_offenNr = 0;             // number of the open interface port
-    int m_datenOffenNr = 0;        // number the data port is open on
     ZkTimer *m_timer1 = nullptr;   // search, 250 ms
     ZkTimer *m_überwachung = nullptr; // supervision, 1 s
     bool m_nachlaufGeplant = false;
-    bool m_testLaufErledigt = false;
+    qint64 m_ausstattungBisMs = -1; // answer to "GI;" expected until (PC ms)
 
-    std::array<bool, 9> m_spurWunsch{};
-    std::array<std::optional<bool>, 9> m_spurGesendet{};
-    std::array<bool, 9> m_spurRelais{};
-    std::array<bool, 6> m_ampelWunsch{};
-    std::array<std::optional<bool>, 6> m_ampelGesendet{};
-    std::array<bool, 6> m_ampelLampe{};
-
-    // Continuity of the interface clock across a reconnection.
-    qint64 m_zeitVersatz = 0;
-    std::optional<qint64> m_letzterStempel; // last delivered stamp (with Versatz)
-    qint64 m_letzterStempelPcMs = 0;
-    bool m_neuVerbunden = false;
+    Relaisbuchhaltung m_relais;
+    Uhrabgleich m_uhr;
 };
 
 inline Schnittstelle &frmCom() { return Schnittstelle::instanz(); }
-
-// Error-log entries of the interface, at most one per kind in 10 seconds;
-// the next entry of a kind says how many were left out.
-namespace SchnittstellenFehler {
-void melden(const QString &tag, const QString &text, int nummer = 0);
-void zurücksetzen();
-} // namespace SchnittstellenFehler

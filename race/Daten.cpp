@@ -77,6 +77,8 @@ DatenModul::DatenModul()
     for (auto &v : RundenDaten)
         v.assign(RundenVorgesehen + 1, RundenSatz{});
     BestRunde.fill(10000);
+    // A fresh race state knows of no lane with power.
+    Fahrstrom() = FahrstromSatz{};
 }
 
 RundenSatz &RundenSatzVon(int k, int spur)

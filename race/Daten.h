@@ -22,6 +22,8 @@
 //   grows the array when k lies beyond its end.
 #pragma once
 
+#include "shell/Fahrstrom.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -104,8 +106,10 @@ struct DatenModul {
     ProSpur<double> VDurchschnitt{}; // km/h
     ProSpur<double> VMasstab{};      // km/h
     ProSpur<double> EndZeit{};       // s
-    ProSpur<bool> SpurRelais{};      // last commanded relay state; 8 = battery relay
-    std::array<bool, 6> AmpelLampe{}; // lamps 1..5
+    // Last commanded relay state (8 = battery relay) and lamps 1..5: views
+    // of the one record shell/Fahrstrom.h, shared with the interface.
+    FahrstromSpuren SpurRelais;
+    FahrstromAmpel AmpelLampe;
     ProSpur<int32_t> FahrzeitRest{};
     ProSpur<bool> FahrzeitPause{};
     ProSpur<QString> FahrzeitFahrer, FahrzeitAuto;
@@ -139,6 +143,7 @@ struct DatenModul {
     bool MitAmpel = false;
     int StrafzeitVorgabe = 0;
     bool StrafzeitFensterOffen = false, FahrzeitFensterOffen = false;
+    // The interface's caution and bypass switches, as the interface reports them.
     bool ChaosExternAktiv = false, UeberbrueckungAktiv = false;
     bool ChaosMeldungGezeigt = false;
     QString HMinSekText;

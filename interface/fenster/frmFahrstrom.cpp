@@ -5,6 +5,7 @@
 #include "shell/Einstellungen.h"
 #include "interface/Schnittstelle.h"
 #include "shell/modError.h"
+#include "shell/modT.h"
 #include "shell/modTimer.h"
 
 #include <QColor>
@@ -47,7 +48,7 @@ frmFahrstrom::frmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
             sicher(QStringLiteral("frmFahrstrom.Command2_Click "), [this, i] { knopf(i); });
         });
     }
-    auto *abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    auto *abbrechen = new QPushButton(modT::text(160), this);
     abbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
     abbrechen->setGeometry(tw(1320), tw(2040), tw(2292), tw(375));
     abbrechen->setAutoDefault(false);

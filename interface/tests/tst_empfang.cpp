@@ -2,6 +2,7 @@
 // against arbitrary bytes, the communication log and the data-port texts.
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
+#include "shell/Fahrstrom.h"
 #include "interface/Schnittstelle.h"
 #include "shell/testsupport/ZkTest.h"
 #include "shell/modError.h"
@@ -38,6 +39,7 @@ private slots:
     {
         modTimer::TestUhrEinschalten(0);
         EinstellungenZurücksetzen();
+        Fahrstrom() = FahrstromSatz{}; // no lane power wanted
         SchnittstellenFehler::zurücksetzen();
         QFile::remove(modError::dateiPfad());
         QFile::remove(Datenordner::datei(QStringLiteral("ComLog.txt")));
@@ -84,6 +86,7 @@ private slots:
         QFETCH(int, relais);
         s->AnzahlSpureingänge = -1;
         s->AnzahlBahnrelais = -1;
+        s->AusstattungErwarten(); // the answer to "GI;"
         s->empfangen(eingang);
         QCOMPARE(s->AnzahlSpureingänge, eingaenge);
         QCOMPARE(s->AnzahlBahnrelais, relais);
@@ -156,6 +159,170 @@ private slots:
         // The log of dropped messages stays small.
         QFile f(modError::dateiPfad());
         QVERIFY(!f.exists() || f.size() < 20000);
+    }
+
+    // A message holding "S" is an impulse message, taken or dropped, and
+    // never starts or ends a caution, whatever its stamp holds.
+    void impulsNieChaos_data()
+    {
+        QTest::addColumn<bool>("chaosVorher");
+        QTest::addColumn<QByteArray>("eingang");
+        QTest::addColumn<int>("anzahl");
+        QTest::newRow("Spur zu hoch mit C1") << false << QByteArray("S5:00C1A0;") << 0;
+        QTest::newRow("verworfen mit C0") << true << QByteArray("S6:0C0A;") << 0;
+        QTest::newRow("gueltig mit C0") << true << QByteArray("S1:0C0;") << 1;
+        QTest::newRow("gueltig mit C1") << false << QByteArray("S2:C1;") << 1;
+        QTest::newRow("Muell mit C0") << true << QByteArray("xS?C0;") << 0;
+    }
+    void impulsNieChaos()
+    {
+        QFETCH(bool, chaosVorher);
+        QFETCH(QByteArray, eingang);
+        QFETCH(int, anzahl);
+        frmA.AnzahlSpuren = 4;
+        bool chaosExtern = false;
+        QStringList ereignisse;
+        s->chaosExternSetzen = [&](bool an) { chaosExtern = an; };
+        s->chaosExternAktiv = [&] { return chaosExtern; };
+        s->chaosEin = [&] { ereignisse << QStringLiteral("ein"); };
+        s->chaosAus = [&] { ereignisse << QStringLiteral("aus"); };
+        if (chaosVorher)
+            s->empfangen("C1;");
+        QCOMPARE(chaosExtern, chaosVorher);
+        ereignisse.clear();
+        s->empfangen(eingang);
+        QCOMPARE(ereignisse, QStringList());
+        QCOMPARE(chaosExtern, chaosVorher);
+        QCOMPARE(s->comChaos, chaosVorher);
+        QCOMPARE(impulse.size(), anzahl);
+        // A real switch message still works afterwards.
+        s->empfangen(chaosVorher ? "C0;" : "C1;");
+        QCOMPARE(chaosExtern, !chaosVorher);
+    }
+
+    // Every single-character change of valid impulse messages (that keeps
+    // the "S" and adds no ";") and random stamps leave the caution and the
+    // bypass as they were, on and off.
+    void fuzzImpulsChaos()
+    {
+        frmA.AnzahlSpuren = 4;
+        bool chaosExtern = false, brücke = false;
+        int aufrufe = 0;
+        s->chaosExternSetzen = [&](bool an) { chaosExtern = an; };
+        s->chaosExternAktiv = [&] { return chaosExtern; };
+        s->ueberbrueckungSetzen = [&](bool an) { brücke = an; };
+        s->ueberbrueckungAktiv = [&] { return brücke; };
+        s->chaosEin = [&] { ++aufrufe; };
+        s->chaosAus = [&] { ++aufrufe; };
+        s->meldungZeigen = [&](const QString &) { ++aufrufe; };
+        QList<QByteArray> meldungen;
+        for (const QByteArray &grund : {QByteArray("S1:00C1A0;"), QByteArray("S6:0C0A;"), QByteArray("S2:X1C0;"),
+                                       QByteArray("S4:0001F4;")}) {
+            for (int p = 0; p < grund.size() - 1; ++p)
+                for (int c = 1; c < 256; ++c) {
+                    QByteArray m = grund;
+                    m[p] = char(c);
+                    if (c != ';' && m.contains('S'))
+                        meldungen << m;
+                }
+        }
+        QRandomGenerator zufall(99);
+        for (int i = 0; i < 3000; ++i)
+            meldungen << "S" + QByteArray::number(1 + zufall.bounded(8)) + ":"
+                             + QByteArray::number(zufall.bounded(Q_INT64_C(1) << 44), 16).toUpper() + ";";
+        for (const bool an : {false, true}) {
+            s->empfangen(an ? "C1;X1;" : "C0;X0;");
+            QCOMPARE(chaosExtern, an);
+            QCOMPARE(brücke, an);
+            aufrufe = 0;
+            for (const QByteArray &m : std::as_const(meldungen)) {
+                s->comInString.clear();
+                s->empfangen(m);
+                if (chaosExtern != an || brücke != an || s->comChaos != an || s->comBrücke != an || aufrufe != 0)
+                    QFAIL(m.toPercentEncoding().constData());
+            }
+        }
+    }
+
+    // "IN=" and "BR=" count only as the answer to the program's own "GI;".
+    void ausstattungNurAufAnfrage()
+    {
+        frmA.ComLog = true;
+        s->AnzahlBahnrelais = 4;
+        s->AnzahlSpureingänge = 4;
+        s->empfangen("#BR=1q;zIN=2;");
+        QCOMPARE(s->AnzahlBahnrelais, 4);
+        QCOMPARE(s->AnzahlSpureingänge, 4);
+        s->AusstattungErwarten();
+        modTimer::TestUhrVorrücken(1000);
+        s->empfangen("IN=6;BR=5;");
+        QCOMPARE(s->AnzahlSpureingänge, 6);
+        QCOMPARE(s->AnzahlBahnrelais, 5);
+        modTimer::TestUhrVorrücken(5000);
+        s->empfangen("##BR=2;");
+        QCOMPARE(s->AnzahlBahnrelais, 5);
+        QFile f(Datenordner::datei(QStringLiteral("ComLog.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(f.readAll()).count(QStringLiteral("ohne Anfrage ignoriert")), 3);
+    }
+
+    // The interface clock starts again or wraps in mid-heat: laps keep
+    // counting with continuous times; a lap across a restart is flagged.
+    void uhrSprungImLauf_data()
+    {
+        // The track's own time v runs on; the interface reports f(v).
+        QTest::addColumn<qint64>("v0");     // time of the first crossing
+        QTest::addColumn<qint64>("modul");  // counter wraps here (0: restarts instead, -1: no jump)
+        QTest::addColumn<int>("herz");      // heartbeats: 0 none, 1 with the clock, 2 with a running number
+        QTest::newRow("Neustart") << qint64(600000) << qint64(0) << 0;
+        QTest::newRow("Neustart, Herzschlag mit Uhr") << qint64(600000) << qint64(0) << 1;
+        QTest::newRow("Neustart, Herzschlag zaehlt") << qint64(600000) << qint64(0) << 2;
+        QTest::newRow("32-Bit-Ueberlauf") << (Q_INT64_C(1) << 32) - 11500 << (Q_INT64_C(1) << 32) << 0;
+        QTest::newRow("24-Bit-Ueberlauf, Herzschlag mit Uhr") << (Q_INT64_C(1) << 24) - 11500 << (Q_INT64_C(1) << 24) << 1;
+        QTest::newRow("kein Sprung, Herzschlag zaehlt") << qint64(600000) << qint64(-1) << 2;
+    }
+    void uhrSprungImLauf()
+    {
+        QFETCH(qint64, v0);
+        QFETCH(qint64, modul);
+        QFETCH(int, herz);
+        s->laufAktiv = [] { return true; };
+        frmA.ComLog = true;
+        // Crossings every 2 s, lanes 1 and 2 in turn; the jump comes
+        // between the 6th and the 7th.
+        const qint64 sprung = v0 + 2000 * 6 - 500;
+        auto roh = [&](qint64 v) {
+            if (modul > 0)
+                return v % modul;
+            return modul < 0 || v < sprung ? v : v - sprung + 1500;
+        };
+        for (int i = 0; i < 12; ++i) {
+            const qint64 v = v0 + 2000 * i;
+            if (herz == 1 && i > 0)
+                s->empfangen("H:0" + QByteArray::number(roh(v), 16).toUpper() + ";");
+            if (herz == 2)
+                s->empfangen("H:0" + QByteArray::number(i + 1, 16).toUpper() + ";");
+            s->empfangen("S" + QByteArray::number(1 + i % 2) + ":" + QByteArray::number(roh(v), 16).toUpper() + ";");
+            modTimer::TestUhrVorrücken(2000);
+        }
+        QCOMPARE(impulse.size(), 12);
+        for (int i = 2; i < impulse.size(); ++i)
+            QCOMPARE(impulse.at(i).second - impulse.at(i - 2).second, qint64(4000));
+        const QString fehler = [] {
+            QFile f(modError::dateiPfad());
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        }();
+        QFile f(Datenordner::datei(QStringLiteral("ComLog.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString comlog = QString::fromLatin1(f.readAll());
+        const QString meldung = modul ? QStringLiteral("berlauf der Schnittstellenuhr") : QStringLiteral("sprang zur");
+        const int sprünge = modul < 0 ? 0 : 1;
+        QCOMPARE(fehler.count(meldung), sprünge);
+        QCOMPARE(comlog.count(meldung), sprünge);
+        QVERIFY2(modul >= 0 || !fehler.contains(QStringLiteral("Schnittstellenuhr")), qPrintable(fehler));
+        // The first lap of each lane across a restart is flagged, no other;
+        // a wrap is bridged exactly.
+        QCOMPARE(fehler.count(QStringLiteral("nur geschätzt")), modul == 0 ? 2 : 0);
     }
 
     void comLog()

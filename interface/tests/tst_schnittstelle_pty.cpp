@@ -2,6 +2,7 @@
 // pseudo-terminal.  The test clock drives every timer; the helper `fluss`
 // waits until both ends have read what the other wrote.
 #include "shell/Einstellungen.h"
+#include "shell/Fahrstrom.h"
 #include "interface/Schnittstelle.h"
 #include "interface/tracksim/TrackSim.h"
 #include "shell/testsupport/ZkTest.h"
@@ -104,6 +105,7 @@ private slots:
     {
         modTimer::TestUhrEinschalten(100000);
         EinstellungenZurücksetzen();
+        Fahrstrom() = FahrstromSatz{}; // no lane power wanted
         SchnittstellenFehler::zurücksetzen();
         QFile::remove(modError::dateiPfad());
         frmA.AnzahlSpuren = 8;
@@ -317,12 +319,18 @@ private slots:
         s->chaosEin = [&] { ereignisse << QStringLiteral("ein"); };
         s->chaosAus = [&] { ereignisse << QStringLiteral("aus"); };
         s->meldungZeigen = [&](const QString &t) { ereignisse << t; };
+        // The flags of the race state, written and read through the hooks.
+        bool chaosExtern = false, ueberbrueckung = false;
+        s->chaosExternSetzen = [&](bool an) { chaosExtern = an; };
+        s->chaosExternAktiv = [&] { return chaosExtern; };
+        s->ueberbrueckungSetzen = [&](bool an) { ueberbrueckung = an; };
+        s->ueberbrueckungAktiv = [&] { return ueberbrueckung; };
         QVERIFY(s->PortTest(3));
         sim->senden(eingang);
         fluss();
         QCOMPARE(ereignisse, erwartet);
-        QVERIFY(!s->ChaosExternAktiv);
-        QVERIFY(!s->UeberbrueckungAktiv);
+        QVERIFY(!chaosExtern);
+        QVERIFY(!ueberbrueckung);
     }
 
     void resetAmLaufende_data()
@@ -435,6 +443,57 @@ private slots:
         // One entry in the error log for the broken line, not a flood.
         const QString log = fehlerLog();
         QVERIFY2(log.count(QLatin1String("Verbindung unterbrochen")) == 1, qPrintable(log));
+    }
+
+    // A short outage in mid-heat: what the interface sent after it came
+    // back, while the program had not reopened the port yet, is read with
+    // its own stamps; no lap is lost and none is booked as one long lap.
+    void wiederoeffnenImLaufBehaeltWartendes()
+    {
+        sim->setHerzschlag(1000);
+        Runden runden;
+        s->impulsEmpfänger = [&](int spur, qint64 ms) { runden.impuls(spur, ms); };
+        bool lauf = false;
+        s->laufAktiv = [&] { return lauf; };
+        s->ÜberwachungStarten();
+        verbinden();
+        lauf = true;
+        s->AlleSpurenEin();
+        sim->setRundenzeit(1, 4000);
+        for (int i = 0; i < 4 * 18; ++i)
+            takt(250);
+        const int vorher = runden.runden[1];
+        QVERIFY(vorher >= 3);
+        // Right after a crossing the line drops for 1 s; the next crossing
+        // is 4 s after the last, long before the program reopens the port.
+        for (int i = 0; i < 16 && runden.runden[1] == vorher; ++i)
+            takt(250);
+        QCOMPARE(runden.runden[1], vorher + 1);
+        const qint64 getrennt = modTimer::PcZeitMs();
+        sim->trennen(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->portOffen(), 3000);
+        for (int i = 0; i < 4 * 14 && !s->VerbindungOK; ++i)
+            takt(250);
+        QVERIFY(s->VerbindungOK);
+        // The next crossing came while the port was still closed.
+        QVERIFY(modTimer::PcZeitMs() > getrennt + 4000);
+        for (int i = 0; i < 4 * 6; ++i)
+            takt(250);
+        QVERIFY2(runden.runden[1] >= vorher + 1 + 2, qPrintable(QString::number(runden.runden[1] - vorher)));
+        for (qint64 z : std::as_const(runden.zeiten[1]))
+            QCOMPARE(z, qint64(4000));
+    }
+
+    // Outside a heat a reopened port starts empty.
+    void wiederoeffnenOhneLaufLeert()
+    {
+        QVERIFY(s->PortTest(3));
+        s->portSchließen();
+        sim->senden("S1:0001F4;");
+        fluss();
+        QVERIFY(s->PortTest(3));
+        fluss();
+        QVERIFY(impulse.isEmpty());
     }
 };
 

@@ -1,5 +1,6 @@
 // Lane-power window, I/O status window and the lane-power keys.
 #include "shell/Einstellungen.h"
+#include "shell/Fahrstrom.h"
 #include "interface/fenster/FahrstromTasten.h"
 #include "interface/Schnittstelle.h"
 #include "interface/tracksim/TrackSim.h"
@@ -28,6 +29,7 @@ private slots:
     {
         modTimer::TestUhrEinschalten(0);
         EinstellungenZurücksetzen();
+        Fahrstrom() = FahrstromSatz{}; // no lane power wanted
         frmA.AnzahlSpuren = 8;
         static int nr = 0;
         const QString link = QDir(qEnvironmentVariable("TORVEX_HOME")).filePath(QStringLiteral("zk-fenster-%1").arg(++nr));

@@ -1,0 +1,7 @@
+#include "shell/Fahrstrom.h"
+
+FahrstromSatz &Fahrstrom()
+{
+    static FahrstromSatz satz;
+    return satz;
+}
