@@ -205,7 +205,9 @@ void frmRekordeEintragen::IniFenster()
             s = 1000;
         if (d.SpurRekordZeit[size_t(n)] == 0)
             d.SpurRekordZeit[size_t(n)] = 1000;
-        if (d.SpurRekordZeit[size_t(n)] < s - 0.001)
+        // 999 and 1000 stand for "no record": such a lane opens nothing.
+        const double r = d.SpurRekordZeit[size_t(n)];
+        if (r < 999 && r < s - 0.001)
             spurFrame = true;
     }
     fraSpurBestzeit->setVisible(spurFrame);
@@ -353,7 +355,7 @@ void frmRekordeEintragen::AllesSpeichern()
 {
     for (int n = 1; n <= anzahl(); ++n) {
         const double r = Daten.SpurRekordZeit[size_t(n)];
-        if (r < 1000 && r > 0 && r < Bestzeiten::SpurBestzeitErmitteln(n))
+        if (r < 999 && r > 0 && r < Bestzeiten::SpurBestzeitErmitteln(n))
             SpeichernSpurBestzeit(n);
     }
 }

@@ -3,6 +3,7 @@
 #include "results/fenster/frmBestzeitListeBearbeiten.h"
 #include "results/fenster/frmRekordeEintragen.h"
 #include "results/tests/ErgebnisTestHilfe.h"
+#include "shell/modTimer.h"
 #include "shell/testsupport/ZkTest.h"
 
 #include <QGroupBox>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 
 using namespace ergtest;
+
+using Bests = QMap<int, double>;
 
 namespace {
 // Lane bests of track 1: lane -> time (0 = none), with driver "F<lane>" and
@@ -93,21 +96,21 @@ private slots:
 
     void bestzeitSpurNr_data()
     {
-        QTest::addColumn<QMap<int, double>>("vorher");
+        QTest::addColumn<Bests>("vorher");
         QTest::addColumn<int>("spur");
         QTest::addColumn<double>("rekord");
         QTest::addColumn<QString>("zeitText");
         QTest::addColumn<double>("gespeichert");
         QTest::addColumn<int>("bestSpur");
-        QTest::newRow("Bahnrekord auf Spur 3") << QMap<int, double>{{1, 5.0}} << 3 << 4.8 << QStringLiteral("4,800") << 4.8 << 3;
-        QTest::newRow("Spur 1 ohne, Spur 2 mit") << QMap<int, double>{{2, 5.2}} << 4 << 6.0 << QStringLiteral("6.0") << 6.0 << 2;
-        QTest::newRow("keine Zahl speichert 0") << QMap<int, double>{{2, 5.2}, {3, 6.1}} << 2 << 4.0 << QStringLiteral("")
+        QTest::newRow("Bahnrekord auf Spur 3") << Bests{{1, 5.0}} << 3 << 4.8 << QStringLiteral("4,800") << 4.8 << 3;
+        QTest::newRow("Spur 1 ohne, Spur 2 mit") << Bests{{2, 5.2}} << 4 << 6.0 << QStringLiteral("6.0") << 6.0 << 2;
+        QTest::newRow("keine Zahl speichert 0") << Bests{{2, 5.2}, {3, 6.1}} << 2 << 4.0 << QStringLiteral("")
                                                 << 0.0 << 3;
-        QTest::newRow("getippte Zeit zählt nicht") << QMap<int, double>{{1, 5.0}} << 1 << 4.9 << QStringLiteral("1,0") << 4.9 << 1;
+        QTest::newRow("getippte Zeit zählt nicht") << Bests{{1, 5.0}} << 1 << 4.9 << QStringLiteral("1,0") << 4.9 << 1;
     }
     void bestzeitSpurNr()
     {
-        QFETCH(QMap<int, double>, vorher);
+        QFETCH(Bests, vorher);
         QFETCH(int, spur);
         QFETCH(double, rekord);
         QFETCH(QString, zeitText);
@@ -160,6 +163,7 @@ private slots:
         bestzeiten({{1, 5.0}, {2, 5.0}}, 1);
         Daten.SpurRekordZeit[1] = 5.0;
         Daten.SpurRekordZeit[2] = 4.5;
+        Daten.SpurRekordZeit[3] = 999; // as the loading leaves a lane without a best
         Daten.SpurRekordZeit[4] = 0;
         Daten.SpurRekordNeu[2] = true;
         Daten.RekordeNeu = true;
@@ -176,6 +180,7 @@ private slots:
         QCOMPARE(qRound(feld(QStringLiteral("BestZeitSpur2")).toDouble() * 1000), 4500);
         QCOMPARE(feld(QStringLiteral("BestZeitFahrerSpur2")), QStringLiteral("R2"));
         QCOMPARE(feld(QStringLiteral("BestZeitSpur1")).toDouble(), 5.0);
+        QCOMPARE(feld(QStringLiteral("BestZeitSpur3")).toDouble(), 0.0);
         QCOMPARE(feld(QStringLiteral("BestZeitSpur4")).toDouble(), 0.0);
         QCOMPARE(feld(QStringLiteral("BestzeitSpurNr")).toInt(), 2);
     }
