@@ -7,6 +7,7 @@
 #include "series/RennSetup.h"
 #include "shell/Abfrage.h"
 #include "shell/Einstellungen.h"
+#include "shell/katalog/Zusatztexte.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
@@ -28,7 +29,7 @@ namespace {
 using namespace Auswertung;
 
 const QString TAG = QStringLiteral("frmAuswertung.");
-constexpr int MeldungSpeichernFehlgeschlagen = 650;
+constexpr int MeldungSpeichernFehlgeschlagen = zusatzmeldung::mldErgebnisseNichtGespeichert;
 
 qint64 g_rennId = 0;
 

@@ -44,3 +44,11 @@ constexpr int txtFeld = 534;                  // "Feld" ("Feld 1" ... "Feld 5", 
 constexpr int erste = 500;
 constexpr int letzte = 534;
 } // namespace zusatztext
+
+// Messages (tblMeldungen) beyond 1-43, read with their own number.
+namespace zusatzmeldung {
+constexpr int mldErgebnisseNichtGespeichert = 650; // storing of results failed, nothing written
+
+// Every such number, for the completeness check of the catalogue.
+constexpr int alle[] = {mldErgebnisseNichtGespeichert};
+} // namespace zusatzmeldung

@@ -63,6 +63,8 @@ private slots:
         QList<int> meldungen;
         for (int k = 1; k <= 43; ++k)
             meldungen.append(k);
+        for (int k : zusatzmeldung::alle)
+            meldungen.append(k);
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
     }
