@@ -32,6 +32,9 @@ const QString TAG = QStringLiteral("frmAuswertung.");
 constexpr int MeldungSpeichernFehlgeschlagen = zusatzmeldung::mldErgebnisseNichtGespeichert;
 
 qint64 g_rennId = 0;
+// Heat 1 of round 1 of the current series race was deleted to be driven
+// again: its repeat belongs to the same race record.
+bool g_ersterLaufWiederholt = false;
 
 QString cn()
 {
@@ -179,7 +182,7 @@ qint64 rennenAnlegen(const RennKopf &kopf, const BesterLauf *bester)
                    kopf.vorgabe,
                    kopf.vorgabedauer,
                    DatumText(jetzt.date()),
-                   QLocale().toString(jetzt.time(), QLocale::LongFormat),
+                   jetzt.time().toString(QStringLiteral("HH:mm:ss")),
                    0.0,
                    0.0,
                    0,
@@ -577,6 +580,7 @@ qint64 AktuelleRennId()
 void AktuelleRennIdSetzen(qint64 id)
 {
     g_rennId = id;
+    g_ersterLaufWiederholt = false;
 }
 
 void DefaultRennenSicherstellen()
@@ -647,8 +651,11 @@ void RenndatenSpeichern(const LaufErgebnis &e)
         return;
     const BesterLauf b = besterLauf(e);
     inTransaktion(QStringLiteral("RenndatenSpeichern"), [&] {
-        if (e.laufNr == 1 && e.durchgang <= 1 && !e.quali)
-            g_rennId = rennenAnlegen(AktuellerRennKopf(), nullptr);
+        if (e.laufNr == 1 && e.durchgang <= 1 && !e.quali) {
+            if (!(g_ersterLaufWiederholt && g_rennId > 0))
+                g_rennId = rennenAnlegen(AktuellerRennKopf(), nullptr);
+            g_ersterLaufWiederholt = false;
+        }
         if (g_rennId <= 0)
             return;
         const QVariantList r =
@@ -726,13 +733,16 @@ bool DatenGeändertLaufSrSpeichern(const LaufErgebnis &e, const SerienLauf &sl)
 
 bool DatenSatzLaufLöschen(int laufNr, int durchgang)
 {
-    return inTransaktion(QStringLiteral("DatenSatzLaufLoeschen"), [&] {
+    const bool ok = inTransaktion(QStringLiteral("DatenSatzLaufLoeschen"), [&] {
         for (const char *t : {"FahrerLaufErgTab", "ZeitTab"})
             zkdb::befehl(cn(),
                          QStringLiteral("DELETE FROM ") + QString::fromLatin1(t)
                              + QStringLiteral(" WHERE rennenid = ? AND LaufNr = ? AND durchgang = ?"),
                          {g_rennId, laufNr, durchgang});
     });
+    if (ok && laufNr == 1 && durchgang <= 1)
+        g_ersterLaufWiederholt = true;
+    return ok;
 }
 
 int EndergebnisErzeugen()

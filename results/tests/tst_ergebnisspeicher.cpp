@@ -371,6 +371,29 @@ private slots:
         QCOMPARE(wert(QStringLiteral("SELECT Rnd_s FROM SpurErgebnis LIMIT 1")).toString(), QStringLiteral("Rnd"));
     }
 
+    // The repeat of the first heat stays in the race record of that race.
+    void ersterLaufWiederholt()
+    {
+        rennartSetzen(true, true);
+        const SerienLauf stand = serie({{QStringLiteral("Anna"), 5, 25, 1}});
+        for (int mal = 1; mal <= 2; ++mal) {
+            LaufErgebnis e = lauf({spur(1, QStringLiteral("Anna"), 5, 5.0 + mal)}, true, 1, 1);
+            e.anlass = ErgebnisAnlass::Laufende;
+            Auswertung::LaufErgebnisAbnehmen(e);
+            QVERIFY(Auswertung::DatensatzLaufSrSpeichern(e, stand));
+            if (mal == 1)
+                QVERIFY(Auswertung::DatenSatzLaufLöschen(1, 1));
+        }
+        QCOMPARE(dbtest::ids(QStringLiteral("Rennen")), (QList<qint64>{-1, 1}));
+        QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = 1 AND Rundenzeit = 7")), qint64(5));
+        QCOMPARE(anzahl(QStringLiteral("ZeitTab")), qint64(5));
+        // The next series race gets its own record.
+        LaufErgebnis neu = lauf({spur(1, QStringLiteral("Anna"), 5, 5.0)}, true, 1, 1);
+        neu.anlass = ErgebnisAnlass::Laufende;
+        Auswertung::LaufErgebnisAbnehmen(neu);
+        QCOMPARE(Auswertung::AktuelleRennId(), qint64(2));
+    }
+
     // Every against every: each heat appends rows; a correction rewrites
     // the heat's row instead of appending another.
     void jederGegenJedenKorrekturOhneNeueZeile()
