@@ -20,8 +20,8 @@
 
 namespace Auswertung {
 QString BahnNameAktuell;
-std::function<Antwort(const QString &text)> Frage;
-std::function<void(int meldung)> Hinweis;
+Anschluss<Antwort(const QString &text)> Frage{"Auswertung.Frage"};
+Anschluss<void(int meldung)> Hinweis{"Auswertung.Hinweis"};
 bool ErgebnisseGespeichert = false;
 } // namespace Auswertung
 
@@ -128,13 +128,15 @@ BesterLauf besterLauf(const LaufErgebnis &e)
 // Setup text nr of the car assigned to a driver in the driver list.
 QString setupDesFahrers(const QString &fahrer, int nr)
 {
-    const long fid = rufeMit(Stammdaten.FahrerIdErmitteln, 0L, fahrer);
+    if (!Stammdaten.FahrerIdErmitteln || !Stammdaten.AutoIdAusFahrerId || !Stammdaten.SetupAusId)
+        return {};
+    const long fid = Stammdaten.FahrerIdErmitteln(fahrer);
     if (fid <= 0)
         return {};
-    const long aid = rufeMit(Stammdaten.AutoIdAusFahrerId, 0L, fid);
+    const long aid = Stammdaten.AutoIdAusFahrerId(fid);
     if (aid <= 0)
         return {};
-    return rufeMit(Stammdaten.SetupAusId, QString(), aid, nr);
+    return Stammdaten.SetupAusId(aid, nr);
 }
 
 // Track record of the current track for a new race record.
@@ -532,7 +534,7 @@ template <class F> bool inTransaktion(const QString &prozedur, F &&f)
     } catch (const std::exception &e) {
         modError::melden(TAG + prozedur + QLatin1Char(' '), QString::fromStdString(e.what()), -1);
     }
-    rufe(Hinweis, MeldungSpeichernFehlgeschlagen);
+    Hinweis(MeldungSpeichernFehlgeschlagen);
     return false;
 }
 
@@ -710,7 +712,7 @@ bool DatensatzLaufSrSpeichern(const LaufErgebnis &e, const SerienLauf &sl)
     if (!ok && ohneRennen)
         g_rennId = 0;
     if (ok && ohneRennen)
-        rufe(Hinweis, 43);
+        Hinweis(43);
     if (ok)
         ErgebnisseGespeichert = true;
     return ok;
@@ -799,7 +801,7 @@ void AbfrageDatenLöschen()
                                          ? modT::meldung(4) + QLatin1Char(' ') + modT::meldung(6)
                                          : QString::number(alt.size()) + QLatin1Char(' ') + modT::meldung(5)
                                                + QLatin1Char(' ') + modT::meldung(6);
-                löschen = rufeMit(Frage, Antwort::Nein, text) == Antwort::Ja;
+                löschen = Frage.oder(Antwort::Nein, text) == Antwort::Ja;
             }
             if (löschen)
                 for (qint64 id : std::as_const(alt)) {

@@ -23,8 +23,9 @@
 #include "race/Daten.h"
 #include "race/Rennablauf.h"
 
+#include "shell/Anschluss.h"
+
 #include <QString>
-#include <functional>
 #include <vector>
 
 namespace Auswertung {
@@ -70,12 +71,12 @@ void AktuelleRennIdSetzen(qint64 id);
 // Bestzeiten.h BahntextErmittlen); stored as BahnName.
 extern QString BahnNameAktuell;
 
-// --- connections (unset: no question, no message)
+// --- connections
 // Yes/No/Cancel question with a text made of catalogue messages.
-extern std::function<Antwort(const QString &text)> Frage;
+extern Anschluss<Antwort(const QString &text)> Frage;
 // Catalogue message with OK (43: a series heat without race record; 650: a
 // storing failed).
-extern std::function<void(int meldung)> Hinweis;
+extern Anschluss<void(int meldung)> Hinweis;
 
 // --- operations
 // The placeholder race (id -1, "Default") is there.

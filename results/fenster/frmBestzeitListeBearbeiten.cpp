@@ -38,8 +38,8 @@ void nehmen(QLineEdit *e, const Satzliste &rs, const QString &feld)
 }
 } // namespace
 
-std::function<void()> frmBestzeitListeBearbeiten::ueberschriftenOeffnen;
-std::function<void()> frmBestzeitListeBearbeiten::bahnfensterErneuern;
+Anschluss<void()> frmBestzeitListeBearbeiten::ueberschriftenOeffnen{"frmBestzeitListeBearbeiten.ueberschriftenOeffnen"};
+Anschluss<void()> frmBestzeitListeBearbeiten::bahnfensterErneuern{"frmBestzeitListeBearbeiten.bahnfensterErneuern"};
 
 frmBestzeitListeBearbeiten *frmBestzeitListeBearbeiten::instanz()
 {

@@ -5,8 +5,9 @@
 // frmAutoDaten with txtAuto and txtSetup1..5.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QWidget>
-#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -20,8 +21,8 @@ public:
     static void öffnen();
     // Opens the setup-captions window; called after the editor stored or
     // closed: the track window renews its best-time fields.
-    static std::function<void()> ueberschriftenOeffnen;
-    static std::function<void()> bahnfensterErneuern;
+    static Anschluss<void()> ueberschriftenOeffnen;
+    static Anschluss<void()> bahnfensterErneuern;
 
     int GewählteSpur = 1;
 

@@ -52,8 +52,8 @@ void hintergrund(QLabel *l, int spur)
 }
 } // namespace
 
-std::function<bool(int)> frmRekordeEintragen::frage;
-std::function<void()> frmRekordeEintragen::setupBahndatenErneuern;
+Anschluss<bool(int)> frmRekordeEintragen::frage{"frmRekordeEintragen.frage", Anschluss<bool(int)>::optional};
+Anschluss<void()> frmRekordeEintragen::setupBahndatenErneuern{"frmRekordeEintragen.setupBahndatenErneuern"};
 
 frmRekordeEintragen *frmRekordeEintragen::instanz()
 {
@@ -307,10 +307,12 @@ void frmRekordeEintragen::SpeichernSpurBestzeit(int spur)
             if (m == spur)
                 continue;
             const BahnDaten::SpurDaten sd = BahnDaten::HoleDatenProSpurVonAdoBahn(m);
-            const long autoId = rufeMit(Stammdaten.AutoIdAusFahrerId, 0L, long(sd.fahrerId));
+            if (!Stammdaten.AutoIdAusFahrerId || !Stammdaten.SetupAusId)
+                continue;
+            const long autoId = Stammdaten.AutoIdAusFahrerId(long(sd.fahrerId));
             if (autoId > 0)
                 for (int i = 1; i <= 5; ++i)
-                    SetupText[m][i] = rufeMit(Stammdaten.SetupAusId, QString(), autoId, i);
+                    SetupText[m][i] = Stammdaten.SetupAusId(autoId, i);
         }
     });
 }

@@ -5,8 +5,9 @@
 // the setup frame's fields txtSetup_1..5 and labels lblUSchrSetup_1..5.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QWidget>
-#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -23,9 +24,9 @@ public:
     static void öffnen(bool modal);
 
     // Yes/No question with a catalogue message (unset: a message box).
-    static std::function<bool(int meldung)> frage;
+    static Anschluss<bool(int meldung)> frage;
     // The race setup window renews its track data (BahndatenErmitteln).
-    static std::function<void()> setupBahndatenErneuern;
+    static Anschluss<void()> setupBahndatenErneuern;
 
     bool EingabeGeändert = false;
     int SetupSpur = 0;
