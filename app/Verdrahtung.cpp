@@ -42,6 +42,12 @@
 #include "series/SerienStart.h"
 #include "series/Teilnehmer.h"
 #include "series/fenster/frmGruppenEinteilung.h"
+// results and records
+#include "results/Auswertung.h"
+#include "results/Bestzeiten.h"
+#include "results/ErgebnisSchema.h"
+#include "results/fenster/frmBestzeitListeBearbeiten.h"
+#include "results/fenster/frmRekordeEintragen.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -122,8 +128,8 @@ void stammdatenAnRennen()
         AutoDaten::ZaehlerErhoehen(auto_, runden, km);
     };
     Stammdaten.BahnText = [] {
-        BahnDaten::aktuelleBahnFinden();
-        return modDB::RsBahn().text(QStringLiteral("name"));
+        Bestzeiten::BahntextErmittlen();
+        return Bestzeiten::BahnText;
     };
     // Track record and lane records of the current track, after each loading.
     StammAnbindung::rennBahnUebernehmen = [](const StammAnbindung::RennBahnDaten &b) {
@@ -150,7 +156,13 @@ void stammdatenAnRennen()
 void shellAnbindung()
 {
     ShellAnbindung &a = anbindung;
-    a.DateiTest = [] { modDB::DateiTest(); };
+    a.DateiTest = [] {
+        modDB::DateiTest();
+        // A file of an older build gets the result tables in place.
+        if (zkdb::istOffen(modDB::verbindungsName()))
+            ErgebnisSchema::TabellenSicherstellen(modDB::verbindungsName());
+    };
+    a.AbfrageDatenLöschen = [] { Auswertung::AbfrageDatenLöschen(); };
     a.DatenbankV0Konvertieren = [] { return modDB::DatenbankV0Konvertieren(); };
     a.BahnSuchen = [](int32_t id) {
         Satzliste &rs = modDB::RsBahn();
@@ -353,6 +365,29 @@ void rennablaufAnbindung()
     Ablauf.SpurstromFensterZeigen = spurstromFenster;
     Signalton = [] { QApplication::beep(); };
 }
+
+// The storing of results and the record windows.
+void ergebnisseAnbindung()
+{
+    // End of a heat and leaving the race window: the storing.
+    ErgebnisAbnehmer = [](const LaufErgebnis &e) { Auswertung::LaufErgebnisAbnehmen(e); };
+    Auswertung::Frage = [](const QString &text) {
+        const auto r = QMessageBox::question(QApplication::activeWindow(), modT::versionText(), text,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return r == QMessageBox::Yes ? Antwort::Ja : r == QMessageBox::No ? Antwort::Nein : Antwort::Abbrechen;
+    };
+    Auswertung::Hinweis = [](int meldung) { hinweis(Auswertung::MeldungText(meldung), modT::versionText()); };
+    // Records beaten in a race: the setup window offers them when activated.
+    setupAnbindung.RekordDialogÖffnen = [] { frmRekordeEintragen::öffnen(false); };
+    frmRekordeEintragen::setupBahndatenErneuern = [] { BahndatenErmitteln(); };
+    // The track window's best-time list.
+    frmBahnDaten::bestzeitListeOeffnen = [] { frmBestzeitListeBearbeiten::öffnen(); };
+    frmBestzeitListeBearbeiten::ueberschriftenOeffnen = [] { frmSetupUeberschrift::instanz()->zeigen(); };
+    frmBestzeitListeBearbeiten::bahnfensterErneuern = [] {
+        if (frmBahnDaten::instanz()->isVisible())
+            frmBahnDaten::instanz()->zeigen();
+    };
+}
 } // namespace
 
 void TorvexVerdrahten()
@@ -368,4 +403,5 @@ void TorvexVerdrahten()
     schnittstelleAnbindung();
     setupAnbindungFüllen();
     serienAnbindungFüllen();
+    ergebnisseAnbindung();
 }

@@ -20,8 +20,9 @@ QMap<QString, Satzliste> &saetze()
     return m;
 }
 
-const char *const tabellen[] = {"Rennen", "tblAuto", "tblBahnDaten", "tblFahrer",
-                                "Ergebnis", "ZeitTab", "SpurErgebnis", "FahrerLaufErgTab"};
+// Master tables only: the result tables grow with every lap and are reached
+// through filtered queries (shell/Abfrage.h, results/Auswertung.h).
+const char *const tabellen[] = {"tblAuto", "tblBahnDaten", "tblFahrer"};
 
 bool kopieWennFehlt(const QString &ziel, const QString &kopie)
 {

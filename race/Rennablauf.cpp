@@ -494,7 +494,13 @@ void RennSteuerung::Abbrechen()
             return;
         }
         SetZAblauf(Phase::Ruhe);
-        if (d.FreiesTraining || d.Centerbetrieb || d.Zeittraining || d.Einzelrennen) {
+        if (d.Zeittraining && !d.Centerbetrieb) {
+            // A timed training is never stored: no question.
+            RennFenster.WarteUeberspringen = false;
+            verlassen();
+            return;
+        }
+        if (d.FreiesTraining || d.Centerbetrieb || d.Einzelrennen) {
             const bool training = !d.Einzelrennen;
             const bool immer = training ? a.parTrImmer == 1 : a.parErImmer == 1;
             const bool nachfragen = training ? a.parTrNachAbfrage == 1 : a.parErNachAbfrage == 1;

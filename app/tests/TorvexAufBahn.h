@@ -141,8 +141,13 @@ public:
             empfangen << Durchfahrt{spur, ms};
             weiter(spur, ms);
         };
-        // The storing of results comes later; here the end of a heat is observed.
-        ErgebnisAbnehmer = [this](const LaufErgebnis &e) { ergebnisse.push_back(e); };
+        // The end of a heat is observed on its way to the storing.
+        auto speichern = ErgebnisAbnehmer;
+        ErgebnisAbnehmer = [this, speichern](const LaufErgebnis &e) {
+            ergebnisse.push_back(e);
+            if (speichern)
+                speichern(e);
+        };
 
         auto *wache = new QTimer(qApp);
         wache->setInterval(20);

@@ -21,13 +21,10 @@ struct Eintrag {
 inline const std::vector<Eintrag> &tabelle()
 {
     static const std::vector<Eintrag> t = {
-        {"Ergebnis.*", "storing results (results)"},
-        {"anbindung.AbfrageDatenLöschen", "deleting old races by the save policy (results)"},
         {"anbindung.AuswertungÖffnen", "evaluation window (results)"},
         {"setupAnbindung.AuswertungÖffnen", "evaluation window (results)"},
         {"Ablauf.AuswertungZeigen", "evaluation window (results)"},
         {"frmMeldungDatei.Ueberschreibe", "export of results (results)"},
-        {"frmBahnDaten.bestzeitListeOeffnen", "best-times list (results)"},
         {"frmBahnDaten.druckDialogOeffnen", "track report printing (results)"},
         {"Serie.*", "series race sequence: heat table, participant data, line-up window (series)"},
         {"Ablauf.AufstellungZeigen", "line-up window (series)"},
@@ -40,7 +37,6 @@ inline const std::vector<Eintrag> &tabelle()
         {"RennLogZeile", "race log"},
         {"Ablauf.RennLogSchreiben", "race log"},
         {"setupAnbindung.RennLogLöschen", "race log"},
-        {"setupAnbindung.RekordDialogÖffnen", "new-records dialog"},
         {"Ablauf.Centerschritt", "centre operation"},
         {"Ablauf.FahrzeitFensterZeigen", "centre operation: driving-time window"},
         {"Ablauf.FahrzeitFensterSchliessen", "centre operation: driving-time window"},

@@ -3,6 +3,10 @@
 // director's way through the windows, and every lap the track reports booked
 // to the millisecond.
 #include "app/tests/TorvexAufBahn.h"
+#include "masterdata/modDB.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace e2e;
 
@@ -79,7 +83,34 @@ private slots:
         t.stromAusPrüfen();
         QVERIFY2(t.meldungen.isEmpty(), qPrintable(t.meldungen.join(QLatin1Char('\n'))));
         QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
+        m_runden = 0;
+        for (int s = 1; s <= 4; ++s)
+            m_runden += e.spuren[size_t(s - 1)].runden;
     }
+
+    // Leaving the race window stores the race with every lap ("Immer").
+    void einzelrennenGespeichert()
+    {
+        QVERIFY(m_runden > 0);
+        frmA.parErImmer = 1;
+        frmA.parErNachAbfrage = frmA.parErNie = 0;
+        QWidget *rennen = TorvexAufBahn::fenster("frmRennFenster");
+        QVERIFY(rennen);
+        QVERIFY(TorvexAufBahn::klicken(rennen, "cmdabbrechen"));
+        t.schritt(500);
+        QSqlDatabase db = QSqlDatabase::database(modDB::verbindungsName());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM Rennen WHERE id > 0")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM ZeitTab WHERE rennenid = 1")) && q.next());
+        QCOMPARE(q.value(0).toInt(), m_runden);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM Ergebnis WHERE rennenid = 1 AND Endplazierung = 1")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
+    }
+
+private:
+    int m_runden = 0;
 };
 
 ZK_TEST_MAIN(E2eEinzelrennen)

@@ -2,8 +2,9 @@
 --
 -- Read by the build tool zk_datenbank_anlegen, which writes the shipped
 -- empty database "TorvexDatV1.001".  Statements end with ";" at the end of
--- a line.  The result tables of the stored races follow further below
--- when they are added.
+-- a line.  The result tables of the stored races follow the master
+-- tables; results/ErgebnisSchema.cpp adds them to a file of an older
+-- build in the same form.
 
 -- Drivers.  id 0 ("-") means: no driver.
 CREATE TABLE tblFahrer (
@@ -128,6 +129,113 @@ CREATE TABLE tblBahnDaten (
   BestZeitAutoSetup5Spur8 TEXT DEFAULT ' '
 );
 
+-- Stored races.  id -1 is the placeholder race "Default" (first in id
+-- order); real races count from 1.
+CREATE TABLE Rennen (
+  id               INTEGER PRIMARY KEY NOT NULL,
+  name             TEXT,
+  rennmodus        TEXT,
+  renntyp          TEXT,
+  vorgabe          TEXT,
+  vorgabedauer     INTEGER DEFAULT 0,
+  Datum            TEXT,
+  uhrzeit          TEXT,
+  BesterLaufRnd    REAL DEFAULT 0,
+  BesterLaufzeit   REAL DEFAULT 0,
+  BesterLaufSpur   INTEGER DEFAULT 0,
+  BesterLaufFahrer TEXT DEFAULT ' ',
+  BesterLaufAuto   TEXT DEFAULT ' ',
+  BahnName         TEXT DEFAULT ' ',
+  BahnRekordZeit   REAL DEFAULT 0,
+  BahnRekordSpur   INTEGER DEFAULT 0,
+  BahnRekordFahrer TEXT DEFAULT '?',
+  BahnRekordAuto   TEXT DEFAULT '?',
+  AnzTeilnehmer    TEXT DEFAULT '000'
+);
+
+-- Final result of a driver in a race.
+CREATE TABLE Ergebnis (
+  id               INTEGER PRIMARY KEY NOT NULL,
+  rennenid         INTEGER NOT NULL,
+  Fahrer           TEXT,
+  Auto             TEXT,
+  Endplazierung    INTEGER DEFAULT 0,
+  Endrunden        REAL DEFAULT 0,
+  Endzeit          REAL DEFAULT 0,
+  RückRnderster    REAL DEFAULT 0,
+  RückZeiterster   REAL DEFAULT 0,
+  RückRndNächster  REAL DEFAULT 0,
+  RückZeitNächster REAL DEFAULT 0,
+  QualiRunden      REAL DEFAULT 0,
+  Qualizeit        REAL DEFAULT 0,
+  QualiTyp         INTEGER DEFAULT 0,
+  QualiPlazierung  INTEGER DEFAULT 0
+);
+CREATE INDEX ErgebnisRennenFahrer ON Ergebnis (rennenid, Fahrer);
+
+-- Result of one driver in one heat.
+CREATE TABLE FahrerLaufErgTab (
+  id             INTEGER PRIMARY KEY NOT NULL,
+  rennenid       INTEGER NOT NULL,
+  durchgang      INTEGER DEFAULT 1,
+  LaufNr         INTEGER DEFAULT 1,
+  SpurNr         INTEGER DEFAULT 0,
+  Fahrer         TEXT,
+  Auto           TEXT,
+  setup1         TEXT,
+  setup2         TEXT,
+  setup3         TEXT,
+  setup4         TEXT,
+  setup5         TEXT,
+  rennmodus      TEXT,
+  renntyp        TEXT,
+  vorgabe        TEXT,
+  vorgabedauer   INTEGER DEFAULT 0,
+  anzLäufe       INTEGER DEFAULT 1,
+  LaufErgRnd     REAL DEFAULT 0,
+  LaufErgZeit    REAL DEFAULT 0,
+  LaufErgRndOrg  REAL DEFAULT 0,
+  LaufErgZeitOrg REAL DEFAULT 0,
+  Bestzeit       REAL DEFAULT 0,
+  BzInRnd        REAL DEFAULT 0,
+  Strecke        REAL DEFAULT 0,
+  vdurchschn     REAL DEFAULT 0,
+  vMasstab       REAL DEFAULT 0
+);
+CREATE INDEX FahrerLaufErgTabLauf ON FahrerLaufErgTab (rennenid, durchgang, LaufNr, SpurNr);
+
+-- Per driver and round: the result on each lane.
+CREATE TABLE SpurErgebnis (
+  id        INTEGER PRIMARY KEY NOT NULL,
+  rennenid  INTEGER NOT NULL,
+  Fahrer    TEXT,
+  durchgang INTEGER DEFAULT 1,
+  LaufNr    INTEGER DEFAULT 1,
+  ErgSpur1  REAL,
+  ErgSpur2  REAL,
+  ErgSpur3  REAL,
+  ErgSpur4  REAL,
+  ErgSpur5  REAL,
+  ErgSpur6  REAL,
+  ErgSpur7  REAL,
+  ErgSpur8  REAL,
+  Rnd_s     TEXT
+);
+CREATE INDEX SpurErgebnisRennenFahrer ON SpurErgebnis (rennenid, Fahrer, durchgang);
+
+-- One row per lap.
+CREATE TABLE ZeitTab (
+  id         INTEGER PRIMARY KEY NOT NULL,
+  rennenid   INTEGER NOT NULL,
+  durchgang  INTEGER DEFAULT 1,
+  LaufNr     INTEGER DEFAULT 1,
+  SpurNr     INTEGER DEFAULT 0,
+  Runde      INTEGER DEFAULT 0,
+  Rundenzeit REAL DEFAULT 0,
+  Chaosrunde INTEGER DEFAULT 0
+);
+CREATE INDEX ZeitTabLauf ON ZeitTab (rennenid, durchgang, LaufNr, SpurNr);
+
 -- Window settings (kept for the file format; not used by the program).
 CREATE TABLE tblFenster (
   id   INTEGER PRIMARY KEY NOT NULL,
@@ -140,3 +248,4 @@ INSERT INTO tblFahrer (id, name, AutoID) VALUES (0, '-', 0);
 INSERT INTO tblFahrer (id, name, AutoID) VALUES (1, 'Fahrer 1', 0);
 INSERT INTO tblAuto (id, name, setup1, setup2, setup3, setup4, setup5) VALUES (0, '-', '-', '-', '-', '-', '-');
 INSERT INTO tblBahnDaten (id, name, minzeit, masstab, BestzeitSpurNr) VALUES (1, 'Bahn 1', 2, 0, 1);
+INSERT INTO Rennen (id, name) VALUES (-1, 'Default');

@@ -50,3 +50,11 @@ constexpr int letzte = 534;
 constexpr int rennErste = 540;
 constexpr int rennLetzte = 542;
 } // namespace zusatztext
+
+// Messages (tblMeldungen) beyond 1-43, read with their own number.
+namespace zusatzmeldung {
+constexpr int mldErgebnisseNichtGespeichert = 650; // storing of results failed, nothing written
+
+// Every such number, for the completeness check of the catalogue.
+constexpr int alle[] = {mldErgebnisseNichtGespeichert};
+} // namespace zusatzmeldung

@@ -65,6 +65,8 @@ private slots:
         for (int k = 1; k <= 43; ++k)
             meldungen.append(k);
         meldungen << 600 << 601; // series set-up
+        for (int k : zusatzmeldung::alle)
+            meldungen.append(k);
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
     }
