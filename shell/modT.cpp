@@ -5,8 +5,10 @@
 #include "shell/Satzliste.h"
 #include "shell/modError.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <set>
 #include <vector>
 
 namespace {
@@ -100,6 +102,21 @@ QString lesen(Satzliste &rs, int nr, const QString &code)
     }
 }
 
+// The numbers of every row of an open catalogue record set.
+std::vector<int> nummernIn(const Satzliste &rs)
+{
+    std::vector<int> n;
+    if (!rs.istOffen() || !rs.hatFeld(QStringLiteral("Nr")))
+        return n;
+    for (int z = 0; z < rs.anzahl(); ++z) {
+        bool ok = false;
+        const int nr = rs.textIn(z, QStringLiteral("Nr")).trimmed().toInt(&ok);
+        if (ok && nr > 0)
+            n.push_back(nr);
+    }
+    return n;
+}
+
 bool schreibFehlerGemeldet = false;
 } // namespace
 
@@ -135,10 +152,10 @@ void fensterErneuern()
             sicher(QStringLiteral("modT.TexteIni "), a.fensterZu);
 }
 
-bool KatalogVerbinden()
+bool KatalogVerbinden(QString *fehler)
 {
     const QString pfad = Datenordner::datei(QStringLiteral("Text.mdb"));
-    return zkdb::oeffnen(verbindungsName(), pfad);
+    return zkdb::oeffnen(verbindungsName(), pfad, false, false, fehler);
 }
 
 void KatalogTrennen()
@@ -347,15 +364,26 @@ void TexteAusDb()
     Satzliste &rs = rsTexte();
     schreibFehlerGemeldet = false;
     verzeichnisVergessen();
-    if (!KatalogVerbinden() || !rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte"))) {
-        const QString grund = rs.letzterFehler().isEmpty() ? QStringLiteral("Text.mdb fehlt") : rs.letzterFehler();
+    QString verbindungsFehler;
+    if (!KatalogVerbinden(&verbindungsFehler)) {
+        // A file that is there but is no catalogue is not "missing".
+        const bool da = QFileInfo(Datenordner::datei(QStringLiteral("Text.mdb"))).isFile();
+        const QString grund = da ? QStringLiteral("Text.mdb kann nicht gelesen werden: ") + verbindungsFehler
+                                 : QStringLiteral("Text.mdb fehlt");
         modError::melden(QStringLiteral("modT.TexteAusDb "), grund, 3024);
+    } else if (!rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte"))) {
+        modError::melden(QStringLiteral("modT.TexteAusDb "),
+                         QStringLiteral("Text.mdb kann nicht gelesen werden: ") + rs.letzterFehler(), 3024);
     }
     const QString code = SprachCode();
     QHash<int, const Vorgabe *> mitVorgabe;
     for (const Vorgabe &v : vorgaben())
         mitVorgabe.insert(v.nr, &v);
-    for (int nr : gelesenenummern()) {
+    // Every number the program knows, and every row the catalogue holds.
+    std::set<int> nummern(gelesenenummern().begin(), gelesenenummern().end());
+    for (int nr : nummernIn(rs))
+        nummern.insert(nr);
+    for (int nr : nummern) {
         QString t = lesen(rs, nr, code);
         if (t.isEmpty() && mitVorgabe.contains(nr)) {
             const Vorgabe &v = *mitVorgabe.value(nr);
@@ -384,7 +412,12 @@ void MldIni()
     verzeichnisVergessen();
     if (KatalogVerbinden())
         rs.oeffnen(verbindungsName(), QStringLiteral("tblMeldungen"));
+    std::set<int> nummern;
     for (int nr = 1; nr <= 43; ++nr)
+        nummern.insert(nr);
+    for (int nr : nummernIn(rs))
+        nummern.insert(nr);
+    for (int nr : nummern)
         meldungen().insert(nr, lesen(rs, nr, code));
     rs.schliessen();
 }

@@ -39,7 +39,7 @@ void fensterErneuern();
 inline QString verbindungsName() { return QStringLiteral("CnTexte"); }
 // Opens CnTexte on "Text.mdb" in the data folder when the file exists
 // (done by the start-up's file test, and by TexteAusDb when still closed).
-bool KatalogVerbinden();
+bool KatalogVerbinden(QString *fehler = nullptr);
 void KatalogTrennen();
 
 // Language code of frmA.parSprache ("D", "GB", "NL", "I", "F", "E").
@@ -50,10 +50,11 @@ QString SprachFeld(const QString &code);
 // Number as three digits ("007", "042", "120").
 QString Nummer3(int nr);
 
-// Reads every text of the current language; adds missing texts that have a
-// built-in default.
+// Reads every text of the current language (every row of the catalogue and
+// every number the program uses); adds missing texts that have a built-in
+// default.
 void TexteAusDb();
-// Reads the 43 messages of the current language.
+// Reads the messages of the current language (1..43 and every further row).
 void MldIni();
 // TexteAusDb, then every registered window renews its texts.
 void TexteIni();
@@ -83,7 +84,8 @@ struct Vorgabe {
 };
 // The 43 built-in defaults.
 const std::vector<Vorgabe> &vorgaben();
-// The text numbers that are read (330).
+// The text numbers that are always read (330); rows the catalogue holds
+// beyond these are read as well.
 const std::vector<int> &gelesenenummern();
 
 // Forgets every text and message (tests).
