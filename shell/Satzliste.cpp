@@ -36,8 +36,12 @@ bool oeffnen(const QString &verbindung, const QString &pfad, bool nurLesen, bool
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung);
     db.setDatabaseName(pfad);
+    // A file locked by another program is waited for only briefly: the
+    // program runs on one thread and a race must not stall.
+    QString optionen = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(wartezeitMs());
     if (nurLesen)
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        optionen += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(optionen);
     if (!db.open()) {
         const QString t = db.lastError().text();
         db = QSqlDatabase();
@@ -70,6 +74,22 @@ void schliessen(const QString &verbindung)
         db.close();
     }
     QSqlDatabase::removeDatabase(verbindung);
+}
+
+bool hatTabellen(const QString &pfad, const QStringList &tabellen)
+{
+    const QFileInfo fi(pfad);
+    if (!fi.isFile() || fi.size() == 0)
+        return false;
+    static int zähler = 0;
+    const QString name = QStringLiteral("zk_pruefen_%1").arg(++zähler);
+    if (!oeffnen(name, pfad, true))
+        return false;
+    bool alle = true;
+    for (const QString &t : tabellen)
+        alle = alle && !tabellenName(name, t).isEmpty();
+    schliessen(name);
+    return alle;
 }
 
 bool istOffen(const QString &verbindung)
@@ -419,6 +439,7 @@ bool Satzliste::aktualisieren()
     }
     if (!ok) {
         db.rollback();
+        schreibFehler();
         return false;
     }
     m_geloescht.clear();
@@ -436,6 +457,25 @@ bool Satzliste::aktualisieren()
         z.geaendert.clear();
     }
     return true;
+}
+
+std::function<void(const QString &, const QString &)> Satzliste::schreibFehlerAnzeige;
+
+void Satzliste::schreibFehler()
+{
+    const QString grund = m_fehler;
+    const QString tabelle = m_tabelle;
+    modError::melden(QStringLiteral("Satzliste.aktualisieren "), tabelle + QStringLiteral(": ") + grund, 3251);
+    // The pending changes cannot reach the file: read it again, so that the
+    // record set shows what is stored and the next save starts clean.
+    const int pos = m_pos;
+    if (oeffnen(m_verbindung, tabelle))
+        geheZu(std::clamp(pos, 0, std::max(0, anzahl() - 1)));
+    m_fehler = grund;
+    if (m_schreibFehlerZeigen && schreibFehlerAnzeige) {
+        const auto anzeige = schreibFehlerAnzeige;
+        sicher(QStringLiteral("Satzliste.aktualisieren "), [&] { anzeige(tabelle, grund); });
+    }
 }
 
 qint64 Satzliste::NeueId(const QString &feld) const

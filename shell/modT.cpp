@@ -5,7 +5,10 @@
 #include "shell/Satzliste.h"
 #include "shell/modError.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QHash>
 #include <QPointer>
 #include <set>
@@ -254,14 +257,13 @@ static bool zeileEintragen(int nr, const QString &d, const QString &gb, const QS
         rs.setzen(QStringLiteral("gb"), gb);
         for (const char *f : {"nl", "i", "e", "f"})
             rs.setzen(QString::fromLatin1(f), andere);
+        // A row that cannot be written is dropped by the record set (it
+        // reads the file again); the catalogue reports it once itself.
+        rs.setSchreibFehlerZeigen(false);
         ok = rs.aktualisieren();
-        if (!ok) {
-            if (!schreibFehlerGemeldet) {
-                schreibFehlerGemeldet = true;
-                modError::melden(QStringLiteral("modT.TextEintragen "), rs.letzterFehler(), 3027);
-            }
-            rs.letzteZeile();
-            rs.loeschen();
+        if (!ok && !schreibFehlerGemeldet) {
+            schreibFehlerGemeldet = true;
+            modError::melden(QStringLiteral("modT.TextEintragen "), rs.letzterFehler(), 3027);
         }
     } catch (...) {
         ok = false;
@@ -422,9 +424,67 @@ void MldIni()
     rs.schliessen();
 }
 
+QString TextVorDemStart(int nr, const char *deutsch)
+{
+    const int16_t vorher = frmA.parSprache;
+    frmA.parSprache = int16_t(Einstellungsspeicher::lesen(frmA.strqzlini, QStringLiteral("Allgemein"),
+                                                          QStringLiteral("Sprache"), QStringLiteral("1"))
+                                  .trimmed()
+                                  .toInt());
+    const QString code = SprachCode();
+    frmA.parSprache = vorher;
+    QString t;
+    if (rsTexte().istOffen())
+        t = lesen(rsTexte(), nr, code);
+    else if (QFileInfo(Datenordner::datei(QStringLiteral("Text.mdb"))).isFile())
+        t = TextLesen(nr, code);
+    return t.isEmpty() ? QString::fromUtf8(deutsch) : t;
+}
+
+QString QtSprache(const QString &code)
+{
+    const QString c = code.toUpper();
+    if (c == QStringLiteral("GB"))
+        return QStringLiteral("en");
+    if (c == QStringLiteral("NL"))
+        return QStringLiteral("nl");
+    if (c == QStringLiteral("I"))
+        return QStringLiteral("it");
+    if (c == QStringLiteral("E"))
+        return QStringLiteral("es");
+    if (c == QStringLiteral("F"))
+        return QStringLiteral("fr");
+    return QStringLiteral("de");
+}
+
+bool QtUebersetzungLaden(const QString &code)
+{
+    static QTranslator *aktiv = nullptr;
+    if (!QCoreApplication::instance())
+        return false;
+    if (aktiv) {
+        QCoreApplication::removeTranslator(aktiv);
+        delete aktiv;
+        aktiv = nullptr;
+    }
+    auto *t = new QTranslator;
+    const QString name = QStringLiteral("qtbase_") + QtSprache(code);
+    if (!t->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        // English needs none; another missing file leaves Qt's own texts in English.
+        if (QtSprache(code) != QStringLiteral("en"))
+            modError::melden(QStringLiteral("modT.QtUebersetzungLaden "), name + QStringLiteral(" fehlt"), 53);
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    aktiv = t;
+    return true;
+}
+
 void TexteIni()
 {
     TexteAusDb();
+    QtUebersetzungLaden(SprachCode());
     fensterErneuern();
 }
 

@@ -42,6 +42,11 @@ inline QString verbindungsName() { return QStringLiteral("CnTexte"); }
 bool KatalogVerbinden(QString *fehler = nullptr);
 void KatalogTrennen();
 
+// Text N in the language stored in the settings, read straight from the
+// catalogue file, for messages before the start-up has loaded the texts;
+// `deutsch` when the catalogue has none.
+QString TextVorDemStart(int nr, const char *deutsch);
+
 // Language code of frmA.parSprache ("D", "GB", "NL", "I", "F", "E").
 // 7 or more selects "D" and sets parSprache to 1; 0 or less selects "D".
 QString SprachCode();
@@ -56,8 +61,15 @@ QString Nummer3(int nr);
 void TexteAusDb();
 // Reads the messages of the current language (1..43 and every further row).
 void MldIni();
-// TexteAusDb, then every registered window renews its texts.
+// TexteAusDb, Qt's own texts (buttons of message boxes, ...) in the same
+// language, then every registered window renews its texts.
 void TexteIni();
+// Qt's language for a language code ("D" -> "de", "GB" -> "en", ...).
+QString QtSprache(const QString &code);
+// Installs Qt's translation "qtbase_<lang>" from Qt's translations folder in
+// place of the one installed before; false (and, but for English, a log
+// entry) when it is missing.
+bool QtUebersetzungLaden(const QString &code);
 // One text / message in one language; falls back to German; empty when
 // missing.
 QString TextLesen(int nr, const QString &code);

@@ -41,6 +41,15 @@ constexpr int txtSort = 532;                  // "Sort" (Lexivo sort buttons)
 constexpr int txtMin = 533;                   // "Min" (unit label of the driving-time window)
 constexpr int txtFeld = 534;                  // "Feld" ("Feld 1" ... "Feld 5", setup-captions window)
 
+// Start-up and data messages.
+constexpr int txtLaeuftSchon = 560;           // Torvex already runs with this data folder
+constexpr int txtNichtBeschreibbar = 561;     // data folder or databases cannot be written
+constexpr int txtNurLesenWeiter = 562;        // question: go on read-only?
+constexpr int txtDbV0Unlesbar = 563;          // the version-0 database cannot be read
+constexpr int txtKeineRenndatenbank = 564;    // the file is no race database
+constexpr int txtBeiseiteLegen = 565;         // question: put it aside and start empty?
+constexpr int txtSpeichernFehlgeschlagen = 566; // a save failed, data read again
+
 constexpr int erste = 500;
 constexpr int letzte = 534;
 } // namespace zusatztext

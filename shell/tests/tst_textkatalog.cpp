@@ -242,6 +242,29 @@ private slots:
         QFile::remove(katalogPfad());
     }
 
+    // Message boxes say "Ja"/"Nein" in German: Qt's own texts follow the
+    // chosen language, and switch with it.
+    void qtTexteInDerSprache_data()
+    {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<QString>("ja");
+        QTest::newRow("deutsch") << 1 << "&Ja";
+        QTest::newRow("englisch") << 2 << "&Yes";
+        QTest::newRow("niederländisch") << 3 << "&Ja";
+        QTest::newRow("französisch") << 5 << "&Oui";
+        QTest::newRow("wieder deutsch") << 1 << "&Ja";
+    }
+    void qtTexteInDerSprache()
+    {
+        QFETCH(int, sprache);
+        QFETCH(QString, ja);
+        katalog(alleVorgaben());
+        frmA.parSprache = int16_t(sprache);
+        modT::TexteIni();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), ja);
+        QCOMPARE(fehlerLog(), QString());
+    }
+
     void sprachwechselErneuertFenster()
     {
         katalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|001|&Beenden|&Exit|NL|I|E|F"),
