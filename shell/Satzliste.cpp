@@ -2,7 +2,9 @@
 
 #include "shell/modError.h"
 
+#include <QCollator>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -321,8 +323,27 @@ void Satzliste::sortieren(const QString &feld)
 {
     const int i = pruefeFeld(feld);
     const qint64 aktuell = hatZeile() ? m_zeilen[m_pos].schluessel : -1;
-    std::stable_sort(m_zeilen.begin(), m_zeilen.end(),
-                     [i](const Zeile &a, const Zeile &b) { return vergleichen(a.werte[i], b.werte[i]) < 0; });
+    // Names in the order the user's language sorts them ("Älex" before
+    // "Zoe"), without regard to case; numbers as numbers.
+    QLocale sprache;
+    if (sprache.language() == QLocale::C)
+        sprache = QLocale(QLocale::English);
+    QCollator c(sprache);
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto istText = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+    };
+    std::stable_sort(m_zeilen.begin(), m_zeilen.end(), [&](const Zeile &a, const Zeile &b) {
+        const QVariant &x = a.werte[i], &y = b.werte[i];
+        if (istText(x) && istText(y)) {
+            bool zx = false, zy = false;
+            x.toString().trimmed().toDouble(&zx);
+            y.toString().trimmed().toDouble(&zy);
+            if (!zx || !zy)
+                return c.compare(x.toString(), y.toString()) < 0;
+        }
+        return vergleichen(x, y) < 0;
+    });
     if (aktuell >= 0)
         for (int p = 0; p < m_zeilen.size(); ++p)
             if (m_zeilen[p].schluessel == aktuell)
@@ -378,6 +399,7 @@ bool Satzliste::aktualisieren()
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     if (!db.isOpen() || !db.transaction()) {
         m_fehler = db.isOpen() ? db.lastError().text() : QStringLiteral("keine Verbindung");
+        schreibFehler();
         return false;
     }
     const QString tab = zkdb::bezeichner(m_tabelle);

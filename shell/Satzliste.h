@@ -99,8 +99,9 @@ public:
     bool finden(const QString &feld, Vergleich v, const QVariant &wert);
     // First row, then finden(feld == wert).
     bool findeAbErster(const QString &feld, const QVariant &wert);
-    // Orders the rows by a field (numbers numerically, texts without
-    // regard to case; stable).  The cursor stays on its row.
+    // Orders the rows by a field (numbers numerically, texts as the user's
+    // language sorts them, without regard to case; stable).  The cursor
+    // stays on its row.
     void sortieren(const QString &feld);
 
     // Adds a row at the end and makes it current.

@@ -30,7 +30,7 @@ QList<int> gelesenTexte()
     bereich(391, 395);
     bereich(399, 415);
     bereich(zusatztext::erste, zusatztext::letzte);
-    bereich(zusatztext::txtLaeuftSchon, zusatztext::txtSpeichernFehlgeschlagen);
+    bereich(zusatztext::txtLaeuftSchon, zusatztext::txtGesamt);
     std::sort(n.begin(), n.end());
     return n;
 }
