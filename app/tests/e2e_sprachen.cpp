@@ -69,7 +69,8 @@ struct Befund {
 // The visible captions of a window: its title, buttons, check and option
 // boxes, labels, frames and tabs.
 void prüfen(QWidget *w, Befund &b, const QHash<QString, int> &deutsch, const QSet<QString> &namen,
-            const QStringList &leerErlaubt = {})
+            const QStringList &leerErlaubt = {QStringLiteral("frameFrühstart"), QStringLiteral("Frame8"),
+                                              QStringLiteral("frameRennvorgabe")}) // frames designed without a title
 {
     const QString fenster = w->objectName();
     auto text = [&](const QString &wo, const QString &roh, bool leerPrüfen) {
@@ -84,7 +85,7 @@ void prüfen(QWidget *w, Befund &b, const QHash<QString, int> &deutsch, const QS
     };
     text(QStringLiteral("(title)"), w->windowTitle(), true);
     for (QAbstractButton *k : w->findChildren<QAbstractButton *>())
-        if (k->isVisible() && k->icon().isNull())
+        if (k->isVisible() && k->icon().isNull() && !qobject_cast<QTabBar *>(k->parentWidget())) // tab scroll arrows
             text(k->objectName(), k->text(), !leerErlaubt.contains(k->objectName()));
     for (QLabel *l : w->findChildren<QLabel *>())
         if (l->isVisible() && l->pixmap().isNull())
@@ -199,6 +200,8 @@ private slots:
             t.schritt(300);
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
             prüfen(w, b, deutsch, namen);
+            if (auto *best = TorvexAufBahn::kind<QLabel>(w, "lblBestzeit"))
+                QVERIFY2(!best->text().startsWith(QLatin1Char('-')), qPrintable(best->text()));
             w->hide();
             t.schritt(100);
         }
@@ -233,11 +236,18 @@ private slots:
             QVERIFY(TorvexAufBahn::klicken(setup, "optReRunden"));
             t.schritt(100);
             prüfen(setup, b, deutsch, namen);
+            auto *gesamt = TorvexAufBahn::kind<QLabel>(setup, "lblGesamtdauer");
+            QVERIFY(gesamt);
+            QVERIFY2(gesamt->text() != modT::text(199), qPrintable(gesamt->text()));
+            QCOMPARE(TorvexAufBahn::kind<QLabel>(setup, "lblVorgabe")->text(), modT::text(198));
             setup->hide();
             t.schritt(100);
         }
-        QVERIFY2(b.leer.isEmpty(), qPrintable(QStringLiteral("empty captions: ") + b.leer.join(QStringLiteral(", "))));
-        QVERIFY2(b.deutsch.isEmpty(), qPrintable(QStringLiteral("German in English:\n") + b.deutsch.join(QLatin1Char('\n'))));
+        b.leer.removeDuplicates();
+        b.deutsch.removeDuplicates();
+        QVERIFY2(b.leer.isEmpty() && b.deutsch.isEmpty(),
+                 qPrintable(QStringLiteral("empty captions: ") + b.leer.join(QStringLiteral(", "))
+                            + QStringLiteral("\nGerman in English:\n") + b.deutsch.join(QLatin1Char('\n'))));
         QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
     }
 };
