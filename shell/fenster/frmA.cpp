@@ -86,10 +86,10 @@ FrmAFenster::FrmAFenster(QWidget *parent)
 
     // Opening a window of another subsystem ends the start phase for windows
     // that look at ProgrammBoot.
-    auto öffnen = [this](QPushButton *b, const char *tag, std::function<void()> ShellAnbindung::*haken) {
+    auto öffnen = [this](QPushButton *b, const char *tag, Anschluss<void()> ShellAnbindung::*haken) {
         connect(b, &QPushButton::clicked, this, [tag, haken] {
             sicher(QString::fromUtf8(tag), [haken] {
-                rufen(anbindung.*haken);
+                (anbindung.*haken)();
                 frmA.ProgrammBoot = false;
             });
         });
@@ -105,11 +105,11 @@ FrmAFenster::FrmAFenster(QWidget *parent)
         });
     });
     connect(cmdAuswertung, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { rufen(anbindung.AuswertungÖffnen); });
+        sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { anbindung.AuswertungÖffnen(); });
     });
     connect(cmdVerbinden, &QPushButton::clicked, this, [this] { ablauf.cmdVerbinden(); });
     connect(cmdCenterbetrieb, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { rufen(anbindung.CenterbetriebStarten); });
+        sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { anbindung.CenterbetriebStarten(); });
     });
     connect(cmdEnde, &QPushButton::clicked, this, [this] { emit beenden(); });
 
@@ -210,8 +210,8 @@ bool FrmAFenster::eventFilter(QObject *o, QEvent *e)
 void FrmAFenster::closeEvent(QCloseEvent *e)
 {
     const QString tag = QStringLiteral("frmA.Form_Unload ");
-    sicher(tag, [] { rufen(anbindung.RennfensterSchliessen); });
-    sicher(tag, [] { rufen(anbindung.DatenbankenSchliessen); });
+    sicher(tag, [] { anbindung.RennfensterSchliessen(); });
+    sicher(tag, [] { anbindung.DatenbankenSchliessen(); });
     e->accept();
     emit geschlossen();
 }
