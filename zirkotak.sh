@@ -16,6 +16,7 @@ PAKETE=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev
   qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools cmake ninja-build g++
   socat xvfb xauth fonts-dejavu-core gstreamer1.0-plugins-good python3
+  qt6-translations-l10n
 )
 BUILD_DIR=${ZK_BUILD_DIR:-build}
 

@@ -4,10 +4,12 @@
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
 #include "shell/Fahrstrom.h"
+#include "shell/Satzliste.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/fenster/frmEinstellung.h"
 #include "shell/fenster/frmMeldung.h"
 #include "shell/modError.h"
+#include "shell/katalog/Zusatztexte.h"
 #include "shell/modT.h"
 // master data
 #include "masterdata/AutoDaten.h"
@@ -164,6 +166,8 @@ void shellAnbindung()
     };
     a.AbfrageDatenLöschen = [] { Auswertung::AbfrageDatenLöschen(); };
     a.DatenbankV0Konvertieren = [] { return modDB::DatenbankV0Konvertieren(); };
+    a.DatenbankV0Lesbar = [](const QString &pfad) { return modDB::DatenbankV0Lesbar(pfad); };
+    a.IstRenndatenbank = [](const QString &pfad) { return modDB::IstRenndatenbank(pfad); };
     a.BahnSuchen = [](int32_t id) {
         Satzliste &rs = modDB::RsBahn();
         if (!rs.istOffen())
@@ -393,6 +397,13 @@ void ergebnisseAnbindung()
 void TorvexVerdrahten()
 {
     MeldungsfensterEinrichten();
+    // A save that fails is shown; the record set has read the file again.
+    Satzliste::schreibFehlerAnzeige = [](const QString &tabelle, const QString &grund) {
+        hinweis(textOder(zusatztext::txtSpeichernFehlgeschlagen, "Speichern fehlgeschlagen; die ungespeicherten Änderungen wurden verworfen und die "
+                              "Daten neu gelesen. Tabelle:")
+                    + QLatin1Char(' ') + tabelle + QLatin1Char('\n') + grund,
+                modT::versionText());
+    };
     modSound::anmelden();
     stammdatenAnRennen();
     shellAnbindung();

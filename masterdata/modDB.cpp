@@ -96,6 +96,16 @@ void DatenbankSchliessen()
     modT::KatalogTrennen();
 }
 
+bool IstRenndatenbank(const QString &pfad)
+{
+    return zkdb::hatTabellen(pfad, {QStringLiteral("tblFahrer"), QStringLiteral("tblAuto"), QStringLiteral("tblBahnDaten")});
+}
+
+bool DatenbankV0Lesbar(const QString &pfad)
+{
+    return zkdb::hatTabellen(pfad, {QStringLiteral("tblFahrer"), QStringLiteral("tblAuto"), QStringLiteral("tblBahnDaten")});
+}
+
 bool AlteDatenbankVorhanden()
 {
     return QFileInfo::exists(Datenordner::datei(QStringLiteral("TorvexDat.mdb")));

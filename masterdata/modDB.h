@@ -36,6 +36,11 @@ void DatenbankSchliessen();
 
 // "TorvexDat.mdb" (version 0) exists in the data folder.
 bool AlteDatenbankVorhanden();
+// The file is a race database: its master tables tblFahrer, tblAuto and
+// tblBahnDaten are there.  Read only; an empty or foreign file is none.
+bool IstRenndatenbank(const QString &pfad);
+// The file can be read as a version-0 database (its master tables).
+bool DatenbankV0Lesbar(const QString &pfad);
 // Takes drivers, cars and tracks over from "TorvexDat.mdb".  The old tables
 // are read first; the current tables are then replaced in one transaction
 // (cars and drivers only when they hold more than one row, tracks always;

@@ -67,7 +67,7 @@ bool JederGegenJedenDrücken(const QString &teilnehmerText)
         Daten.RennDatenNeu = true;
         Daten.JederGegenJeden = true;
         Daten.SrNeuAufgestellt = true;
-        SetZAblauf(5);
+        SetZAblauf(Phase::RennenBereit);
         Daten.LaufNr = 1;
         Daten.LaufZaehler = 1;
         Daten.Durchgang = 1;
@@ -122,7 +122,7 @@ bool WeiterführenDrücken(const QString &teilnehmerText)
         Daten.RennenGestartet = true;
         setupAnbindung.RennfensterSchliessen();
         setupAnbindung.GruppeneinteilungÖffnen();
-        SetZAblauf(5);
+        SetZAblauf(Phase::RennenBereit);
         if (Setup.NeuerRennDatensatz && Daten.Durchgang < 2) {
             Daten.Durchgang = 1;
             datumUndZeit();

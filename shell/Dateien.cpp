@@ -4,6 +4,7 @@
 #include "shell/modError.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 #include <QFile>
 #include <QFileInfo>
 
@@ -87,6 +88,33 @@ bool ergänzen(const QString &ordner, const QString &name, const QStringList &ko
     return false;
 }
 } // namespace
+
+QStringList nichtBeschreibbar(const QString &ordner, const QStringList &dateien)
+{
+    QStringList nicht;
+    {
+        QTemporaryFile probe(QDir(ordner).filePath(QStringLiteral("zk-probe-XXXXXX")));
+        if (!QFileInfo(ordner).isDir() || !probe.open())
+            nicht << QDir::toNativeSeparators(ordner);
+    }
+    for (const QString &name : dateien) {
+        const QString pfad = Datenordner::datei(name, ordner);
+        if (!QFileInfo::exists(pfad))
+            continue;
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadWrite)) // neither truncates nor changes the file
+            nicht << QDir::toNativeSeparators(pfad);
+    }
+    return nicht;
+}
+
+QString freierName(const QString &pfad, const QString &zusatz)
+{
+    QString ziel = pfad + QLatin1Char('.') + zusatz;
+    for (int n = 1; QFileInfo::exists(ziel); ++n)
+        ziel = pfad + QLatin1Char('.') + zusatz + QStringLiteral("-%1").arg(n);
+    return ziel;
+}
 
 bool DatenbankenErgänzen()
 {

@@ -42,6 +42,13 @@ bool kopierenGeprüft(const QString &quelle, const QString &ziel);
 // "TorvexDatV1.mdb" and "Text.mdb" from their shipped copies; true when the
 // race database was missing (a new database).
 bool DatenbankenErgänzen();
+// What of the data folder cannot be written: the folder itself (no new file
+// can be made in it) and each of `dateien` that exists but cannot be opened
+// for writing.  Nothing is changed.  Empty when all can be written.
+QStringList nichtBeschreibbar(const QString &ordner, const QStringList &dateien);
+// A free name beside `pfad` for a file put aside: "<name>.<zusatz>" or
+// "<name>.<zusatz>-n".
+QString freierName(const QString &pfad, const QString &zusatz);
 // Creates the sound folder when missing and restores every missing sound file.
 void TonDateienErgänzen();
 

@@ -409,6 +409,49 @@ const std::vector<Eintrag> &tabelle()
     return t;
 }
 
+} // namespace
+
+const std::vector<Wertebereich> &Wertebereiche()
+{
+    // Settings dialog (shell/EinstellungenPruefen.cpp) and race setup.
+    static const std::vector<Wertebereich> b = {
+        {&S::parAllgDauerErgebMeld, 0, 999},
+        {&S::parTestzeitDauer_s, 0, 999},
+        {&S::parChaosRndZeit, 0, 30},
+        {&S::parSoundRennenRest1, 0, 999},
+        {&S::parSoundRennenRest2, 0, 999},
+        {&S::parStartdauer, 0, 999},
+        {&S::parZufallszeitMin, 0, 999},
+        {&S::parZufallszeitMax, 0, 999},
+        {&S::parStrafzeit, 0, 999},
+        {&S::parNachlaufZeit, 0, 999},
+        {&S::parStrafezeitRennen, 0, 999},
+        {&S::parRennPause, 1, 999},
+        {&S::parAutoDatenLöschenTage, 0, 9999},
+        // race setup: minutes 1..999, seconds and laps 1..9999
+        {&S::parDauerZeitrennenMin, 1, 999},
+        {&S::parDauerZeitrennenSek, 1, 9999},
+        {&S::parDauerRundenrennen, 1, 9999},
+        {&S::parDauerZeittrainingMin, 1, 999},
+        {&S::parDauerZeittrainingSek, 1, 9999},
+        {&S::parDauerRundentraining, 1, 9999},
+        {&S::parTrainingPause, 0, 999},
+        {&S::parWiederholungenSR, 1, 8},
+        {&S::parSRDauerQuali, 1, 999},
+        {&S::parSRSpurQuali, 1, 8},
+    };
+    return b;
+}
+
+const Wertebereich *WertebereichVon(int16_t StartfensterDaten::*ziel)
+{
+    for (const Wertebereich &b : Wertebereiche())
+        if (b.ziel == ziel)
+            return &b;
+    return nullptr;
+}
+
+namespace {
 const QString tagEinstellungenLesen = QStringLiteral("frmA.EinstellungenLesen ");
 
 QString u(const char *s)
@@ -427,18 +470,29 @@ void eintragLesen(const Eintrag &e)
 {
     if (std::holds_alternative<std::monostate>(e.ziel))
         return;
-    const QString text = Einstellungsspeicher::lesen(frmA.strqzlini, u(e.sektion), u(e.schluessel), u(e.fehlt));
+    // A marker tells a missing key from a stored value.
+    const QString marke = QStringLiteral("\u0001");
+    QString text = Einstellungsspeicher::lesen(frmA.strqzlini, u(e.sektion), u(e.schluessel), marke);
+    const bool gespeichert = text != marke;
+    if (!gespeichert)
+        text = u(e.fehlt);
     qint64 w = 0;
     switch (e.typ) {
     case Typ::I16:
     case Typ::I32: {
         const bool i16 = e.typ == Typ::I16;
-        const qint64 lo = i16 ? std::numeric_limits<int16_t>::min() : std::numeric_limits<int32_t>::min();
-        const qint64 hi = i16 ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int32_t>::max();
+        const Wertebereich *b = i16 ? WertebereichVon(std::get<int16_t S::*>(e.ziel)) : nullptr;
+        const qint64 lo = b ? b->min : i16 ? std::numeric_limits<int16_t>::min() : std::numeric_limits<int32_t>::min();
+        const qint64 hi = b ? b->max : i16 ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int32_t>::max();
         if (!Umwandlung::ganzeZahl(text, lo, hi, w)) {
-            // Not a number, or out of the member's range: the value if missing.
-            if (!Umwandlung::ganzeZahl(u(e.fehlt), lo, hi, w))
-                w = 0;
+            // Not a number, or out of the setting's range: the value if
+            // missing (the factory value, or the lowest allowed, when that
+            // is outside the range too).  A stored value is logged.
+            if (gespeichert && !text.trimmed().isEmpty())
+                konvertierungFehler(e, text);
+            if (!Umwandlung::ganzeZahl(u(e.fehlt), lo, hi, w)
+                && !(e.werk && Umwandlung::ganzeZahl(u(e.werk), lo, hi, w)))
+                w = b ? b->min : 0;
         }
         if (i16)
             frmA.*std::get<int16_t S::*>(e.ziel) = int16_t(w);
@@ -446,12 +500,23 @@ void eintragLesen(const Eintrag &e)
             frmA.*std::get<int32_t S::*>(e.ziel) = int32_t(w);
         break;
     }
-    case Typ::I16Strikt:
-        if (Umwandlung::strikteZahl(text, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), w))
+    case Typ::I16Strikt: {
+        const Wertebereich *b = WertebereichVon(std::get<int16_t S::*>(e.ziel));
+        const qint64 lo = b ? b->min : std::numeric_limits<int16_t>::min();
+        const qint64 hi = b ? b->max : std::numeric_limits<int16_t>::max();
+        qint64 roh = 0;
+        if (Umwandlung::strikteZahl(text, lo, hi, w))
             frmA.*std::get<int16_t S::*>(e.ziel) = int16_t(w);
-        else
+        else {
             konvertierungFehler(e, text);
+            // A number outside the range gives the value if missing.
+            if (b && Umwandlung::strikteZahl(text, std::numeric_limits<qint64>::min() / 2,
+                                             std::numeric_limits<qint64>::max() / 2, roh)
+                && Umwandlung::ganzeZahl(u(e.fehlt), lo, hi, w))
+                frmA.*std::get<int16_t S::*>(e.ziel) = int16_t(w);
+        }
         break;
+    }
     case Typ::Flag: {
         bool b = false;
         if (Umwandlung::flagge(text, b))

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 struct StartfensterDaten {
     // --- application name of the store
@@ -181,6 +182,19 @@ struct StartfensterDaten {
 
 // The one settings object of the program.
 extern StartfensterDaten frmA;
+
+// Ranges of the whole-number settings that a box of the settings dialog or
+// of the race setup edits.  The boxes refuse values outside; reading the
+// store applies the same ranges (a value outside is logged and replaced by
+// the value if missing, or the factory value when that is outside too).
+struct Wertebereich {
+    int16_t StartfensterDaten::*ziel;
+    int min;
+    int max;
+};
+const std::vector<Wertebereich> &Wertebereiche();
+// The range of a setting; nullptr when it has none.
+const Wertebereich *WertebereichVon(int16_t StartfensterDaten::*ziel);
 
 // --- store operations (all on frmA, under frmA.strqzlini)
 void EinstellungenLesen();

@@ -24,23 +24,32 @@ bool zahlLesen(const QString &text, double &d)
     return ok && std::isfinite(d);
 }
 
+// A box whose range is the setting's range (shared with the reading of the
+// store, Einstellungen.h).
+Feld feld(const char *name, Regel regel, int16_t StartfensterDaten::*ziel)
+{
+    const Wertebereich *b = WertebereichVon(ziel);
+    return {name, regel, b ? b->min : 0, b ? b->max : 0, &(frmA.*ziel)};
+}
+
 const std::vector<Feld> &felder()
 {
+    using S = StartfensterDaten;
     static const std::vector<Feld> f = {
         {"txtSpurenzahl", Regel::Zahl, 1, 8, &frmA.parSpuren},
-        {"txtAllgDauerErgebMeld", Regel::Zahl, 0, 999, &frmA.parAllgDauerErgebMeld},
-        {"txtTestZeitDauer", Regel::Zahl, 0, 999, &frmA.parTestzeitDauer_s},
-        {"txtAddierenChaosrundenzeit", Regel::Zahl, 0, 30, &frmA.parChaosRndZeit},
-        {"txtTonRennDauer_0", Regel::Zahl, 0, 999, &frmA.parSoundRennenRest1},
-        {"txtTonRennDauer_1", Regel::Zahl, 0, 999, &frmA.parSoundRennenRest2},
-        {"txtStartDauer", Regel::Ganz, 0, 999, &frmA.parStartdauer},
-        {"txtStartZeitMin", Regel::Ganz, 0, 999, &frmA.parZufallszeitMin},
-        {"txtStartZeitMax", Regel::Ganz, 0, 999, &frmA.parZufallszeitMax},
-        {"txtStartStrafzeit", Regel::Ganz, 0, 999, &frmA.parStrafzeit},
-        {"txtNachlaufZeit", Regel::Ganz, 0, 999, &frmA.parNachlaufZeit},
-        {"txtStrafzeitRennen", Regel::Ganz, 0, 999, &frmA.parStrafezeitRennen},
-        {"txtRennPause", Regel::Ganz, 1, 999, &frmA.parRennPause},
-        {"txtAutoLöschenTage", Regel::Ganz, 0, 9999, &frmA.parAutoDatenLöschenTage},
+        feld("txtAllgDauerErgebMeld", Regel::Zahl, &S::parAllgDauerErgebMeld),
+        feld("txtTestZeitDauer", Regel::Zahl, &S::parTestzeitDauer_s),
+        feld("txtAddierenChaosrundenzeit", Regel::Zahl, &S::parChaosRndZeit),
+        feld("txtTonRennDauer_0", Regel::Zahl, &S::parSoundRennenRest1),
+        feld("txtTonRennDauer_1", Regel::Zahl, &S::parSoundRennenRest2),
+        feld("txtStartDauer", Regel::Ganz, &S::parStartdauer),
+        feld("txtStartZeitMin", Regel::Ganz, &S::parZufallszeitMin),
+        feld("txtStartZeitMax", Regel::Ganz, &S::parZufallszeitMax),
+        feld("txtStartStrafzeit", Regel::Ganz, &S::parStrafzeit),
+        feld("txtNachlaufZeit", Regel::Ganz, &S::parNachlaufZeit),
+        feld("txtStrafzeitRennen", Regel::Ganz, &S::parStrafezeitRennen),
+        feld("txtRennPause", Regel::Ganz, &S::parRennPause),
+        feld("txtAutoLöschenTage", Regel::Ganz, &S::parAutoDatenLöschenTage),
     };
     return f;
 }

@@ -2,7 +2,9 @@
 
 #include "shell/modError.h"
 
+#include <QCollator>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,8 +38,12 @@ bool oeffnen(const QString &verbindung, const QString &pfad, bool nurLesen, bool
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung);
     db.setDatabaseName(pfad);
+    // A file locked by another program is waited for only briefly: the
+    // program runs on one thread and a race must not stall.
+    QString optionen = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(wartezeitMs());
     if (nurLesen)
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        optionen += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(optionen);
     if (!db.open()) {
         const QString t = db.lastError().text();
         db = QSqlDatabase();
@@ -70,6 +76,22 @@ void schliessen(const QString &verbindung)
         db.close();
     }
     QSqlDatabase::removeDatabase(verbindung);
+}
+
+bool hatTabellen(const QString &pfad, const QStringList &tabellen)
+{
+    const QFileInfo fi(pfad);
+    if (!fi.isFile() || fi.size() == 0)
+        return false;
+    static int zähler = 0;
+    const QString name = QStringLiteral("zk_pruefen_%1").arg(++zähler);
+    if (!oeffnen(name, pfad, true))
+        return false;
+    bool alle = true;
+    for (const QString &t : tabellen)
+        alle = alle && !tabellenName(name, t).isEmpty();
+    schliessen(name);
+    return alle;
 }
 
 bool istOffen(const QString &verbindung)
@@ -301,8 +323,27 @@ void Satzliste::sortieren(const QString &feld)
 {
     const int i = pruefeFeld(feld);
     const qint64 aktuell = hatZeile() ? m_zeilen[m_pos].schluessel : -1;
-    std::stable_sort(m_zeilen.begin(), m_zeilen.end(),
-                     [i](const Zeile &a, const Zeile &b) { return vergleichen(a.werte[i], b.werte[i]) < 0; });
+    // Names in the order the user's language sorts them ("Älex" before
+    // "Zoe"), without regard to case; numbers as numbers.
+    QLocale sprache;
+    if (sprache.language() == QLocale::C)
+        sprache = QLocale(QLocale::English);
+    QCollator c(sprache);
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto istText = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+    };
+    std::stable_sort(m_zeilen.begin(), m_zeilen.end(), [&](const Zeile &a, const Zeile &b) {
+        const QVariant &x = a.werte[i], &y = b.werte[i];
+        if (istText(x) && istText(y)) {
+            bool zx = false, zy = false;
+            x.toString().trimmed().toDouble(&zx);
+            y.toString().trimmed().toDouble(&zy);
+            if (!zx || !zy)
+                return c.compare(x.toString(), y.toString()) < 0;
+        }
+        return vergleichen(x, y) < 0;
+    });
     if (aktuell >= 0)
         for (int p = 0; p < m_zeilen.size(); ++p)
             if (m_zeilen[p].schluessel == aktuell)
@@ -358,6 +399,7 @@ bool Satzliste::aktualisieren()
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     if (!db.isOpen() || !db.transaction()) {
         m_fehler = db.isOpen() ? db.lastError().text() : QStringLiteral("keine Verbindung");
+        schreibFehler();
         return false;
     }
     const QString tab = zkdb::bezeichner(m_tabelle);
@@ -419,6 +461,7 @@ bool Satzliste::aktualisieren()
     }
     if (!ok) {
         db.rollback();
+        schreibFehler();
         return false;
     }
     m_geloescht.clear();
@@ -436,6 +479,25 @@ bool Satzliste::aktualisieren()
         z.geaendert.clear();
     }
     return true;
+}
+
+std::function<void(const QString &, const QString &)> Satzliste::schreibFehlerAnzeige;
+
+void Satzliste::schreibFehler()
+{
+    const QString grund = m_fehler;
+    const QString tabelle = m_tabelle;
+    modError::melden(QStringLiteral("Satzliste.aktualisieren "), tabelle + QStringLiteral(": ") + grund, 3251);
+    // The pending changes cannot reach the file: read it again, so that the
+    // record set shows what is stored and the next save starts clean.
+    const int pos = m_pos;
+    if (oeffnen(m_verbindung, tabelle))
+        geheZu(std::clamp(pos, 0, std::max(0, anzahl() - 1)));
+    m_fehler = grund;
+    if (m_schreibFehlerZeigen && schreibFehlerAnzeige) {
+        const auto anzeige = schreibFehlerAnzeige;
+        sicher(QStringLiteral("Satzliste.aktualisieren "), [&] { anzeige(tabelle, grund); });
+    }
 }
 
 qint64 Satzliste::NeueId(const QString &feld) const

@@ -21,13 +21,20 @@
 
 namespace zkdb {
 // Opens (or reuses) the connection `verbindung` on the file `pfad`.
-// The file must exist unless `anlegen` is set.  Sets foreign_keys=ON,
+// The file must exist unless `anlegen` is set.  A locked file is waited for
+// at most `wartezeitMs()` per statement.  Sets foreign_keys=ON,
 // journal_mode=WAL and synchronous=FULL (a commit is on disk when it
 // returns, so a power cut after a save loses nothing).  `nurLesen` opens the
 // file read-only (used for the old version-0 database).
 bool oeffnen(const QString &verbindung, const QString &pfad, bool nurLesen = false, bool anlegen = false,
              QString *fehler = nullptr);
 void schliessen(const QString &verbindung);
+// How long a statement waits for a file locked by another program.
+constexpr int wartezeitMs() { return 500; }
+// The file is an SQLite database holding every table of `tabellen`
+// (names without regard to case).  The file is opened read-only and is
+// not changed; a missing or empty file is none.
+bool hatTabellen(const QString &pfad, const QStringList &tabellen);
 bool istOffen(const QString &verbindung);
 // Real table name in the file matching `tabelle` without regard to case;
 // empty when the table does not exist.
@@ -92,8 +99,9 @@ public:
     bool finden(const QString &feld, Vergleich v, const QVariant &wert);
     // First row, then finden(feld == wert).
     bool findeAbErster(const QString &feld, const QVariant &wert);
-    // Orders the rows by a field (numbers numerically, texts without
-    // regard to case; stable).  The cursor stays on its row.
+    // Orders the rows by a field (numbers numerically, texts as the user's
+    // language sorts them, without regard to case; stable).  The cursor
+    // stays on its row.
     void sortieren(const QString &feld);
 
     // Adds a row at the end and makes it current.
@@ -102,9 +110,15 @@ public:
     // last when the deleted row was the last.
     void loeschen();
     // Writes all pending changes of this record set in one transaction.
-    // On failure nothing is written, the changes stay pending and false is
-    // returned (letzterFehler() says why).
+    // On failure nothing is written, false is returned (letzterFehler()
+    // says why), the failure is logged and shown (schreibFehlerAnzeige),
+    // and the record set is read again from the file: the pending changes
+    // are dropped, so that the next save can succeed.
     bool aktualisieren();
+    // Shows a failed save to the user (table, reason); set by the program.
+    static std::function<void(const QString &tabelle, const QString &fehler)> schreibFehlerAnzeige;
+    // Off: a failed save is only logged (the catalogue reports its own).
+    void setSchreibFehlerZeigen(bool an) { m_schreibFehlerZeigen = an; }
     bool hatAenderungen() const;
 
     // Smallest positive id not used in field `feld` ("id").
@@ -118,6 +132,7 @@ private:
         QSet<int> geaendert;
     };
     int pruefeFeld(const QString &feld) const;
+    void schreibFehler();
     static int vergleichen(const QVariant &a, const QVariant &b);
 
     bool m_offen = false;
@@ -127,4 +142,5 @@ private:
     QList<qint64> m_geloescht;
     int m_pos = -1;
     qint64 m_naechsterSchluessel = 1;
+    bool m_schreibFehlerZeigen = true;
 };

@@ -20,6 +20,10 @@ struct ShellAnbindung {
     // Converts a version-0 database "TorvexDat.mdb" into the current one;
     // true only when the conversion succeeded.
     Anschluss<bool()> DatenbankV0Konvertieren{"anbindung.DatenbankV0Konvertieren"};
+    // The file can be read as a version-0 database (its tables are there).
+    Anschluss<bool(const QString &pfad)> DatenbankV0Lesbar{"anbindung.DatenbankV0Lesbar"};
+    // The file is a race database (read only; the file is not changed).
+    Anschluss<bool(const QString &pfad)> IstRenndatenbank{"anbindung.IstRenndatenbank"};
     // Makes the track with this id the current track row; false when there
     // is no such track.  The id is a bound integer, never part of a query text.
     Anschluss<bool(int32_t id)> BahnSuchen{"anbindung.BahnSuchen"};

@@ -5,8 +5,12 @@
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
 #include "shell/modError.h"
+#include "shell/katalog/Zusatztexte.h"
+#include "shell/modT.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -121,26 +125,25 @@ void Startablauf::Formload()
     });
     // 3. and 4.
     sicher(tag, [this] { NeueDatenbank = Dateien::DatenbankenErgänzen(); });
-    // 5.
-    sicher(tag, [] { anbindung.DateiTest(); });
+    bool weiter = true;
+    sicher(tag, [this, &weiter] { weiter = SchreibrechtPrüfen(); });
+    if (!weiter) {
+        frmA.ProgrammBoot = false;
+        emit beendenVerlangt();
+        return;
+    }
+    bool datenbankOk = true;
+    sicher(tag, [this, &datenbankOk] { datenbankOk = RenndatenbankPrüfen(); });
+    // 5. A file that is no race database is not opened (it stays as it is).
+    if (datenbankOk)
+        sicher(tag, [] { anbindung.DateiTest(); });
     // 6.
     sicher(tag, [] { AlteEinstellungenÜbernehmen(); });
     frmA.boot = true;
     sicher(tag, [] { EinstellungenLesen(); });
     sicher(tag, [] { ParameterAuswerten(); });
-    // 7. The old database is offered for conversion only when the
-    // conversion is available at all.
-    sicher(tag, [this] {
-        const QString alt = Datenordner::datei(Dateien::datenbankV0Name());
-        if (!QFileInfo(alt).isFile() || !anbindung.DatenbankV0Konvertieren)
-            return;
-        auto frage = [this](const QString &t) { return anzeige.fragen ? anzeige.fragen(t) : Antwort::Abbrechen; };
-        bool ja = frage(frageV0()) == Antwort::Ja;
-        if (!ja)
-            ja = frage(frageV0Nochmal()) == Antwort::Ja;
-        if (ja && anbindung.DatenbankV0Konvertieren())
-            frmA.DbV0Löschen = true;
-    });
+    // 7.
+    sicher(tag, [this] { DatenbankV0Anbieten(); });
     // 8. and 9.
     if (NeueDatenbank)
         frmA.parBahnId = 1;
@@ -164,6 +167,81 @@ void Startablauf::Formload()
     }
     if (timerLief)
         Timer1.start();
+}
+
+bool Startablauf::SchreibrechtPrüfen()
+{
+    NurLesen = false;
+    const QString ordner = Datenordner::pfad();
+    const QStringList nicht =
+        Dateien::nichtBeschreibbar(ordner, {Dateien::datenbankName(), Dateien::texteName()});
+    if (nicht.isEmpty())
+        return true;
+    modError::melden(tagFormload, QStringLiteral("nicht beschreibbar: ") + nicht.join(QStringLiteral(", ")), 75);
+    const QString frage =
+        modT::TextVorDemStart(zusatztext::txtNichtBeschreibbar, "Der Datenordner oder seine Datenbanken können nicht beschrieben werden:")
+        + QLatin1Char('\n') + nicht.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+        + modT::TextVorDemStart(zusatztext::txtNurLesenWeiter, "Schreibgeschützt weitermachen? Änderungen und Ergebnisse werden dann nicht "
+                                     "gespeichert. (Nein beendet Torvex.)");
+    if (anzeige.fragen && anzeige.fragen(frage) == Antwort::Ja) {
+        NurLesen = true;
+        return true;
+    }
+    return false;
+}
+
+bool Startablauf::RenndatenbankPrüfen()
+{
+    const QString pfad = Datenordner::datei(Dateien::datenbankName());
+    if (!anbindung.IstRenndatenbank || !QFileInfo(pfad).isFile() || anbindung.IstRenndatenbank(pfad))
+        return true;
+    const QString beiseite = Dateien::freierName(pfad, QStringLiteral("fremd"));
+    modError::melden(tagFormload, QStringLiteral("keine Renndatenbank: ") + pfad, 3343);
+    const QString frage =
+        modT::TextVorDemStart(zusatztext::txtKeineRenndatenbank, "Diese Datei ist keine Renndatenbank und wird nicht verändert:") + QLatin1Char('\n')
+        + QDir::toNativeSeparators(pfad) + QStringLiteral("\n\n")
+        + modT::TextVorDemStart(zusatztext::txtBeiseiteLegen, "Soll sie umbenannt und mit einer leeren Datenbank begonnen werden? Neuer Name:")
+        + QLatin1Char('\n') + QDir::toNativeSeparators(beiseite);
+    if (!anzeige.fragen || anzeige.fragen(frage) != Antwort::Ja)
+        return false;
+    if (!QFile::rename(pfad, beiseite)) {
+        modError::melden(tagFormload, QStringLiteral("Umbenennen gescheitert: ") + pfad, 75);
+        return false;
+    }
+    NeueDatenbank = Dateien::DatenbankenErgänzen() || NeueDatenbank;
+    return QFileInfo(Datenordner::datei(Dateien::datenbankName())).isFile();
+}
+
+void Startablauf::DatenbankV0Anbieten()
+{
+    // The old database is offered for conversion only when the conversion
+    // is available at all.
+    const QString alt = Datenordner::datei(Dateien::datenbankV0Name());
+    if (!QFileInfo(alt).isFile() || !anbindung.DatenbankV0Konvertieren)
+        return;
+    if (anbindung.DatenbankV0Lesbar && !anbindung.DatenbankV0Lesbar(alt)) {
+        // Said once for this file (size and time stamp): the user knows
+        // where it is; a readable file put in its place is offered again.
+        const QFileInfo fi(alt);
+        const QString kennung = QStringLiteral("%1/%2").arg(fi.size()).arg(fi.lastModified().toMSecsSinceEpoch());
+        const QString gemeldet = Einstellungsspeicher::lesen(frmA.strqzlini, QStringLiteral("Allgemein"),
+                                                             QStringLiteral("DbV0Unlesbar"), QString());
+        if (gemeldet == kennung)
+            return;
+        modError::melden(tagFormload, QStringLiteral("TorvexDat.mdb nicht lesbar: ") + alt, 3343);
+        anzeige.hinweisen(
+              modT::TextVorDemStart(zusatztext::txtDbV0Unlesbar, "Die alte Datenbank kann nicht gelesen werden und wird nicht konvertiert:")
+                  + QLatin1Char('\n') + QDir::toNativeSeparators(alt));
+        Einstellungsspeicher::schreiben(frmA.strqzlini, QStringLiteral("Allgemein"), QStringLiteral("DbV0Unlesbar"),
+                                        kennung);
+        return;
+    }
+    auto frage = [this](const QString &t) { return anzeige.fragen ? anzeige.fragen(t) : Antwort::Abbrechen; };
+    bool ja = frage(frageV0()) == Antwort::Ja;
+    if (!ja)
+        ja = frage(frageV0Nochmal()) == Antwort::Ja;
+    if (ja && anbindung.DatenbankV0Konvertieren())
+        frmA.DbV0Löschen = true;
 }
 
 void Startablauf::BahnWählen()

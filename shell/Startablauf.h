@@ -36,7 +36,13 @@ public:
         Anschluss<void()> mauszeigerNormal{"Startablauf.mauszeigerNormal", AnschlussBasis::optional};
         // A question with Yes, No and Cancel; without it the answer is Cancel.
         Anschluss<Antwort(const QString &frage)> fragen{"Startablauf.fragen", AnschlussBasis::optional};
+        // A notice with OK.
+        Anschluss<void(const QString &text)> hinweisen{"Startablauf.hinweisen", AnschlussBasis::optional};
     };
+signals:
+    // The user chose to end the program during the start.
+    void beendenVerlangt();
+public:
 
     explicit Startablauf(QObject *parent = nullptr);
 
@@ -44,6 +50,8 @@ public:
     ZkTimer Timer1; // 100 ms, start-up
     ZkTimer Timer2; // 1 s, interface time-out
     bool NeueDatenbank = false;
+    // The start goes on without write access (the user chose so).
+    bool NurLesen = false;
 
     // Form_Load: run-time members, then both timers on.
     void FormLoad();
@@ -62,6 +70,17 @@ public:
     void cmdVerbinden();
     // Start-window keys (Qt key codes); true when the key was handled.
     bool taste(int key);
+
+    // The data folder and both database files can be written; otherwise the
+    // user is asked whether to go on read-only (No ends the program).
+    // False when the program is to end.
+    bool SchreibrechtPrüfen();
+    // Checks "TorvexDatV1.mdb": a file that is no race database is left as
+    // it is unless the user agrees to put it aside (then the shipped copy
+    // takes its place).  False when the database stays unusable.
+    bool RenndatenbankPrüfen();
+    // The version-0 database offer; an unreadable one is reported once.
+    void DatenbankV0Anbieten();
 
     static QString frageV0() { return QStringLiteral("-Datenbank Version0 gefunden, soll konvertiert werden? (Herstellerenpfehlung = JA!!!)"); }
     static QString frageV0Nochmal() { return QStringLiteral("Nochmalige Sicherheitsabfrage: Datenbank konvertieren????? alte Daten gehen sonst verloren"); }

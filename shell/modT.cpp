@@ -5,8 +5,13 @@
 #include "shell/Satzliste.h"
 #include "shell/modError.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QHash>
 #include <QPointer>
+#include <set>
 #include <vector>
 
 namespace {
@@ -100,6 +105,21 @@ QString lesen(Satzliste &rs, int nr, const QString &code)
     }
 }
 
+// The numbers of every row of an open catalogue record set.
+std::vector<int> nummernIn(const Satzliste &rs)
+{
+    std::vector<int> n;
+    if (!rs.istOffen() || !rs.hatFeld(QStringLiteral("Nr")))
+        return n;
+    for (int z = 0; z < rs.anzahl(); ++z) {
+        bool ok = false;
+        const int nr = rs.textIn(z, QStringLiteral("Nr")).trimmed().toInt(&ok);
+        if (ok && nr > 0)
+            n.push_back(nr);
+    }
+    return n;
+}
+
 bool schreibFehlerGemeldet = false;
 } // namespace
 
@@ -135,10 +155,10 @@ void fensterErneuern()
             sicher(QStringLiteral("modT.TexteIni "), a.fensterZu);
 }
 
-bool KatalogVerbinden()
+bool KatalogVerbinden(QString *fehler)
 {
     const QString pfad = Datenordner::datei(QStringLiteral("Text.mdb"));
-    return zkdb::oeffnen(verbindungsName(), pfad);
+    return zkdb::oeffnen(verbindungsName(), pfad, false, false, fehler);
 }
 
 void KatalogTrennen()
@@ -237,14 +257,13 @@ static bool zeileEintragen(int nr, const QString &d, const QString &gb, const QS
         rs.setzen(QStringLiteral("gb"), gb);
         for (const char *f : {"nl", "i", "e", "f"})
             rs.setzen(QString::fromLatin1(f), andere);
+        // A row that cannot be written is dropped by the record set (it
+        // reads the file again); the catalogue reports it once itself.
+        rs.setSchreibFehlerZeigen(false);
         ok = rs.aktualisieren();
-        if (!ok) {
-            if (!schreibFehlerGemeldet) {
-                schreibFehlerGemeldet = true;
-                modError::melden(QStringLiteral("modT.TextEintragen "), rs.letzterFehler(), 3027);
-            }
-            rs.letzteZeile();
-            rs.loeschen();
+        if (!ok && !schreibFehlerGemeldet) {
+            schreibFehlerGemeldet = true;
+            modError::melden(QStringLiteral("modT.TextEintragen "), rs.letzterFehler(), 3027);
         }
     } catch (...) {
         ok = false;
@@ -347,15 +366,26 @@ void TexteAusDb()
     Satzliste &rs = rsTexte();
     schreibFehlerGemeldet = false;
     verzeichnisVergessen();
-    if (!KatalogVerbinden() || !rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte"))) {
-        const QString grund = rs.letzterFehler().isEmpty() ? QStringLiteral("Text.mdb fehlt") : rs.letzterFehler();
+    QString verbindungsFehler;
+    if (!KatalogVerbinden(&verbindungsFehler)) {
+        // A file that is there but is no catalogue is not "missing".
+        const bool da = QFileInfo(Datenordner::datei(QStringLiteral("Text.mdb"))).isFile();
+        const QString grund = da ? QStringLiteral("Text.mdb kann nicht gelesen werden: ") + verbindungsFehler
+                                 : QStringLiteral("Text.mdb fehlt");
         modError::melden(QStringLiteral("modT.TexteAusDb "), grund, 3024);
+    } else if (!rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte"))) {
+        modError::melden(QStringLiteral("modT.TexteAusDb "),
+                         QStringLiteral("Text.mdb kann nicht gelesen werden: ") + rs.letzterFehler(), 3024);
     }
     const QString code = SprachCode();
     QHash<int, const Vorgabe *> mitVorgabe;
     for (const Vorgabe &v : vorgaben())
         mitVorgabe.insert(v.nr, &v);
-    for (int nr : gelesenenummern()) {
+    // Every number the program knows, and every row the catalogue holds.
+    std::set<int> nummern(gelesenenummern().begin(), gelesenenummern().end());
+    for (int nr : nummernIn(rs))
+        nummern.insert(nr);
+    for (int nr : nummern) {
         QString t = lesen(rs, nr, code);
         if (t.isEmpty() && mitVorgabe.contains(nr)) {
             const Vorgabe &v = *mitVorgabe.value(nr);
@@ -384,14 +414,77 @@ void MldIni()
     verzeichnisVergessen();
     if (KatalogVerbinden())
         rs.oeffnen(verbindungsName(), QStringLiteral("tblMeldungen"));
+    std::set<int> nummern;
     for (int nr = 1; nr <= 43; ++nr)
+        nummern.insert(nr);
+    for (int nr : nummernIn(rs))
+        nummern.insert(nr);
+    for (int nr : nummern)
         meldungen().insert(nr, lesen(rs, nr, code));
     rs.schliessen();
+}
+
+QString TextVorDemStart(int nr, const char *deutsch)
+{
+    const int16_t vorher = frmA.parSprache;
+    frmA.parSprache = int16_t(Einstellungsspeicher::lesen(frmA.strqzlini, QStringLiteral("Allgemein"),
+                                                          QStringLiteral("Sprache"), QStringLiteral("1"))
+                                  .trimmed()
+                                  .toInt());
+    const QString code = SprachCode();
+    frmA.parSprache = vorher;
+    QString t;
+    if (rsTexte().istOffen())
+        t = lesen(rsTexte(), nr, code);
+    else if (QFileInfo(Datenordner::datei(QStringLiteral("Text.mdb"))).isFile())
+        t = TextLesen(nr, code);
+    return t.isEmpty() ? QString::fromUtf8(deutsch) : t;
+}
+
+QString QtSprache(const QString &code)
+{
+    const QString c = code.toUpper();
+    if (c == QStringLiteral("GB"))
+        return QStringLiteral("en");
+    if (c == QStringLiteral("NL"))
+        return QStringLiteral("nl");
+    if (c == QStringLiteral("I"))
+        return QStringLiteral("it");
+    if (c == QStringLiteral("E"))
+        return QStringLiteral("es");
+    if (c == QStringLiteral("F"))
+        return QStringLiteral("fr");
+    return QStringLiteral("de");
+}
+
+bool QtUebersetzungLaden(const QString &code)
+{
+    static QTranslator *aktiv = nullptr;
+    if (!QCoreApplication::instance())
+        return false;
+    if (aktiv) {
+        QCoreApplication::removeTranslator(aktiv);
+        delete aktiv;
+        aktiv = nullptr;
+    }
+    auto *t = new QTranslator;
+    const QString name = QStringLiteral("qtbase_") + QtSprache(code);
+    if (!t->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        // English needs none; another missing file leaves Qt's own texts in English.
+        if (QtSprache(code) != QStringLiteral("en"))
+            modError::melden(QStringLiteral("modT.QtUebersetzungLaden "), name + QStringLiteral(" fehlt"), 53);
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    aktiv = t;
+    return true;
 }
 
 void TexteIni()
 {
     TexteAusDb();
+    QtUebersetzungLaden(SprachCode());
     fensterErneuern();
 }
 

@@ -39,8 +39,13 @@ void fensterErneuern();
 inline QString verbindungsName() { return QStringLiteral("CnTexte"); }
 // Opens CnTexte on "Text.mdb" in the data folder when the file exists
 // (done by the start-up's file test, and by TexteAusDb when still closed).
-bool KatalogVerbinden();
+bool KatalogVerbinden(QString *fehler = nullptr);
 void KatalogTrennen();
+
+// Text N in the language stored in the settings, read straight from the
+// catalogue file, for messages before the start-up has loaded the texts;
+// `deutsch` when the catalogue has none.
+QString TextVorDemStart(int nr, const char *deutsch);
 
 // Language code of frmA.parSprache ("D", "GB", "NL", "I", "F", "E").
 // 7 or more selects "D" and sets parSprache to 1; 0 or less selects "D".
@@ -50,13 +55,21 @@ QString SprachFeld(const QString &code);
 // Number as three digits ("007", "042", "120").
 QString Nummer3(int nr);
 
-// Reads every text of the current language; adds missing texts that have a
-// built-in default.
+// Reads every text of the current language (every row of the catalogue and
+// every number the program uses); adds missing texts that have a built-in
+// default.
 void TexteAusDb();
-// Reads the 43 messages of the current language.
+// Reads the messages of the current language (1..43 and every further row).
 void MldIni();
-// TexteAusDb, then every registered window renews its texts.
+// TexteAusDb, Qt's own texts (buttons of message boxes, ...) in the same
+// language, then every registered window renews its texts.
 void TexteIni();
+// Qt's language for a language code ("D" -> "de", "GB" -> "en", ...).
+QString QtSprache(const QString &code);
+// Installs Qt's translation "qtbase_<lang>" from Qt's translations folder in
+// place of the one installed before; false (and, but for English, a log
+// entry) when it is missing.
+bool QtUebersetzungLaden(const QString &code);
 // One text / message in one language; falls back to German; empty when
 // missing.
 QString TextLesen(int nr, const QString &code);
@@ -83,7 +96,8 @@ struct Vorgabe {
 };
 // The 43 built-in defaults.
 const std::vector<Vorgabe> &vorgaben();
-// The text numbers that are read (330).
+// The text numbers that are always read (330); rows the catalogue holds
+// beyond these are read as well.
 const std::vector<int> &gelesenenummern();
 
 // Forgets every text and message (tests).

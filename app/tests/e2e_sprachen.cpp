@@ -1,10 +1,104 @@
 // Torvex after its real start-up with the shipped catalogue, switched to
 // each of the six languages: the start window shows no empty caption, and
-// its captions are those of the chosen language.
+// its captions are those of the chosen language.  In English, every window
+// that can be opened outside a race shows no empty caption and no German
+// catalogue text.
 #include "shell/Datenordner.h"
 #include "app/tests/TorvexAufBahn.h"
+#include "interface/fenster/frmEAStatus.h"
+#include "interface/fenster/frmFahrstrom.h"
+#include "masterdata/fenster/frmAutoDaten.h"
+#include "masterdata/fenster/frmBahnDaten.h"
+#include "masterdata/fenster/frmFahrerDaten.h"
+#include "masterdata/modDB.h"
+#include "shell/fenster/frmEinstellung.h"
+#include "shell/katalog/KatalogQuelle.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+namespace {
+QString ohneKürzel(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    return t.trimmed();
+}
+
+// German catalogue texts whose English differs: one of them on screen in
+// English is a German leftover.
+QHash<QString, int> deutscheTexte()
+{
+    QHash<QString, int> d;
+    for (const char *datei : {"texte.tsv"}) {
+        QList<katalog::Zeile> zeilen;
+        QString fehler;
+        const QString pfad = QFINDTESTDATA(QStringLiteral("../../shell/katalog/") + QLatin1String(datei));
+        if (!katalog::quelleLesen(pfad, zeilen, fehler))
+            qWarning("%s", qPrintable(fehler));
+        for (const katalog::Zeile &z : zeilen) {
+            const QString de = ohneKürzel(z.sprachen[0]);
+            if (!de.isEmpty() && de != ohneKürzel(z.sprachen[1]))
+                d.insert(de, z.nr);
+        }
+    }
+    return d;
+}
+
+// Names the user stored (drivers, cars, tracks) and the lane captions: they
+// are shown as they were typed.
+QSet<QString> gespeicherteNamen()
+{
+    QSet<QString> n;
+    for (Satzliste *rs : {&modDB::RsFahrer(), &modDB::RsAuto(), &modDB::RsBahn()})
+        if (rs->istOffen())
+            for (int z = 0; z < rs->anzahl(); ++z)
+                n.insert(rs->textIn(z, QStringLiteral("name")).trimmed());
+    for (int s = 1; s <= 8; ++s)
+        n.insert(frmA.txzÜSpur(s).trimmed());
+    return n;
+}
+
+struct Befund {
+    QStringList leer;
+    QStringList deutsch;
+};
+
+// The visible captions of a window: its title, buttons, check and option
+// boxes, labels, frames and tabs.
+void prüfen(QWidget *w, Befund &b, const QHash<QString, int> &deutsch, const QSet<QString> &namen,
+            const QStringList &leerErlaubt = {QStringLiteral("frameFrühstart"), QStringLiteral("Frame8"),
+                                              QStringLiteral("frameRennvorgabe")}) // frames designed without a title
+{
+    const QString fenster = w->objectName();
+    auto text = [&](const QString &wo, const QString &roh, bool leerPrüfen) {
+        const QString t = ohneKürzel(roh);
+        if (t.isEmpty()) {
+            if (leerPrüfen)
+                b.leer << fenster + QLatin1Char('.') + wo;
+            return;
+        }
+        if (deutsch.contains(t) && !namen.contains(t))
+            b.deutsch << QStringLiteral("%1.%2: \"%3\" (text %4)").arg(fenster, wo, t).arg(deutsch.value(t));
+    };
+    text(QStringLiteral("(title)"), w->windowTitle(), true);
+    for (QAbstractButton *k : w->findChildren<QAbstractButton *>())
+        if (k->isVisible() && k->icon().isNull() && !qobject_cast<QTabBar *>(k->parentWidget())) // tab scroll arrows
+            text(k->objectName(), k->text(), !leerErlaubt.contains(k->objectName()));
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisible() && l->pixmap().isNull())
+            text(l->objectName(), l->text(), false);
+    for (QGroupBox *g : w->findChildren<QGroupBox *>())
+        if (g->isVisible())
+            text(g->objectName(), g->title(), !leerErlaubt.contains(g->objectName()));
+    for (QTabBar *t : w->findChildren<QTabBar *>())
+        if (t->isVisible())
+            for (int i = 0; i < t->count(); ++i)
+                text(t->objectName() + QStringLiteral("[%1]").arg(i), t->tabText(i), true);
+}
+} // namespace
 
 using namespace e2e;
 
@@ -66,6 +160,95 @@ private slots:
         QCOMPARE(TorvexAufBahn::kind<QLabel>(w, "Label1")->text(), modT::TextLesen(8, code));
         QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
         QVERIFY2(t.meldungen.isEmpty(), qPrintable(t.meldungen.join(QLatin1Char('\n'))));
+    }
+
+    // Every window that opens outside a race, in English.
+    void fensterAufEnglisch()
+    {
+        frmA.parSprache = 2;
+        modT::TexteIni();
+        const QHash<QString, int> deutsch = deutscheTexte();
+        QVERIFY(deutsch.size() > 300);
+        const QSet<QString> namen = gespeicherteNamen();
+        Befund b;
+
+        // The settings dialog, page by page.
+        {
+            QPointer<FrmEinstellung> d = EinstellungenÖffnen();
+            QVERIFY(d);
+            t.schritt(300);
+            auto *tabs = d->findChild<QTabBar *>(QStringLiteral("tabstripEinstellung"));
+            QVERIFY(tabs);
+            QCOMPARE(tabs->count(), 8);
+            for (int i = 0; i < 8; ++i) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                prüfen(d, b, deutsch, namen);
+            }
+            d->close();
+            t.schritt(100);
+        }
+        // Master data.
+        for (QWidget *w : std::initializer_list<QWidget *>{frmFahrerDaten::instanz(), frmAutoDaten::instanz(),
+                                                          frmBahnDaten::instanz()}) {
+            if (auto *f = qobject_cast<frmFahrerDaten *>(w))
+                f->zeigen();
+            else if (auto *a = qobject_cast<frmAutoDaten *>(w))
+                a->zeigen();
+            else if (auto *bd = qobject_cast<frmBahnDaten *>(w))
+                bd->zeigen();
+            t.schritt(300);
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+            prüfen(w, b, deutsch, namen);
+            if (auto *best = TorvexAufBahn::kind<QLabel>(w, "lblBestzeit"))
+                QVERIFY2(!best->text().startsWith(QLatin1Char('-')), qPrintable(best->text()));
+            w->hide();
+            t.schritt(100);
+        }
+        // Relay windows: lane power, the I/O status and the interface window.
+        {
+            QPointer<frmFahrstrom> f = frmFahrstrom::öffnen(frmCom());
+            QVERIFY(f);
+            t.schritt(100);
+            prüfen(f, b, deutsch, namen);
+            f->close();
+            auto *ea = new frmEAStatus(frmCom());
+            ea->show();
+            ea->aktivieren();
+            prüfen(ea, b, deutsch, namen);
+            ea->close();
+            QWidget *com = TorvexAufBahn::fenster("frmCom");
+            QVERIFY(com);
+            com->show();
+            t.schritt(100);
+            prüfen(com, b, deutsch, namen);
+            com->hide();
+            t.schritt(100);
+        }
+        // The race setup.
+        {
+            QWidget *setup = t.setupÖffnen();
+            QVERIFY(setup);
+            prüfen(setup, b, deutsch, namen);
+            // A race by laps: the length is labelled in laps.
+            QVERIFY(TorvexAufBahn::klicken(setup, "optRennen"));
+            QVERIFY(TorvexAufBahn::klicken(setup, "optEinzellauf"));
+            QVERIFY(TorvexAufBahn::klicken(setup, "optReRunden"));
+            t.schritt(100);
+            prüfen(setup, b, deutsch, namen);
+            auto *gesamt = TorvexAufBahn::kind<QLabel>(setup, "lblGesamtdauer");
+            QVERIFY(gesamt);
+            QVERIFY2(gesamt->text() != modT::text(199), qPrintable(gesamt->text()));
+            QCOMPARE(TorvexAufBahn::kind<QLabel>(setup, "lblVorgabe")->text(), modT::text(198));
+            setup->hide();
+            t.schritt(100);
+        }
+        b.leer.removeDuplicates();
+        b.deutsch.removeDuplicates();
+        QVERIFY2(b.leer.isEmpty() && b.deutsch.isEmpty(),
+                 qPrintable(QStringLiteral("empty captions: ") + b.leer.join(QStringLiteral(", "))
+                            + QStringLiteral("\nGerman in English:\n") + b.deutsch.join(QLatin1Char('\n'))));
+        QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
     }
 };
 

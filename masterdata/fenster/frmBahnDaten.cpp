@@ -69,7 +69,7 @@ frmBahnDaten::frmBahnDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     haupt->addLayout(rechts, 1);
     auto *felder = new QGridLayout;
     for (int i = 0; i < 3; ++i)
-        txtFields[i] = neu<QLineEdit>(this, QStringLiteral("txtFields(%1)").arg(i));
+        txtFields[i] = neu<QLineEdit>(this, QStringLiteral("txtFields_%1").arg(i));
     lblMindestzeit = neu<QLabel>(this, QStringLiteral("lblMindestzeit"), QStringLiteral("Mindest-Runden-Zeit:"));
     lblMasstab = neu<QLabel>(this, QStringLiteral("lblMasstab"), QStringLiteral("Masstab: 1/"));
     felder->addWidget(txtFields[0], 0, 0, 1, 3);
@@ -100,18 +100,18 @@ frmBahnDaten::frmBahnDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     txtSpur[0] = txtBestzeitSpur[0] = txtBestFahrerSpur[0] = txtBestAutoSpur[0] = txtLaengeSpur[0] = nullptr;
     lblLaengeSpur[0] = nullptr;
     for (int n = 1; n <= 8; ++n) {
-        txtSpur[n] = neu<QLineEdit>(fraSpuren, QStringLiteral("txtSpur(%1)").arg(n));
-        txtBestzeitSpur[n] = neu<QLineEdit>(fraSpuren, QStringLiteral("txtBestzeitSpur(%1)").arg(n));
-        txtBestFahrerSpur[n] = neu<QLineEdit>(fraSpuren, QStringLiteral("txtBestFahrerSpur(%1)").arg(n));
-        txtBestAutoSpur[n] = neu<QLineEdit>(fraSpuren, QStringLiteral("txtBestAutoSpur(%1)").arg(n));
+        txtSpur[n] = neu<QLineEdit>(fraSpuren, QStringLiteral("txtSpur_%1").arg(n));
+        txtBestzeitSpur[n] = neu<QLineEdit>(fraSpuren, QStringLiteral("txtBestzeitSpur_%1").arg(n));
+        txtBestFahrerSpur[n] = neu<QLineEdit>(fraSpuren, QStringLiteral("txtBestFahrerSpur_%1").arg(n));
+        txtBestAutoSpur[n] = neu<QLineEdit>(fraSpuren, QStringLiteral("txtBestAutoSpur_%1").arg(n));
         for (QLineEdit *e : {txtBestzeitSpur[n], txtBestFahrerSpur[n], txtBestAutoSpur[n]})
             e->setReadOnly(true);
         fs->addWidget(txtSpur[n], n, 0);
         fs->addWidget(txtBestzeitSpur[n], n, 1);
         fs->addWidget(txtBestFahrerSpur[n], n, 2);
         fs->addWidget(txtBestAutoSpur[n], n, 3);
-        lblLaengeSpur[n] = neu<QLabel>(fraLaengen, QStringLiteral("lblLaengeSpur(%1)").arg(n));
-        txtLaengeSpur[n] = neu<QLineEdit>(fraLaengen, QStringLiteral("txtLängeSpur(%1)").arg(n));
+        lblLaengeSpur[n] = neu<QLabel>(fraLaengen, QStringLiteral("lblLaengeSpur_%1").arg(n));
+        txtLaengeSpur[n] = neu<QLineEdit>(fraLaengen, QStringLiteral("txtLängeSpur_%1").arg(n));
         fl->addWidget(lblLaengeSpur[n], n, 0);
         fl->addWidget(txtLaengeSpur[n], n, 1);
         connect(txtLaengeSpur[n], &QLineEdit::editingFinished, this, [this, n] { txtLaengeSpurLostFocus(n); });
@@ -251,11 +251,17 @@ void frmBahnDaten::TextIni()
         BahnDaten::BahnLängeLesen();
         const int spur = int(rs.ganzzahl(QStringLiteral("BestzeitSpurNr"), 1));
         txtBestzeitSpurnr->setText(QString::number(spur));
-        if (spur >= 1 && spur <= 8) {
-            lblBestzeit->setText(StammAnbindung::zahlText(BahnDaten::BahnBestZeitErmittlen(spur)) + QStringLiteral("s - ")
-                                 + modT::text(101));
+        // 0 (no driver) and -1 (no time) mean the lane has no best time:
+        // then neither time nor driver is shown.
+        const double best = spur >= 1 && spur <= 8 ? BahnDaten::BahnBestZeitErmittlen(spur) : 0;
+        if (best > 0) {
+            lblBestzeit->setText(StammAnbindung::zahlText(best) + QStringLiteral("s - ") + modT::text(101));
             lblBestFahrer->setText(BahnDaten::BahnBestZeitFahrerErmittlen(spur));
             lblBestAuto->setText(BahnDaten::BahnBestZeitAutoErmittlen(spur));
+        } else {
+            lblBestzeit->clear();
+            lblBestFahrer->clear();
+            lblBestAuto->clear();
         }
         for (int n = 1; n <= 8; ++n) {
             const BahnDaten::SpurDaten d = BahnDaten::HoleDatenProSpurVonAdoBahn(n);

@@ -1,9 +1,9 @@
 // Track window: tracks with name, minimum lap time, scale, lane lengths and
 // lane captions.  "Beenden" makes the shown track the current track.
-// Controls of a lane n carry the objectNames "txtSpur(n)",
-// "txtLängeSpur(n)", "lblLaengeSpur(n)", "txtBestzeitSpur(n)",
-// "txtBestFahrerSpur(n)", "txtBestAutoSpur(n)"; the three fields are
-// "txtFields(0)" (name), "txtFields(1)" (minimum lap time), "txtFields(2)"
+// Controls of a lane n carry the objectNames "txtSpur_n",
+// "txtLängeSpur_n", "lblLaengeSpur_n", "txtBestzeitSpur_n",
+// "txtBestFahrerSpur_n", "txtBestAutoSpur_n"; the three fields are
+// "txtFields_0" (name), "txtFields_1" (minimum lap time), "txtFields_2"
 // (scale).
 #pragma once
 

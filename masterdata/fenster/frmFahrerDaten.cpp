@@ -134,6 +134,7 @@ void frmFahrerDaten::FensterIni()
 {
     using fensterhilfe::text;
     using fensterhilfe::tipp;
+    text(this, modT::text(184));
     text(cmdAktualisieren, modT::text(132));
     text(lblSchnellsuche, modT::text(159));
     text(lblZuordnung, modT::text(185));

@@ -118,7 +118,12 @@ private slots:
     void aktualisierenIstEineTransaktion()
     {
         // A rename, a deletion and a new row whose id clashes: nothing of it
-        // reaches the file, and it all stays pending.
+        // reaches the file.  The user is told, the record set is read again
+        // (nothing stays pending), and the next save succeeds.
+        QStringList gezeigt;
+        Satzliste::schreibFehlerAnzeige = [&](const QString &tabelle, const QString &grund) {
+            gezeigt << tabelle + QStringLiteral(": ") + grund;
+        };
         Satzliste &rs = modDB::RsFahrer();
         QVERIFY(rs.findeAbErster(QStringLiteral("id"), 1));
         rs.setzen(QStringLiteral("name"), QStringLiteral("Umbenannt"));
@@ -129,14 +134,74 @@ private slots:
         rs.setzen(QStringLiteral("name"), QStringLiteral("Doppelt"));
         QVERIFY(!rs.aktualisieren());
         QVERIFY(!rs.letzterFehler().isEmpty());
-        QVERIFY(rs.hatAenderungen());
+        Satzliste::schreibFehlerAnzeige = nullptr;
+        QCOMPARE(gezeigt.size(), 1);
+        QVERIFY(gezeigt.first().startsWith(QStringLiteral("tblFahrer: ")));
         QCOMPARE(ids(QStringLiteral("tblFahrer")), (QList<qint64>{0, 1}));
         QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("name"), 1), QStringLiteral("Fahrer 1"));
-        // Mended, the same record set writes everything at once.
-        rs.setzen(QStringLiteral("id"), 2);
+        // The record set shows the file again, with nothing pending.
+        QVERIFY(!rs.hatAenderungen());
+        QCOMPARE(rs.anzahl(), 2);
+        QVERIFY(rs.findeAbErster(QStringLiteral("id"), 1));
+        QCOMPARE(rs.text(QStringLiteral("name")), QStringLiteral("Fahrer 1"));
+        // The next save is not blocked by the failed one.
+        rs.setzen(QStringLiteral("name"), QStringLiteral("Umbenannt"));
         QVERIFY2(rs.aktualisieren(), qPrintable(rs.letzterFehler()));
-        QCOMPARE(ids(QStringLiteral("tblFahrer")), (QList<qint64>{1, 2}));
+        QCOMPARE(ids(QStringLiteral("tblFahrer")), (QList<qint64>{0, 1}));
         QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("name"), 1), QStringLiteral("Umbenannt"));
+        QVERIFY(fehlerLog().contains(QStringLiteral("Satzliste.aktualisieren tblFahrer: ")));
+    }
+
+    // Only a file with the master tables is a race database; looking does
+    // not change the file (an empty file stays empty).
+    void istRenndatenbank_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("skript");
+        QTest::addColumn<bool>("erwartet");
+        QTest::newRow("leer") << QByteArray() << QString() << false;
+        QTest::newRow("Text") << QByteArray("Name;Zeit\nAnna;3,2\n") << QString() << false;
+        QTest::newRow("fremde Datenbank") << QByteArray() << QStringLiteral("CREATE TABLE kunden (id INTEGER);") << false;
+        QTest::newRow("Renndatenbank") << QByteArray() << QStringLiteral("CREATE TABLE tblFahrer (id INTEGER);\n"
+                                                                          "CREATE TABLE TBLAUTO (id INTEGER);\n"
+                                                                          "CREATE TABLE tblBahnDaten (id INTEGER);")
+                                       << true;
+    }
+    void istRenndatenbank()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, skript);
+        QFETCH(bool, erwartet);
+        const QString pfad = QDir(Datenordner::pfad()).filePath(QStringLiteral("pruefling.mdb"));
+        QFile::remove(pfad);
+        if (skript.isEmpty()) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(inhalt);
+        } else {
+            QString fehler;
+            QVERIFY(zkdb::oeffnen(QStringLiteral("pruefling"), pfad, false, true, &fehler));
+            QVERIFY2(zkdb::skriptAusfuehren(QStringLiteral("pruefling"), skript, &fehler), qPrintable(fehler));
+            zkdb::schliessen(QStringLiteral("pruefling"));
+        }
+        QFile vorher(pfad);
+        QVERIFY(vorher.open(QIODevice::ReadOnly));
+        const QByteArray roh = vorher.readAll();
+        vorher.close();
+        QCOMPARE(modDB::IstRenndatenbank(pfad), erwartet);
+        QFile nachher(pfad);
+        QVERIFY(nachher.open(QIODevice::ReadOnly));
+        QCOMPARE(nachher.readAll(), roh);
+        QFile::remove(pfad);
+    }
+
+    // A file locked by another program is waited for briefly, not for seconds.
+    void kurzeWartezeitBeiSperre()
+    {
+        QSqlQuery q(QSqlDatabase::database(modDB::verbindungsName()));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next());
+        QCOMPARE(q.value(0).toInt(), zkdb::wartezeitMs());
+        QVERIFY(zkdb::wartezeitMs() <= 1000);
     }
 
     void suchenUndBewegen()

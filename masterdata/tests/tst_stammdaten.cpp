@@ -118,6 +118,31 @@ private slots:
         QCOMPARE(FahrerDaten::FahrerNamenErmitteln(99), QStringLiteral("Zoe"));
     }
 
+    // Names sort as the user's language sorts them, not by character code:
+    // an umlaut beside its letter, capitals beside small letters.
+    void namenNachSprache()
+    {
+        const QLocale vorher;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        sql(QStringLiteral("DELETE FROM tblFahrer WHERE id > 1"));
+        sql(QStringLiteral("UPDATE tblFahrer SET name = 'Zoe' WHERE id = 1"));
+        sql(QStringLiteral("INSERT INTO tblFahrer (id, name) VALUES (20, 'Älex'), (21, 'bert'), (22, 'Özil'), "
+                           "(23, 'otto'), (24, 'Anna'), (25, 'Ute'), (26, 'über')"));
+        neuLesen();
+        const QStringList erwartet = {QStringLiteral("Älex"), QStringLiteral("Anna"), QStringLiteral("bert"),
+                                      QStringLiteral("otto"), QStringLiteral("Özil"), QStringLiteral("über"),
+                                      QStringLiteral("Ute"), QStringLiteral("Zoe")};
+        QCOMPARE(FahrerDaten::ListIni({}), erwartet);
+        Satzliste &rs = modDB::RsFahrer();
+        rs.sortieren(QStringLiteral("Name"));
+        QStringList reihe;
+        for (int z = 0; z < rs.anzahl(); ++z)
+            if (rs.textIn(z, QStringLiteral("name")) != QStringLiteral("-"))
+                reihe << rs.textIn(z, QStringLiteral("name"));
+        QCOMPARE(reihe, erwartet);
+        QLocale::setDefault(vorher);
+    }
+
     void schnellsuche_data()
     {
         QTest::addColumn<QString>("zeichen");

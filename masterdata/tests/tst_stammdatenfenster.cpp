@@ -279,31 +279,34 @@ private slots:
         f->zeigen();
         modTimer::TestUhrVorrücken(300);
         QVERIFY(!f->modifiziert);
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(0)"))->text(), QStringLiteral("Bahn 1"));
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(2)"))->text(), QStringLiteral("32"));
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(1)"))->text(), QStringLiteral("1200"));
-        QVERIFY(!kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(5)"))->isVisible());
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields_0"))->text(), QStringLiteral("Bahn 1"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields_2"))->text(), QStringLiteral("32"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur_1"))->text(), QStringLiteral("1200"));
+        QVERIFY(!kind<QLineEdit>(f, QStringLiteral("txtLängeSpur_5"))->isVisible());
         // Browsing to "Zweite" shows its empty scale and lane length as empty
         // and writes nothing.
         klick(f, QStringLiteral("cmdAb"));
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(0)"))->text(), QStringLiteral("Zweite"));
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(2)"))->text(), QString());
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(1)"))->text(), QString());
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields_0"))->text(), QStringLiteral("Zweite"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields_2"))->text(), QString());
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur_1"))->text(), QString());
+        // A track without a best time shows neither time nor driver (no "-1s - by").
+        QCOMPARE(kind<QLabel>(f, QStringLiteral("lblBestzeit"))->text(), QString());
+        QCOMPARE(kind<QLabel>(f, QStringLiteral("lblBestFahrer"))->text(), QString());
         klick(f, QStringLiteral("cmdAb")); // wraps to the first
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(0)"))->text(), QStringLiteral("Bahn 1"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields_0"))->text(), QStringLiteral("Bahn 1"));
         QVERIFY(!f->modifiziert);
         QVERIFY(!modDB::RsBahn().hatAenderungen());
         // Refused entries keep the old value.
-        tippen(f, QStringLiteral("txtLängeSpur(2)"), QStringLiteral("40000"));
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(2)"))->text(), QString());
-        tippen(f, QStringLiteral("txtFields(1)"), QStringLiteral("-1"));
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields(1)"))->text(), QStringLiteral("2"));
+        tippen(f, QStringLiteral("txtLängeSpur_2"), QStringLiteral("40000"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur_2"))->text(), QString());
+        tippen(f, QStringLiteral("txtFields_1"), QStringLiteral("-1"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields_1"))->text(), QStringLiteral("2"));
         QVERIFY(!f->modifiziert);
         // Accepted ones are stored.
-        tippen(f, QStringLiteral("txtLängeSpur(2)"), QStringLiteral("320"));
-        tippen(f, QStringLiteral("txtFields(1)"), QStringLiteral("2,5"));
+        tippen(f, QStringLiteral("txtLängeSpur_2"), QStringLiteral("320"));
+        tippen(f, QStringLiteral("txtFields_1"), QStringLiteral("2,5"));
         QVERIFY(f->modifiziert);
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur(2)"))->text(), QStringLiteral("320"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur_2"))->text(), QStringLiteral("320"));
         klick(f, QStringLiteral("cmdClose"));
         QVERIFY(!f->isVisible());
         QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("LängeSpur2"), 1), QStringLiteral("320"));
@@ -375,7 +378,7 @@ private slots:
         f->zeigen();
         modTimer::TestUhrVorrücken(300);
         if (bearbeitet)
-            tippen(f, QStringLiteral("txtFields(0)"), QStringLiteral("Keller's Bahn"));
+            tippen(f, QStringLiteral("txtFields_0"), QStringLiteral("Keller's Bahn"));
         klick(f, QStringLiteral("cmdAbbruch"));
         auto *frage = f->findChild<QMessageBox *>(QStringLiteral("frageSpeichern"));
         QCOMPARE(frage != nullptr, bearbeitet);

@@ -1,4 +1,5 @@
 #include "series/fenster/frmTrainingStarten.h"
+#include "shell/katalog/Zusatztexte.h"
 
 #include "race/RennAnbindung.h"  // Signalton, SpurStromEin/Aus
 #include "shell/ShellAnbindung.h" // textOder
@@ -577,6 +578,9 @@ void FrmTrainingStarten::RennDauerAnzeigen()
         kind<QLineEdit>("txtGesamtdauer")->setText(QString::number(d.gesamt));
         const char *ersatz = d.einheitText == 196 ? "Minuten" : d.einheitText == 197 ? "Sekunden" : "Runden";
         kind<QLabel>("lblVorgabe")->setText(textOder(d.einheitText, ersatz));
+        // A length in laps is no time: "Total 10 laps", not "Total time".
+        kind<QLabel>("lblGesamtdauer")
+            ->setText(d.einheitText == 198 ? textOder(zusatztext::txtGesamt, "Gesamt") : textOder(199, "Gesamtzeit"));
     });
 }
 

@@ -129,6 +129,8 @@ FrmAFenster::FrmAFenster(QWidget *parent)
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     };
+    a.hinweisen = [](const QString &text) { QMessageBox::warning(nullptr, modT::versionText(), text); };
+    connect(&ablauf, &Startablauf::beendenVerlangt, this, [this] { emit beenden(); });
     a.fragen = [](const QString &frage) {
         const auto r = QMessageBox::question(nullptr, modT::versionText(), frage,
                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -44,6 +44,16 @@ constexpr int txtVerbindungWeg = 540;         // "Verbindung zur Bahn unterbroch
 constexpr int txtVerbindungWieder = 541;      // "Verbindung zur Bahn wieder hergestellt"
 constexpr int txtKeineVerbindung = 542;       // "KEINE VERBINDUNG" (lane panels while the link is lost)
 
+// Start-up and data messages.
+constexpr int txtLaeuftSchon = 560;           // Torvex already runs with this data folder
+constexpr int txtNichtBeschreibbar = 561;     // data folder or databases cannot be written
+constexpr int txtNurLesenWeiter = 562;        // question: go on read-only?
+constexpr int txtDbV0Unlesbar = 563;          // the version-0 database cannot be read
+constexpr int txtKeineRenndatenbank = 564;    // the file is no race database
+constexpr int txtBeiseiteLegen = 565;         // question: put it aside and start empty?
+constexpr int txtSpeichernFehlgeschlagen = 566; // a save failed, data read again
+constexpr int txtGesamt = 567;                // "Gesamt" (race setup: total length in laps)
+
 constexpr int erste = 500;
 constexpr int letzte = 534;
 // Texts of the race window's link supervision.

@@ -1,4 +1,5 @@
 #include "shell/Einstellungen.h"
+#include "shell/modError.h"
 #include "shell/testsupport/ZkTest.h"
 
 #include <QFile>
@@ -145,12 +146,13 @@ private slots:
         QTest::newRow("zahl") << "5" << 5;
         QTest::newRow("führende Zahl") << "5abc" << 5;
         QTest::newRow("leerzeichen") << "  7" << 7;
-        QTest::newRow("negativ") << "-3" << -3;
+        QTest::newRow("negativ, außerhalb 0..30") << "-3" << 2; // value if missing
         QTest::newRow("halb gerade ab") << "2.5" << 2;
         QTest::newRow("halb gerade auf") << "3.5" << 4;
         QTest::newRow("buchstabe zuerst") << "x5" << 2;  // value if missing
         QTest::newRow("leer") << "" << 2;
-        QTest::newRow("int16 max") << "32767" << 32767;
+        QTest::newRow("obere Grenze") << "30" << 30;
+        QTest::newRow("int16 max, außerhalb 0..30") << "32767" << 2;
         QTest::newRow("über int16") << "32768" << 2;
         QTest::newRow("unter int16") << "-32769" << 2;
         QTest::newRow("riesig") << "1e300" << 2;
@@ -163,6 +165,60 @@ private slots:
         rohSchreiben("Torvex11", "Allgemein", "parChaosRndZeit", gespeichert);
         EinstellungenLesen();
         QCOMPARE(int(frmA.parChaosRndZeit), erwartet);
+    }
+
+    // A hand-edited store: a value the boxes would refuse is not used; the
+    // value if missing (or the factory value when that is refused too)
+    // comes instead, and the error log says so.  So does a non-number.
+    void bereicheBeimLesen_data()
+    {
+        QTest::addColumn<QString>("sektion");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<int>("erwartet");
+        QTest::addColumn<bool>("protokolliert");
+        QTest::newRow("Startdauer negativ") << "Start" << "Startdauer" << "-5" << 0 << true;
+        QTest::newRow("Startdauer 1000") << "Start" << "Startdauer" << "1000" << 0 << true;
+        QTest::newRow("Startdauer 999") << "Start" << "Startdauer" << "999" << 999 << false;
+        QTest::newRow("Nachlaufzeit negativ") << "Fahrstrom" << "Nachlaufzeit" << "-1" << 0 << true;
+        QTest::newRow("Rundenziel riesig") << "Renneinstellung" << "DauerRundenrennen" << "99999999999" << 15 << true;
+        QTest::newRow("Rundenziel 0") << "Renneinstellung" << "DauerRundenrennen" << "0" << 15 << true;
+        QTest::newRow("Rundenziel 9999") << "Renneinstellung" << "DauerRundenrennen" << "9999" << 9999 << false;
+        QTest::newRow("Minuten 1000") << "Renneinstellung" << "DauerZeitrennenMin" << "1000" << 3 << true;
+        QTest::newRow("Rennpause keine Zahl") << "SerRenneinstellung" << "DauerRennpause" << "zwei" << 120 << true;
+        QTest::newRow("Sprache keine Zahl") << "Allgemein" << "Sprache" << "englisch" << 0 << true;
+        QTest::newRow("Testzeit negativ") << "Allgemein" << "parTestzeitDauer_s" << "-4" << 30 << true;
+    }
+    void bereicheBeimLesen()
+    {
+        QFETCH(QString, sektion);
+        QFETCH(QString, key);
+        QFETCH(QString, gespeichert);
+        QFETCH(int, erwartet);
+        QFETCH(bool, protokolliert);
+        starten();
+        QFile::remove(modError::dateiPfad());
+        rohSchreiben("Torvex11", sektion, key, gespeichert);
+        EinstellungenLesen();
+        const int16_t StartfensterDaten::*m = nullptr;
+        if (key == QLatin1String("Startdauer"))
+            m = &StartfensterDaten::parStartdauer;
+        else if (key == QLatin1String("Nachlaufzeit"))
+            m = &StartfensterDaten::parNachlaufZeit;
+        else if (key == QLatin1String("DauerRundenrennen"))
+            m = &StartfensterDaten::parDauerRundenrennen;
+        else if (key == QLatin1String("DauerZeitrennenMin"))
+            m = &StartfensterDaten::parDauerZeitrennenMin;
+        else if (key == QLatin1String("DauerRennpause"))
+            m = &StartfensterDaten::parRennPause;
+        else if (key == QLatin1String("Sprache"))
+            m = &StartfensterDaten::parSprache;
+        else
+            m = &StartfensterDaten::parTestzeitDauer_s;
+        QCOMPARE(int(frmA.*m), erwartet);
+        QFile f(modError::dateiPfad());
+        const QString log = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        QCOMPARE(log.contains(QStringLiteral("frmA.EinstellungenLesen ")) && log.contains(gespeichert), protokolliert);
     }
 
     void farbeInt32()

@@ -31,6 +31,7 @@ QList<int> gelesenTexte()
     bereich(399, 415);
     bereich(zusatztext::erste, zusatztext::letzte);
     bereich(zusatztext::rennErste, zusatztext::rennLetzte);
+    bereich(zusatztext::txtLaeuftSchon, zusatztext::txtGesamt);
     std::sort(n.begin(), n.end());
     return n;
 }

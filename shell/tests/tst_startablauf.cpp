@@ -3,6 +3,7 @@
 #include "shell/ShellAnbindung.h"
 #include "shell/Dateien.h"
 #include "shell/Datenordner.h"
+#include "shell/Einzelstart.h"
 #include "shell/Einstellungen.h"
 #include "shell/Startablauf.h"
 #include "shell/testsupport/ZkTest.h"
@@ -10,7 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QSettings>
+#include <QSysInfo>
 
 namespace {
 void leeren(const QString &ordner)
@@ -294,6 +298,176 @@ private slots:
             QCOMPARE(lesen(daten(QStringLiteral("TorvexDat.mdb"))), QByteArray("version 0 data"));
             QVERIFY(!QFileInfo::exists(daten(QStringLiteral("TorvexDatV0.mdb"))));
         }
+    }
+
+    // A version-0 file that cannot be read is reported once, with its path,
+    // and not offered for conversion; a different file there is looked at again.
+    void datenbankV0Unlesbar()
+    {
+        schreiben(daten(QStringLiteral("TorvexDat.mdb")), "not a database");
+        int umgewandelt = 0;
+        anbindung.DatenbankV0Konvertieren = [&] { return ++umgewandelt > 0; };
+        anbindung.DatenbankV0Lesbar = [](const QString &pfad) { return lesen(pfad) == "readable"; };
+        QStringList gefragt, hinweise;
+        auto starten = [&] {
+            EinstellungenZurücksetzen();
+            Startablauf a;
+            a.anzeige.fragen = [&](const QString &f) {
+                gefragt << f;
+                return Startablauf::Antwort::Nein;
+            };
+            a.anzeige.hinweisen = [&](const QString &t) { hinweise << t; };
+            a.FormLoad();
+            modTimer::TestUhrVorrücken(3000);
+        };
+        starten();
+        QCOMPARE(hinweise.size(), 1);
+        QVERIFY(hinweise.first().contains(QDir::toNativeSeparators(daten(QStringLiteral("TorvexDat.mdb")))));
+        QVERIFY(gefragt.isEmpty());
+        QCOMPARE(umgewandelt, 0);
+        QVERIFY(fehlerLog().contains(QStringLiteral("TorvexDat.mdb")));
+        // The next start says nothing more, and the file stays where it is.
+        starten();
+        QCOMPARE(hinweise.size(), 1);
+        QVERIFY(gefragt.isEmpty());
+        QCOMPARE(lesen(daten(QStringLiteral("TorvexDat.mdb"))), QByteArray("not a database"));
+        // Another unreadable file there is reported again; a readable one is offered.
+        schreiben(daten(QStringLiteral("TorvexDat.mdb")), "another broken file");
+        starten();
+        QCOMPARE(hinweise.size(), 2);
+        schreiben(daten(QStringLiteral("TorvexDat.mdb")), "readable");
+        starten();
+        QCOMPARE(hinweise.size(), 2);
+        QCOMPARE(gefragt.size(), 2);
+        QCOMPARE(gefragt.first(), Startablauf::frageV0());
+    }
+
+    // A race database file that is none (empty, foreign) is not opened and
+    // not changed; the user may put it aside and start from the shipped copy.
+    void fremdeRenndatenbank_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("antwort"); // 0 yes, 1 no
+        QTest::newRow("leer, nein") << QByteArray() << 1;
+        QTest::newRow("leer, ja") << QByteArray() << 0;
+        QTest::newRow("fremd, nein") << QByteArray("spreadsheet") << 1;
+        QTest::newRow("fremd, ja") << QByteArray("spreadsheet") << 0;
+    }
+    void fremdeRenndatenbank()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, antwort);
+        schreiben(daten(QStringLiteral("TorvexDatV1.mdb")), inhalt);
+        anbindung.IstRenndatenbank = [](const QString &pfad) { return lesen(pfad) == "race database"; };
+        Startablauf a;
+        alleAnbindungenProtokollieren(a);
+        QStringList gefragt;
+        a.anzeige.fragen = [&](const QString &f) {
+            gefragt << f;
+            return Startablauf::Antwort(antwort);
+        };
+        a.FormLoad();
+        modTimer::TestUhrVorrücken(3000);
+        QCOMPARE(gefragt.size(), 1);
+        const QString beiseite = daten(QStringLiteral("TorvexDatV1.mdb.fremd"));
+        QVERIFY(gefragt.first().contains(QDir::toNativeSeparators(daten(QStringLiteral("TorvexDatV1.mdb")))));
+        QVERIFY(gefragt.first().contains(QDir::toNativeSeparators(beiseite)));
+        const bool dateiTest = m_log.join(QLatin1Char('|')).contains(QLatin1String("DateiTest"));
+        if (antwort == 0) {
+            QCOMPARE(lesen(beiseite), inhalt);
+            QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), QByteArray("race database"));
+            QVERIFY(a.NeueDatenbank);
+            QVERIFY(dateiTest);
+        } else {
+            QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), inhalt);
+            QVERIFY(!QFileInfo::exists(beiseite));
+            QVERIFY(!dateiTest);
+        }
+        QVERIFY(m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
+    }
+
+    // Nothing can be written: the user is told, names the folder, and the
+    // program goes on read-only only when the user says so.
+    void nichtBeschreibbar_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("weiter nur lesend") << 0;
+        QTest::newRow("nein beendet") << 1;
+        QTest::newRow("abgebrochen beendet") << 2;
+    }
+    void nichtBeschreibbar()
+    {
+        QFETCH(int, antwort);
+        // "Text.mdb" that cannot be opened for writing (here: a folder).
+        QVERIFY(QDir(Datenordner::pfad()).mkpath(QStringLiteral("Text.mdb")));
+        Startablauf a;
+        alleAnbindungenProtokollieren(a);
+        QStringList gefragt;
+        a.anzeige.fragen = [&](const QString &f) {
+            gefragt << f;
+            return Startablauf::Antwort(antwort);
+        };
+        int beendet = 0;
+        connect(&a, &Startablauf::beendenVerlangt, this, [&] { ++beendet; });
+        a.FormLoad();
+        modTimer::TestUhrVorrücken(3000);
+        QCOMPARE(gefragt.size(), 1);
+        QVERIFY(gefragt.first().contains(QDir::toNativeSeparators(daten(QStringLiteral("Text.mdb")))));
+        const QString log = m_log.join(QLatin1Char('|'));
+        if (antwort == 0) {
+            QVERIFY(a.NurLesen);
+            QCOMPARE(beendet, 0);
+            QVERIFY(log.contains(QLatin1String("StartfensterZeigen")));
+        } else {
+            QCOMPARE(beendet, 1);
+            QVERIFY(!log.contains(QLatin1String("DateiTest")));
+            QVERIFY(!log.contains(QLatin1String("StartfensterZeigen")));
+        }
+        QDir(daten(QStringLiteral("Text.mdb"))).removeRecursively();
+    }
+
+    void beschreibbarPruefen()
+    {
+        const QString ordner = Datenordner::pfad();
+        schreiben(daten(QStringLiteral("TorvexDatV1.mdb")), "race database");
+        QCOMPARE(Dateien::nichtBeschreibbar(ordner, {QStringLiteral("TorvexDatV1.mdb"), QStringLiteral("Text.mdb")}),
+                 QStringList());
+        QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), QByteArray("race database"));
+        // A folder where no file can be made.
+        QCOMPARE(Dateien::nichtBeschreibbar(QStringLiteral("/proc/1"), {}), QStringList{QStringLiteral("/proc/1")});
+        QCOMPARE(Dateien::nichtBeschreibbar(daten(QStringLiteral("fehlt")), {}).size(), 1);
+        // A database that cannot be opened for writing.
+        QVERIFY(QDir(ordner).mkpath(QStringLiteral("Text.mdb")));
+        QCOMPARE(Dateien::nichtBeschreibbar(ordner, {QStringLiteral("TorvexDatV1.mdb"), QStringLiteral("Text.mdb")}),
+                 QStringList{QDir::toNativeSeparators(daten(QStringLiteral("Text.mdb")))});
+        QDir(daten(QStringLiteral("Text.mdb"))).removeRecursively();
+    }
+
+    // One Torvex per data folder; the lock of a program that died is taken over.
+    void einzelstart()
+    {
+        const QString ordner = Datenordner::pfad();
+        {
+            Einzelstart::Ergebnis erster = Einzelstart::sperren(ordner);
+            QVERIFY(erster.sperre);
+            QVERIFY(!erster.andererLäuft);
+            Einzelstart::Ergebnis zweiter = Einzelstart::sperren(ordner);
+            QVERIFY(!zweiter.sperre);
+            QVERIFY(zweiter.andererLäuft);
+            QVERIFY(Einzelstart::meldungText(ordner).contains(QDir::toNativeSeparators(ordner)));
+        }
+        // Released at the end: the next start gets it.
+        QVERIFY(Einzelstart::sperren(ordner).sperre);
+        // A lock left by a program that no longer runs.
+        QProcess p;
+        p.start(QStringLiteral("/bin/true"));
+        QVERIFY(p.waitForFinished());
+        const qint64 tot = p.processId() > 0 ? p.processId() : 999999;
+        schreiben(QDir(ordner).filePath(Einzelstart::sperrName()),
+                  QByteArray::number(tot) + "\nTorvex\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        Einzelstart::Ergebnis nachAbsturz = Einzelstart::sperren(ordner);
+        QVERIFY(nachAbsturz.sperre);
+        QVERIFY(!nachAbsturz.andererLäuft);
     }
 
     void datenbankV0SicherungNieUeberschrieben()

@@ -207,6 +207,64 @@ private slots:
         QVERIFY(!QFile::exists(katalogPfad())); // reading never creates the file
     }
 
+    // Rows above the classic range (interface notices, relay windows, ...)
+    // are read like every other row.
+    void zeilenUeberDemAltenBereich()
+    {
+        katalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|508|Batt1|Batt1 GB|NL|I|E|F"),
+                                             QStringLiteral("tblTexte|589|Neu|New|NL|I|E|F"),
+                                             QStringLiteral("tblMeldungen|044|m44|m44 GB|NL|I|E|F")});
+        frmA.parSprache = 2;
+        modT::TexteAusDb();
+        modT::MldIni();
+        QCOMPARE(modT::text(508), QStringLiteral("Batt1 GB"));
+        QCOMPARE(modT::text(589), QStringLiteral("New"));
+        QCOMPARE(modT::meldung(44), QStringLiteral("m44 GB"));
+    }
+
+    // A "Text.mdb" that is no database is not reported as missing.
+    void katalogUnlesbar()
+    {
+        katalog({});
+        modT::zuruecksetzen();
+        for (const char *s : {"", "-wal", "-shm"})
+            QFile::remove(katalogPfad() + QString::fromLatin1(s));
+        {
+            QFile f(katalogPfad());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("Dies ist keine Datenbank, sondern nur Text.\n").repeated(200));
+        }
+        frmA.parSprache = 1;
+        modT::TexteAusDb();
+        const QString log = fehlerLog();
+        QVERIFY2(log.contains(QStringLiteral("modT.TexteAusDb Text.mdb kann nicht gelesen werden")), qPrintable(log));
+        QVERIFY(!log.contains(QStringLiteral("fehlt")));
+        QFile::remove(katalogPfad());
+    }
+
+    // Message boxes say "Ja"/"Nein" in German: Qt's own texts follow the
+    // chosen language, and switch with it.
+    void qtTexteInDerSprache_data()
+    {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<QString>("ja");
+        QTest::newRow("deutsch") << 1 << "&Ja";
+        QTest::newRow("englisch") << 2 << "&Yes";
+        QTest::newRow("niederländisch") << 3 << "&Ja";
+        QTest::newRow("französisch") << 5 << "&Oui";
+        QTest::newRow("wieder deutsch") << 1 << "&Ja";
+    }
+    void qtTexteInDerSprache()
+    {
+        QFETCH(int, sprache);
+        QFETCH(QString, ja);
+        katalog(alleVorgaben());
+        frmA.parSprache = int16_t(sprache);
+        modT::TexteIni();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), ja);
+        QCOMPARE(fehlerLog(), QString());
+    }
+
     void sprachwechselErneuertFenster()
     {
         katalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|001|&Beenden|&Exit|NL|I|E|F"),
