@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTime>
 
@@ -170,7 +171,7 @@ int Schnittstelle::relaisAnzahl() const
 
 void Schnittstelle::SpurEin(int spur)
 {
-    if (spur < 1 || spur > 8)
+    if (spur < 1 || spur > 8 || m_abgeschaltet)
         return;
     m_spurWunsch[spur] = true;
     SpurRelais();
@@ -186,6 +187,8 @@ void Schnittstelle::SpurAus(int spur)
 
 void Schnittstelle::AlleSpurenEin()
 {
+    if (m_abgeschaltet)
+        return;
     for (int i = 1; i <= relaisAnzahl(); ++i)
         m_spurWunsch[i] = true;
     SpurRelais();
@@ -200,7 +203,7 @@ void Schnittstelle::AlleSpurenAus()
 
 void Schnittstelle::AmpelEin(int lampe)
 {
-    if (lampe < 1 || lampe > 5)
+    if (lampe < 1 || lampe > 5 || m_abgeschaltet)
         return;
     m_ampelWunsch[lampe] = true;
     AmpelRelais();
@@ -216,6 +219,8 @@ void Schnittstelle::AmpelAus(int lampe)
 
 void Schnittstelle::AlleAmpelnEin()
 {
+    if (m_abgeschaltet)
+        return;
     for (int i = 1; i <= 5; ++i)
         m_ampelWunsch[i] = true;
     AmpelRelais();
@@ -314,6 +319,27 @@ void Schnittstelle::ResetIE()
     m_letzterStempel.reset();
     m_zeitVersatz = 0;
     m_neuVerbunden = false;
+}
+
+void Schnittstelle::Abschalten(int maxMs)
+{
+    m_abgeschaltet = true;
+    // The track may have missed a command: send every relay and lamp again.
+    sendeZustandVergessen();
+    AlleAmpelnAus();
+    AlleSpurenAus();
+    if (!m_port || !m_port->isOpen())
+        return;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (m_port->bytesToWrite() > 0 && uhr.elapsed() < maxMs) {
+        if (!m_port->waitForBytesWritten(int(std::max<qint64>(1, maxMs - uhr.elapsed()))))
+            break;
+    }
+    if (m_port->bytesToWrite() > 0)
+        SchnittstellenFehler::melden(kTag + QStringLiteral("Abschalten "),
+                                     QStringLiteral("Befehle nicht gesendet: ") + m_port->errorString(),
+                                     int(m_port->error()));
 }
 
 // ---------------------------------------------------------------- sending

@@ -122,6 +122,10 @@ public:
     // End of a heat: lamps and relays off, "reset;", battery relay again,
     // receive buffers emptied.
     void ResetIE();
+    // End of the program: every lane relay and lamp is sent off, whatever
+    // was sent before, and the commands are on the line before it returns
+    // (waiting at most maxMs).  Afterwards no lane and no lamp goes on again.
+    void Abschalten(int maxMs);
     // Relay 8 is taken as off; with the second battery selected "B81;" is
     // sent and relay 8 marked on.  Nothing when the changeover is off.
     void BatterieRelaisErneuern();
@@ -196,6 +200,7 @@ private:
     ZkTimer *m_timer1 = nullptr;   // search, 250 ms
     ZkTimer *m_überwachung = nullptr; // supervision, 1 s
     bool m_nachlaufGeplant = false;
+    bool m_abgeschaltet = false;   // the program ends: nothing goes on again
     bool m_testLaufErledigt = false;
 
     std::array<bool, 9> m_spurWunsch{};

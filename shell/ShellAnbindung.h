@@ -47,6 +47,8 @@ struct ShellAnbindung {
     std::function<void()> DurchgangZurücksetzen;
     // Closes the race window, the race setup window and the start-sequence window.
     std::function<void()> RennfensterSchliessen;
+    // A heat is in progress (start sequence to the end of the heat).
+    std::function<bool()> LaufAktiv;
 
     // --- results
     // Deletes old races by the save policy (AbfrageDatenLöschen).
@@ -75,6 +77,9 @@ struct ShellAnbindung {
     std::function<void()> DatenSchnittstelleÖffnen;
     std::function<void()> AlleSpurenEin;
     std::function<void()> AlleSpurenAus;
+    // End of the program: every lane relay and lamp off, the commands
+    // written to the interface before it returns (briefly bounded).
+    std::function<void()> BahnAbschalten;
     // Opens the lane-power window.
     std::function<void()> SpurStromFenster;
 

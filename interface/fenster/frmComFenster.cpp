@@ -1,6 +1,7 @@
 #include "interface/fenster/frmComFenster.h"
 
 #include "interface/Schnittstelle.h"
+#include "shell/fenster/Fensterlage.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
@@ -36,6 +37,7 @@ frmComFenster::frmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QW
 void frmComFenster::FensterIni()
 {
     setWindowTitle(modT::text(173));
+    Fensterlage::titelBreite(this);
     m_abbrechen->setText(modT::text(160));
 }
 

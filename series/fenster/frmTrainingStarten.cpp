@@ -6,6 +6,7 @@
 #include "race/Daten.h"
 #include "shell/Einstellungen.h"
 #include "series/RennSetup.h"
+#include "shell/fenster/Fensterlage.h"
 #include "shell/fenster/frmEinstellung.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
@@ -262,6 +263,13 @@ void FrmTrainingStarten::aufbauen()
         gF->addWidget(l, s - 1, 0);
         gF->addWidget(f, s - 1, 1);
         gF->addWidget(a, s - 1, 2);
+        // The rows of unused lanes keep their room: the frame, and the start
+        // button below it, stay where they are whatever the lane count.
+        for (QWidget *w : {static_cast<QWidget *>(l), static_cast<QWidget *>(f), static_cast<QWidget *>(a)}) {
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+        }
     }
     auto *teiln = benannt(new QWidget(frameFahrer), u8("Teilnehmerfelder"));
     auto *gP = new QGridLayout(teiln);
@@ -305,7 +313,8 @@ void FrmTrainingStarten::aufbauen()
     });
     gP->addWidget(label(teiln, "lblSRSpurQuali", 104, "Spur"), 5, 1);
     gP->addWidget(zahl(teiln, "txtSRSpurQuali"), 5, 2);
-    gF->addWidget(teiln, 8, 0, 1, 3);
+    // A series race shows its participants where the lanes are.
+    gF->addWidget(teiln, 0, 0, 8, 3);
     haupt->addWidget(frameFahrer, 2, 0);
 
     // ---------------------------------------------------------- track
@@ -353,8 +362,8 @@ void FrmTrainingStarten::aufbauen()
         sLay->addWidget(b, 1);
     }
     connect(cmdStart, &QPushButton::clicked, this, [this] {
-        auto *zahl = kind<QLineEdit>("txtTeilnehmerZahl");
-        if (StartRennenDrücken(zahl->text())) {
+        auto *teilnehmer = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (StartRennenDrücken(teilnehmer->text())) {
             m_schliessenDurchStart = true;
             close();
         }
@@ -382,6 +391,9 @@ void FrmTrainingStarten::aufbauen()
         close();
     });
     haupt->addWidget(unten, 5, 0, 1, 2);
+    // Room to spare goes to the lane frames; the race name and the buttons
+    // keep their height at the bottom of the window.
+    haupt->setRowStretch(2, 1);
 
     // ---------------------------------------------------------- number boxes (Change)
     for (const char *name : {"txtTrainingsdauer", "txtTrainingsPausendauer", "txtRenndauer", "txtWiederholungenSR",
@@ -407,6 +419,7 @@ void FrmTrainingStarten::FensterIni()
 {
     sicher(tag + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(271, "Rennen/Training Starten"));
+        Fensterlage::titelBreite(this);
         setupfenster::alleBeschriften(this);
         kind<QGroupBox>("frameTraining")
             ->setTitle(textOder(276, "Training") + QLatin1Char(' ') + textOder(58, "Einstellungen"));
@@ -430,9 +443,31 @@ void FrmTrainingStarten::showEvent(QShowEvent *e)
     FormActivate();
 }
 
+void FrmTrainingStarten::setVisible(bool sichtbar)
+{
+    if (sichtbar && !isVisible()) {
+        sicher(tag + QStringLiteral("Form_Load "), [this] {
+            // Without a size of its own a window takes the size its content
+            // asks for at every showing; this one keeps the user's.
+            if (!m_lage.isEmpty())
+                restoreGeometry(m_lage);
+            else if (!m_lageGeladen)
+                Fensterlage::laden(this, objectName());
+            m_lageGeladen = true;
+        });
+    }
+    QWidget::setVisible(sichtbar);
+}
+
 void FrmTrainingStarten::hideEvent(QHideEvent *e)
 {
     Daten.SetupFensterOffen = false;
+    if (!e->spontaneous()) {
+        sicher(tag + QStringLiteral("Form_Unload "), [this] {
+            m_lage = saveGeometry();
+            Fensterlage::speichern(this, objectName());
+        });
+    }
     QWidget::hideEvent(e);
 }
 

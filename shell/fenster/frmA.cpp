@@ -1,6 +1,7 @@
 #include "shell/fenster/frmA.h"
 
 #include "shell/ShellAnbindung.h"
+#include "shell/Programmende.h"
 #include "shell/Einstellungen.h"
 #include "shell/fenster/frmBoot.h"
 #include "shell/fenster/frmEinstellung.h"
@@ -111,7 +112,17 @@ FrmAFenster::FrmAFenster(QWidget *parent)
     connect(cmdCenterbetrieb, &QPushButton::clicked, this, [] {
         sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { rufen(anbindung.CenterbetriebStarten); });
     });
-    connect(cmdEnde, &QPushButton::clicked, this, [this] { emit beenden(); });
+    jaNeinFragen = [this](const QString &frage) {
+        return QMessageBox::question(this, modT::versionText(), frage, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    connect(cmdEnde, &QPushButton::clicked, this, [this] {
+        if (!Programmende::BeendenErlaubt(jaNeinFragen))
+            return;
+        Programmende::Abschliessen();
+        emit beenden();
+    });
 
     Startablauf::Anzeige &a = ablauf.anzeige;
     a.splashZeigen = [this] { boot->show(); };
@@ -207,9 +218,20 @@ bool FrmAFenster::eventFilter(QObject *o, QEvent *e)
 
 void FrmAFenster::closeEvent(QCloseEvent *e)
 {
-    const QString tag = QStringLiteral("frmA.Form_Unload ");
-    sicher(tag, [] { rufen(anbindung.RennfensterSchliessen); });
-    sicher(tag, [] { rufen(anbindung.DatenbankenSchliessen); });
+    // While a heat runs the race director is asked first; a No keeps the
+    // program and the heat running.
+    if (!Programmende::BeendenErlaubt(jaNeinFragen)) {
+        e->ignore();
+        return;
+    }
+    Programmende::Abschliessen();
     e->accept();
+    emit geschlossen();
+}
+
+void FrmAFenster::beendenOhneFrage()
+{
+    Programmende::Abschliessen();
+    hide();
     emit geschlossen();
 }

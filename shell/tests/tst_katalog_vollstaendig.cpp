@@ -30,6 +30,7 @@ QList<int> gelesenTexte()
     bereich(391, 395);
     bereich(399, 415);
     bereich(zusatztext::erste, zusatztext::letzte);
+    bereich(zusatztext::fensterErste, zusatztext::fensterLetzte);
     std::sort(n.begin(), n.end());
     return n;
 }
