@@ -247,6 +247,13 @@ void FrmTrainingStarten::aufbauen()
     gesamtLay->addWidget(benannt(new QLabel(gesamt), u8("lblVorgabe")));
     gR->addWidget(gesamt, 4, 1);
     haupt->addWidget(frameRennen, 1, 1);
+    // Training and race settings keep their room when the other one shows:
+    // the window and its start button stay put when the kind of run changes.
+    for (QWidget *w : {static_cast<QWidget *>(frameTraining), static_cast<QWidget *>(frameRennen)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 
     // ---------------------------------------------------------- drivers, or participants
     auto *frameFahrer = benannt(new QGroupBox(this), u8("frameFahrer"), 114, "Fahrer");
@@ -449,11 +456,16 @@ void FrmTrainingStarten::setVisible(bool sichtbar)
         sicher(tag + QStringLiteral("Form_Load "), [this] {
             // Without a size of its own a window takes the size its content
             // asks for at every showing; this one keeps the user's.
-            if (!m_lage.isEmpty())
-                restoreGeometry(m_lage);
-            else if (!m_lageGeladen)
-                Fensterlage::laden(this, objectName());
+            // Once given a size, a hidden window keeps its size and place;
+            // the first showing takes them from the last run, or the size
+            // the filled window asks for (not the size with every control
+            // of every kind of run).
+            if (m_lageGeladen)
+                return;
             m_lageGeladen = true;
+            TrainingStartInitialisieren();
+            if (!Fensterlage::laden(this, objectName()))
+                adjustSize();
         });
     }
     QWidget::setVisible(sichtbar);
@@ -463,10 +475,7 @@ void FrmTrainingStarten::hideEvent(QHideEvent *e)
 {
     Daten.SetupFensterOffen = false;
     if (!e->spontaneous()) {
-        sicher(tag + QStringLiteral("Form_Unload "), [this] {
-            m_lage = saveGeometry();
-            Fensterlage::speichern(this, objectName());
-        });
+        sicher(tag + QStringLiteral("Form_Unload "), [this] { Fensterlage::speichern(this, objectName()); });
     }
     QWidget::hideEvent(e);
 }

@@ -74,8 +74,7 @@ private:
     bool m_nachShow = false;
     bool m_schliessenDurchStart = false;
     bool m_geschlossen = false;
-    bool m_lageGeladen = false;
-    QByteArray m_lage; // size and place when last hidden
+    bool m_lageGeladen = false; // size and place set for the first showing
 };
 
 // The one setup window (created on first use).

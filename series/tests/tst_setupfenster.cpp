@@ -271,11 +271,22 @@ private slots:
     {
         QRect lage;
         QPoint start;
+        // Nothing stored yet: the first opening takes the size the content
+        // asks for, and keeps it when the content changes.
+        Einstellungsspeicher::schreiben(frmA.strqzlini, QStringLiteral("Fenster"), QStringLiteral("frmTrainingStarten"),
+                                        QString());
         {
             FrmTrainingStarten w;
             w.show();
             modTimer::TestUhrVorrücken(250);
             QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const QRect zuerst = w.geometry();
+            w.close();
+            TrainingWählen(false);
+            w.show();
+            modTimer::TestUhrVorrücken(250);
+            QCOMPARE(w.geometry(), zuerst);
+            // The user makes it larger and puts it elsewhere.
             w.setGeometry(QRect(w.pos() + QPoint(37, 23), w.size() + QSize(60, 40)));
             lage = w.geometry();
             start = ctl<QWidget>(&w, "cmdStartRennen")->mapTo(&w, QPoint(0, 0));
