@@ -133,8 +133,14 @@ FrmAFenster::FrmAFenster(QWidget *parent)
         activateWindow();
     };
     a.pfadAnzeigen = [this](const QString &p) { Text2->setText(p); };
-    a.verbindenVerbergen = [this] { cmdVerbinden->hide(); };
-    a.centerbetriebVerbergen = [this] { cmdCenterbetrieb->setVisible(frmA.RennCenter); };
+    a.verbindenVerbergen = [this] {
+        cmdVerbinden->hide();
+        größeAnpassen();
+    };
+    a.centerbetriebVerbergen = [this] {
+        cmdCenterbetrieb->setVisible(frmA.RennCenter);
+        größeAnpassen();
+    };
     a.label1Setzen = [this](bool an) { simulationAnzeigen(an); };
     a.mauszeigerNormal = [] {
         while (QApplication::overrideCursor())
@@ -153,8 +159,18 @@ FrmAFenster::FrmAFenster(QWidget *parent)
         w->installEventFilter(this);
     FensterIni();
     modT::fensterAnmelden(this, [this] { FensterIni(); });
-    adjustSize();
-    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
+    größeAnpassen();
+}
+
+void FrmAFenster::größeAnpassen()
+{
+    // The window cannot be resized: its size follows its visible buttons
+    // and captions (no gap where a hidden button was).
+    sicher(QStringLiteral("frmA.FensterIni "), [this] {
+        if (QLayout *l = layout())
+            l->activate();
+        setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
+    });
 }
 
 FrmAFenster::~FrmAFenster()
@@ -183,6 +199,7 @@ void FrmAFenster::FensterIni()
         if (frmA.DemoVersion)
             simulationAnzeigen(true);
     });
+    größeAnpassen();
 }
 
 void FrmAFenster::simulationAnzeigen(bool an)
@@ -194,6 +211,7 @@ void FrmAFenster::simulationAnzeigen(bool an)
     }
     Label1->setText(textOder(8, "Simulation"));
     Label1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; background-color: red;"));
+    größeAnpassen();
 }
 
 void FrmAFenster::childEvent(QChildEvent *e)

@@ -62,4 +62,6 @@ protected:
 
 private:
     void simulationAnzeigen(bool an);
+    // Fixed size from the visible content.
+    void größeAnpassen();
 };

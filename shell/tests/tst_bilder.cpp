@@ -65,6 +65,15 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Text2->setText(QStringLiteral("/home/club/.local/share/Zirkotak"));
+        // As after the start-up: the search and centre buttons hidden, and
+        // the window closes up where they were.
+        const int vorher = w.height();
+        w.ablauf.anzeige.verbindenVerbergen();
+        w.ablauf.anzeige.centerbetriebVerbergen();
+        QCoreApplication::processEvents();
+        QVERIFY(w.cmdVerbinden->isHidden() && w.cmdCenterbetrieb->isHidden());
+        QVERIFY(w.height() < vorher);
+        QCOMPARE(w.height(), w.sizeHint().height());
         QCOMPARE(w.cmdTraining->text(), modT::text(5));
         QVERIFY(rahmenAußerhalb(&w).isEmpty());
         bild(&w, QStringLiteral("startfenster.png"));
