@@ -35,8 +35,11 @@ pakete_installieren() {
 }
 
 bauen() {
+  # CI builds with warnings as errors.
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_WERROR=$werror
   fi
   cmake --build "$BUILD_DIR"
 }

@@ -369,8 +369,8 @@ void FrmTrainingStarten::aufbauen()
         sLay->addWidget(b, 1);
     }
     connect(cmdStart, &QPushButton::clicked, this, [this] {
-        auto *teilnehmer = kind<QLineEdit>("txtTeilnehmerZahl");
-        if (StartRennenDrücken(teilnehmer->text())) {
+        auto *teilnehmerZahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (StartRennenDrücken(teilnehmerZahl->text())) {
             m_schliessenDurchStart = true;
             close();
         }
