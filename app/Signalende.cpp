@@ -54,7 +54,7 @@ bool SignalendeEinrichten(std::function<void(int signal)> beenden)
         g_melder = new QSocketNotifier(g_paar[1], QSocketNotifier::Read);
         QObject::connect(g_melder, &QSocketNotifier::activated, g_melder, [] { lesen(); });
     }
-    struct sigaction sa {};
+    struct sigaction sa { };
     sa.sa_handler = signalNotieren;
     sigemptyset(&sa.sa_mask);
     // SA_RESETHAND: a second signal while the first waits ends the process.

@@ -200,7 +200,7 @@ private:
     ZkTimer *m_timer1 = nullptr;   // search, 250 ms
     ZkTimer *m_überwachung = nullptr; // supervision, 1 s
     bool m_nachlaufGeplant = false;
-    bool m_abgeschaltet = false;   // the program ends: nothing goes on again
+    bool m_abgeschaltet = false; // the program ends: nothing goes on again
     bool m_testLaufErledigt = false;
 
     std::array<bool, 9> m_spurWunsch{};

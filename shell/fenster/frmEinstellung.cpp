@@ -807,11 +807,10 @@ void FrmEinstellung::EinstellungenSpeichern()
             return W::NachAbfrage;
         return W::Keine;
     };
-    Eingaberegeln::BeendenSpeichern(
-        wahl("optTrImmerSpeichern", "optTrNieSpeichern", "optTrAbfrageSpeichern"),
-        wahl("optErImmerSpeichern", "optErNieSpeichern", "optErAbfrageSpeichern"),
-        findChild<QCheckBox *>(QStringLiteral("chkStreckeFhrzgSpeichern"))->isChecked(),
-        findChild<QComboBox *>(QStringLiteral("combStartAusgabeTyp"))->currentIndex());
+    Eingaberegeln::BeendenSpeichern(wahl("optTrImmerSpeichern", "optTrNieSpeichern", "optTrAbfrageSpeichern"),
+                                    wahl("optErImmerSpeichern", "optErNieSpeichern", "optErAbfrageSpeichern"),
+                                    findChild<QCheckBox *>(QStringLiteral("chkStreckeFhrzgSpeichern"))->isChecked(),
+                                    findChild<QComboBox *>(QStringLiteral("combStartAusgabeTyp"))->currentIndex());
 }
 
 bool FrmEinstellung::eventFilter(QObject *o, QEvent *e)

@@ -38,9 +38,9 @@ private:
     // A click (press and release without a drag) on a box of the dialog.
     void angeklickt(QLineEdit *feld);
 
-    QPointer<QLineEdit> m_gedrückt;   // the box the left button went down on
+    QPointer<QLineEdit> m_gedrückt; // the box the left button went down on
     QPoint m_druckPunkt;
-    QPointer<QLineEdit> m_gewählt;    // target field chosen by a click
+    QPointer<QLineEdit> m_gewählt; // target field chosen by a click
 };
 
 // Opens the colour dialog, or raises it when it is open.

@@ -45,7 +45,7 @@ constexpr int erste = 500;
 constexpr int letzte = 534;
 
 // Texts of the start window and its settings dialogs (590..599).
-constexpr int txtBeendenWaehrendLauf = 590;   // question: end the program while a heat runs
+constexpr int txtBeendenWaehrendLauf = 590; // question: end the program while a heat runs
 constexpr int fensterErste = 590;
 constexpr int fensterLetzte = 590;
 } // namespace zusatztext

@@ -93,7 +93,8 @@ private slots:
             tabs->setCurrentIndex(i);
             QCoreApplication::processEvents();
             const QStringList aussen = rahmenAußerhalb(d);
-            QVERIFY2(aussen.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(i + 1) + aussen.join(QStringLiteral(", "))));
+            QVERIFY2(aussen.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: ").arg(i + 1) + aussen.join(QStringLiteral(", "))));
         }
         tabs->setCurrentIndex(0);
         d->resize(QSize(720, 520).expandedTo(d->minimumSize()));
