@@ -37,6 +37,7 @@
 #include "series/fenster/frmTrainingStarten.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -109,6 +110,10 @@ void stammdatenAnRennen()
         BahnDaten::aktuelleBahnFinden();
         return BahnDaten::MasstabLesen(modDB::RsBahn().text(QStringLiteral("masstab")));
     };
+    // End of a heat: laps and kilometres onto the car's counters.
+    Stammdaten.AutoZaehlerErhoehen = [](const QString &auto_, int runden, double km) {
+        AutoDaten::ZaehlerErhoehen(auto_, runden, km);
+    };
     Stammdaten.BahnText = [] {
         BahnDaten::aktuelleBahnFinden();
         return modDB::RsBahn().text(QStringLiteral("name"));
@@ -171,6 +176,9 @@ void shellAnbindung()
     a.WavSpielen = [](const QString &pfad) { WavSpielen(pfad); };
 }
 
+void spurstromFenster();
+void alleSpuren(bool ein);
+
 void setupAnbindungFüllen()
 {
     SetupAnbindung &s = setupAnbindung;
@@ -182,7 +190,32 @@ void setupAnbindungFüllen()
     s.BahnBestzeitenLaden = [] { BahnDaten::BahnBestzeitenInDatenSpeichern(); };
     s.EinstellungenÖffnen = [] { EinstellungenÖffnen(); };
     s.Meldung = [](const QString &text) { hinweis(text, modT::versionText()); };
-    SetupMitShellVerbinden();
+    s.SpurStromFenster = spurstromFenster;
+    s.AlleSpurenEin = [] { alleSpuren(true); };
+    s.AlleSpurenAus = [] { alleSpuren(false); };
+
+    s.TeilnehmerWählen = [] {
+        FahrerDaten::TeilnehmerWahlAktiv = true;
+        frmFahrerDaten::instanz()->zeigen();
+    };
+    s.TeilnehmerNamen = [] {
+        QStringList namen;
+        for (const StammAnbindung::Teilnehmer &t : StammAnbindung::teilnehmerliste().eintraege())
+            namen << t.name;
+        return namen;
+    };
+
+    ShellAnbindung &a = anbindung;
+    a.RennenTrainingÖffnen = SetupFensterÖffnen;
+    a.CenterbetriebStarten = CenterbetriebÜberSetupStarten;
+
+    // The drivers window tells the setup about new lane drivers.
+    StammAnbindung::renneinstellungAktualisieren = [] { SetupFenster()->BahnAnzeigen(); };
+    StammAnbindung::fahrerFelderSetzen = [](const QStringList &namen) {
+        for (int spur = 1; spur <= 8 && spur < namen.size(); ++spur)
+            if (auto *feld = SetupFenster()->findChild<QLineEdit *>(QStringLiteral("txtFahrerSpur%1").arg(spur)))
+                feld->setText(namen[spur]);
+    };
 }
 
 // A heat is in progress: from the start sequence to the end of the heat.
@@ -208,8 +241,8 @@ void schnittstelleAnbindung()
 {
     Schnittstelle &com = frmCom();
     com.impulsEmpfänger = [](int spur, qint64 zeitMs) { SpurImpuls(spur, zeitMs); };
-    com.chaosEin = [] { rufe(Ablauf.ComChaosEin); };
-    com.chaosAus = [] { rufe(Ablauf.ComChaosAus); };
+    com.chaosEin = [] { Ablauf.ComChaosEin(); };
+    com.chaosAus = [] { Ablauf.ComChaosAus(); };
     com.messenAktiv = [] { return Daten.MessenAktiv; };
     com.startAblaufAktiv = [] { return Daten.StartAblaufAktiv; };
     com.laufAktiv = laufAktiv;
@@ -235,6 +268,8 @@ void schnittstelleAnbindung()
         frmCom().AnzahlSpureingänge = n;
     };
     a.Portzähler = [] { return frmCom().portzaehler; };
+    a.SchnittstellenTimerStarten = [] { frmCom().ÜberwachungStarten(); };
+    a.SpurRelais8Löschen = [] { Daten.SpurRelais[8] = false; };
     a.DatenSchnittstelleÖffnen = [] { frmCom().DatenSchnittstelleÖffnen(); };
     a.AlleSpurenEin = [] { alleSpuren(true); };
     a.AlleSpurenAus = [] { alleSpuren(false); };
@@ -247,6 +282,11 @@ void schnittstelleAnbindung()
     StammAnbindung::fahrstromAlle = alleSpuren;
     StammAnbindung::fahrstromFensterZeigen = spurstromFenster;
     setupAnbindung.VerbindungBereit = [] { return frmCom().VerbindungOK || frmA.DemoVersion; };
+    // A new run: nothing half-received from before is taken for an impulse.
+    setupAnbindung.EingangZurücksetzen = [] {
+        frmCom().comInString.clear();
+        frmCom().DatenString.clear();
+    };
 
     // The interface window and the I/O status window follow the interface.
     new frmComFenster(frmCom());

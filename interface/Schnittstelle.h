@@ -38,6 +38,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include "shell/Anschluss.h"
+
 #include <functional>
 #include <optional>
 
@@ -88,17 +90,17 @@ public:
     QString aktivitaet;            // activity label of the start window
 
     // ---- hooks (see the file comment)
-    std::function<void(int spur, qint64 zeitMs)> impulsEmpfänger;
-    std::function<void()> chaosEin;
-    std::function<void()> chaosAus;
-    std::function<bool()> messenAktiv;
-    std::function<bool()> startAblaufAktiv;
+    Anschluss<void(int spur, qint64 zeitMs)> impulsEmpfänger{"Schnittstelle.impulsEmpfänger"};
+    Anschluss<void()> chaosEin{"Schnittstelle.chaosEin"};
+    Anschluss<void()> chaosAus{"Schnittstelle.chaosAus"};
+    Anschluss<bool()> messenAktiv{"Schnittstelle.messenAktiv"};
+    Anschluss<bool()> startAblaufAktiv{"Schnittstelle.startAblaufAktiv"};
     // A heat is in progress (start sequence to end of heat, cautions
     // included): a reconnection then restores the wanted relay state instead
     // of running the relay and lamp test of the switch-on sequence.
-    std::function<bool()> laufAktiv;
-    std::function<void(const QString &)> meldungZeigen;
-    std::function<bool()> bootFensterSichtbar;
+    Anschluss<bool()> laufAktiv{"Schnittstelle.laufAktiv"};
+    Anschluss<void(const QString &)> meldungZeigen{"Schnittstelle.meldungZeigen"};
+    Anschluss<bool()> bootFensterSichtbar{"Schnittstelle.bootFensterSichtbar"};
 
     // ---- relays and lamps
     void SpurEin(int spur);

@@ -2,6 +2,7 @@
 
 #include "masterdata/BahnDaten.h"
 #include "masterdata/FahrerDaten.h"
+#include "masterdata/Stammdaten.h"
 #include "masterdata/modDB.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
@@ -211,5 +212,24 @@ Anzeige Schliessen()
             throw ZkFehler(r.letzterFehler(), 3251);
     });
     return ZeileLesen();
+}
+bool ZaehlerErhoehen(const QString &name, int runden, double km)
+{
+    Geändert();
+    Satzliste &r = rs();
+    const int pos = r.position();
+    if (!r.findeAbErster(QStringLiteral("Name"), name)) {
+        r.geheZu(pos);
+        return false;
+    }
+    const double rundenVorher = StammAnbindung::fuehrendeZahl(r.text(setupName(4)));
+    const double kmVorher = StammAnbindung::fuehrendeZahl(r.text(setupName(5)));
+    r.setzen(setupName(4), QString::number(rundenVorher + runden, 'f', 0));
+    r.setzen(setupName(5), QString::number(kmVorher + km, 'f', 3));
+    const bool geschrieben = r.aktualisieren();
+    r.geheZu(pos);
+    if (!geschrieben)
+        throw ZkFehler(QStringLiteral("Zähler von ") + name + QStringLiteral(": ") + r.letzterFehler());
+    return true;
 }
 } // namespace AutoDaten

@@ -48,4 +48,11 @@ void ZuordnungSpeichern(int spur);
 // Closing: empty name or setups of the current row become "?" (written when
 // anything was filled).  Returns the row as it now is.
 Anzeige Schliessen();
+
+// Counters of a car at the end of a heat: the car whose "Name" is `name`
+// (without regard to case) gets `runden` laps added to "setup4" and `km`
+// kilometres to "setup5" (written "0" and "0.000"; a text that is no number
+// counts as 0), both in one transaction.  False when there is no such car.
+// Throws ZkFehler when the write fails.  The cursor stays where it was.
+bool ZaehlerErhoehen(const QString &name, int runden, double km);
 } // namespace AutoDaten

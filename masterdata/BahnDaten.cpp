@@ -23,8 +23,7 @@ QString oderFrage(const QVariant &v)
 }
 void uebergeben()
 {
-    if (StammAnbindung::rennBahnUebernehmen)
-        StammAnbindung::rennBahnUebernehmen(StammAnbindung::rennBahn());
+    StammAnbindung::rennBahnUebernehmen(StammAnbindung::rennBahn());
 }
 } // namespace
 

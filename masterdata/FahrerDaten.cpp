@@ -138,12 +138,10 @@ void ZuordnungSpeichern(int spur)
             throw ZkFehler(QStringLiteral("keine aktuelle Bahn"), 3021);
         bahn.setzen(QStringLiteral("FahrerIDSpur") + QString::number(spur), id);
         FahrerIdSpur[spur] = id;
-        if (StammAnbindung::fahrerNameSpurSetzen)
-            StammAnbindung::fahrerNameSpurSetzen(spur, name);
+        StammAnbindung::fahrerNameSpurSetzen(spur, name);
         if (!bahn.aktualisieren())
             throw ZkFehler(bahn.letzterFehler(), 3251);
-        if (StammAnbindung::renneinstellungAktualisieren)
-            StammAnbindung::renneinstellungAktualisieren();
+        StammAnbindung::renneinstellungAktualisieren();
     });
 }
 

@@ -4,12 +4,12 @@
 #include <QRegularExpression>
 
 namespace StammAnbindung {
-std::function<void(const RennBahnDaten &)> rennBahnUebernehmen;
-std::function<void(int, const QString &)> fahrerNameSpurSetzen;
-std::function<void()> renneinstellungAktualisieren;
-std::function<void(const QStringList &)> fahrerFelderSetzen;
-std::function<void(bool)> fahrstromAlle;
-std::function<void()> fahrstromFensterZeigen;
+Anschluss<void(const RennBahnDaten &)> rennBahnUebernehmen{"StammAnbindung.rennBahnUebernehmen"};
+Anschluss<void(int, const QString &)> fahrerNameSpurSetzen{"StammAnbindung.fahrerNameSpurSetzen"};
+Anschluss<void()> renneinstellungAktualisieren{"StammAnbindung.renneinstellungAktualisieren"};
+Anschluss<void(const QStringList &)> fahrerFelderSetzen{"StammAnbindung.fahrerFelderSetzen"};
+Anschluss<void(bool)> fahrstromAlle{"StammAnbindung.fahrstromAlle"};
+Anschluss<void()> fahrstromFensterZeigen{"StammAnbindung.fahrstromFensterZeigen"};
 
 RennBahnDaten &rennBahn()
 {

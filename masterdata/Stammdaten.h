@@ -1,15 +1,16 @@
 // Links of the master data to the rest of the program.
 //
 // The master-data windows reach the race engine, the race setup, the
-// series participant list and the lane power only through the hooks and the
-// interface below; the program fills them at start-up.  Unset hooks are
-// skipped.
+// series participant list and the lane power only through the connections
+// (shell/Anschluss.h) and the interface below; app/Verdrahtung.cpp fills
+// them.  Calling an empty one is noted in "Fehler.txt".
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include "shell/Anschluss.h"
+
 
 namespace StammAnbindung {
 // --- race engine: track data of the current track --------------------------
@@ -29,21 +30,21 @@ struct RennBahnDaten {
 RennBahnDaten &rennBahn();
 // Called after each loading with the new values: the race engine copies
 // them into its lane and race state.
-extern std::function<void(const RennBahnDaten &)> rennBahnUebernehmen;
+extern Anschluss<void(const RennBahnDaten &)> rennBahnUebernehmen;
 
 // --- race setup --------------------------------------------------------------
 // A driver was assigned to a lane: the race's per-lane driver name
 // (FahrerNameSpur) becomes `name`.
-extern std::function<void(int spur, const QString &name)> fahrerNameSpurSetzen;
+extern Anschluss<void(int spur, const QString &name)> fahrerNameSpurSetzen;
 // The race setup renews its driver and car texts.
-extern std::function<void()> renneinstellungAktualisieren;
+extern Anschluss<void()> renneinstellungAktualisieren;
 // The drivers window closed with "Beenden": the names of the lane drivers
 // 1..8 for the race setup's fields txtFahrerSpur1..8 (index 0 unused).
-extern std::function<void(const QStringList &namen)> fahrerFelderSetzen;
+extern Anschluss<void(const QStringList &namen)> fahrerFelderSetzen;
 
 // --- lane power keys (F4 on, F5 off, F6 lane-power window) ------------------
-extern std::function<void(bool ein)> fahrstromAlle;
-extern std::function<void()> fahrstromFensterZeigen;
+extern Anschluss<void(bool ein)> fahrstromAlle;
+extern Anschluss<void()> fahrstromFensterZeigen;
 
 // --- series participant list ---------------------------------------------------
 struct Teilnehmer {

@@ -14,8 +14,8 @@
 #include <cmath>
 
 ChaosMerkerDaten ChaosMerker;
-std::function<void(const QString &)> ZahlFensterZeigen;
-std::function<void()> ZahlFensterSchliessen;
+Anschluss<void(const QString &)> ZahlFensterZeigen{"Chaos.ZahlFensterZeigen", AnschlussBasis::optional};
+Anschluss<void()> ZahlFensterSchliessen{"Chaos.ZahlFensterSchliessen", AnschlussBasis::optional};
 
 namespace {
 int spurenAnzahl()
@@ -32,7 +32,7 @@ void allesStromAus()
 void logZeile(const QString &art, const QString &name)
 {
     if (Daten.Serienrennen && frmA.parSRLoggen)
-        rufe(RennLogZeile, art, -1, name, QString::number(modTimer::PcZeit(), 'f', 3), 0.0);
+        RennLogZeile(art, -1, name, QString::number(modTimer::PcZeit(), 'f', 3), 0.0);
 }
 
 void ton(const QString &name)
@@ -102,10 +102,10 @@ void countdownSchritt()
     if (a.parChaosCountDownextrafenster) {
         if (r.NachlaufChaos == 1 && a.parChaosCountDown == 0) {
             ChaosMerker.ZahlFensterBenutzt = true;
-            rufe(ZahlFensterZeigen, QStringLiteral("3"));
+            ZahlFensterZeigen(QStringLiteral("3"));
         }
         if (ChaosMerker.ZahlFensterBenutzt)
-            rufe(ZahlFensterZeigen, QString::number(ziffer));
+            ZahlFensterZeigen(QString::number(ziffer));
     }
     if (a.Soundkarte && a.parTöneChaosCountdown && ziffer >= 1 && ziffer <= 3
         && ziffer != ChaosMerker.LetzteTonZiffer) {
@@ -152,7 +152,7 @@ void neustart()
         ton(a.parSoundStart0);
     if (ChaosMerker.ZahlFensterBenutzt) {
         ChaosMerker.ZahlFensterBenutzt = false;
-        rufe(ZahlFensterSchliessen);
+        ZahlFensterSchliessen();
     }
     ChaosMerker.LetzteTonZiffer = 0;
     logZeile(QStringLiteral("ChaosAus"), QStringLiteral("ChDa:") + QString::number(r.ChaosDauerSumme, 'f', 2));
@@ -199,7 +199,7 @@ void ComChaosAus()
         if (frmA.BatterieUmschaltung) {
             Daten.SpurRelais[8] = false;
             if (frmA.Batterie) {
-                rufe(Bahn.Senden, QStringLiteral("B81;"));
+                Bahn.Senden(QStringLiteral("B81;"));
                 Daten.SpurRelais[8] = true;
             }
         }

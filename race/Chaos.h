@@ -22,6 +22,8 @@
 // the window needs besides are in `ChaosMerker`.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QString>
 #include <functional>
 
@@ -40,8 +42,8 @@ extern ChaosMerkerDaten ChaosMerker;
 
 // Big-number window (frmZahl): shown with a text, or closed.  Set by the
 // window layer; without it the countdown runs on the message line only.
-extern std::function<void(const QString &zahl)> ZahlFensterZeigen;
-extern std::function<void()> ZahlFensterSchliessen;
+extern Anschluss<void(const QString &zahl)> ZahlFensterZeigen;
+extern Anschluss<void()> ZahlFensterSchliessen;
 
 // The operator's caution switch.  A second press within the first second of
 // a caution is ignored.  Ignored while the line-up window is open and once

@@ -18,8 +18,8 @@ RennFensterDaten RennFenster;
 StammdatenZugriff Stammdaten;
 SerienZugriff Serie;
 BahnZugriff Bahn;
-std::function<void()> Signalton;
-std::function<void(const QString &, int, const QString &, const QString &, double)> RennLogZeile;
+Anschluss<void()> Signalton{"Signalton"};
+Anschluss<void(const QString &, int, const QString &, const QString &, double)> RennLogZeile{"RennLogZeile"};
 
 namespace {
 void rundenDatenLeeren(int spur)
@@ -107,8 +107,8 @@ void RennDatenIni()
         }
         for (int s = 1; s <= MaxSpuren; ++s) {
             sicher(QStringLiteral("Daten.RennDatenIni "), [s] {
-                rufe(Stammdaten.HoleDatenProSpurVonAdoBahn, s);
-                const SpurBelegung b = rufeMit(Stammdaten.SpurBelegungLesen, SpurBelegung{}, s);
+                Stammdaten.HoleDatenProSpurVonAdoBahn(s);
+                const SpurBelegung b = Stammdaten.SpurBelegungLesen.oder(SpurBelegung{}, s);
                 if (!Daten.Serienrennen) {
                     Daten.FahrerName[s] = b.fahrerId > 0 ? b.fahrerName : QStringLiteral("?");
                     Daten.AutoName[s] = b.autoId > 0 ? b.autoName : QStringLiteral("?");
@@ -162,7 +162,7 @@ void SR_Reset()
     sicher(QStringLiteral("Daten.SR_Reset "), [] {
         Daten.LaufNr = 0;
         Daten.LaufZaehler = 0;
-        rufe(Serie.TeilnehmerRundeLoeschen);
+        Serie.TeilnehmerRundeLoeschen();
         for (int s = 1; s <= MaxSpuren; ++s)
             Daten.RundenDurchgang[s] = 0;
     });
@@ -299,7 +299,7 @@ QString PrüfeEingabeZahl(const QString &alt, const QString &neu, double min, do
     }
     if (ok && d >= min && d <= max && (bruchErlaubt || d == std::floor(d)))
         return neu;
-    rufe(Signalton);
+    Signalton();
     return alt;
 }
 
@@ -314,7 +314,7 @@ void SpurStromEin(int spur)
 {
     if (spur < 1 || spur > MaxSpuren)
         return;
-    rufe(Bahn.SpurEin, spur);
+    Bahn.SpurEin(spur);
     Daten.SpurRelais[spur] = true;
 }
 
@@ -322,7 +322,7 @@ void SpurStromAus(int spur)
 {
     if (spur < 1 || spur > MaxSpuren)
         return;
-    rufe(Bahn.SpurAus, spur);
+    Bahn.SpurAus(spur);
     Daten.SpurRelais[spur] = false;
 }
 
@@ -330,7 +330,7 @@ void LampeEin(int lampe)
 {
     if (lampe < 1 || lampe > 5)
         return;
-    rufe(Bahn.AmpelEin, lampe);
+    Bahn.AmpelEin(lampe);
     Daten.AmpelLampe[size_t(lampe)] = true;
 }
 
@@ -338,6 +338,6 @@ void LampeAus(int lampe)
 {
     if (lampe < 1 || lampe > 5)
         return;
-    rufe(Bahn.AmpelAus, lampe);
+    Bahn.AmpelAus(lampe);
     Daten.AmpelLampe[size_t(lampe)] = false;
 }

@@ -2,9 +2,9 @@
 //
 // The race engine does not know the database, the series tables, the track
 // interface or the line-up window.  It reaches them only through the hooks
-// below.  Each hook has a harmless default, so the engine runs (and is
-// tested) alone; the subsystem that owns the data fills its hooks at
-// start-up:
+// below (named connections, shell/Anschluss.h).  An empty one gives a
+// harmless default, so the engine runs (and is tested) alone, but the call is
+// written to "Fehler.txt"; app/Verdrahtung.cpp fills them at start-up:
 //
 //   Stammdaten  - master data (drivers, cars, tracks): filled by masterdata/
 //   Serie       - heat table, participant list, line-up window: series/
@@ -15,9 +15,11 @@
 //   RennLog     - the race log lines (the race log module)
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QString>
 #include <QStringList>
-#include <functional>
+
 #include <vector>
 
 // Driver and car assigned to a lane by the driver list.
@@ -30,25 +32,25 @@ struct SpurBelegung {
 
 struct StammdatenZugriff {
     // Id of the driver of that name (0 when unknown).
-    std::function<long(const QString &name)> FahrerIdErmitteln;
+    Anschluss<long(const QString &name)> FahrerIdErmitteln{"Stammdaten.FahrerIdErmitteln"};
     // Id of the car assigned to a driver (0 when none).
-    std::function<long(long fahrerId)> AutoIdAusFahrerId;
+    Anschluss<long(long fahrerId)> AutoIdAusFahrerId{"Stammdaten.AutoIdAusFahrerId"};
     // Setup text nr (1..5) of a car.
-    std::function<QString(long autoId, int nr)> SetupAusId;
+    Anschluss<QString(long autoId, int nr)> SetupAusId{"Stammdaten.SetupAusId"};
     // Driver and car of a lane in the driver list.
-    std::function<SpurBelegung(int spur)> SpurBelegungLesen;
+    Anschluss<SpurBelegung(int spur)> SpurBelegungLesen{"Stammdaten.SpurBelegungLesen"};
     // Loads the lane's record data of the current track into the record
     // candidates (Daten.SpurRekord..., Daten.BahnRekord...).
-    std::function<void(int spur)> HoleDatenProSpurVonAdoBahn;
+    Anschluss<void(int spur)> HoleDatenProSpurVonAdoBahn{"Stammdaten.HoleDatenProSpurVonAdoBahn"};
     // Minimum lap time of the current track (s); false when it cannot be read.
-    std::function<bool(double &minzeit)> MindestRundenZeitDerBahn;
+    Anschluss<bool(double &minzeit)> MindestRundenZeitDerBahn{"Stammdaten.MindestRundenZeitDerBahn"};
     // Length of a lane of the current track (cm, 0 = unknown) and its scale.
-    std::function<double(int spur)> SpurLaengeDerBahn;
-    std::function<double()> MasstabDerBahn;
+    Anschluss<double(int spur)> SpurLaengeDerBahn{"Stammdaten.SpurLaengeDerBahn"};
+    Anschluss<double()> MasstabDerBahn{"Stammdaten.MasstabDerBahn"};
     // The track text shown in the race window.
-    std::function<QString()> BahnText;
+    Anschluss<QString()> BahnText{"Stammdaten.BahnText"};
     // Adds laps and kilometres to the car's counters (setup4, setup5).
-    std::function<void(const QString &auto_, int runden, double km)> AutoZaehlerErhoehen;
+    Anschluss<void(const QString &auto_, int runden, double km)> AutoZaehlerErhoehen{"Stammdaten.AutoZaehlerErhoehen"};
 };
 
 // Driver and car of a lane in the current heat (series race, qualifying).
@@ -68,46 +70,46 @@ struct SerienZugriff {
     // Marker of the current heat: entry 0 of the current heat in the heat
     // table (1 = a normal heat; 101.. = a heat entered on the fly, see the
     // heat-entry rule).  Until the series tables exist this is the one entry.
-    std::function<int()> LaufMarker;
+    Anschluss<int()> LaufMarker{"Serie.LaufMarker"};
     // The line-up window's flag "round change without traffic light".
-    std::function<bool()> DurchgangswechselOhneAmpel;
+    Anschluss<bool()> DurchgangswechselOhneAmpel{"Serie.DurchgangswechselOhneAmpel"};
     // Clears the current round's results of all participants.
-    std::function<void()> TeilnehmerRundeLoeschen;
+    Anschluss<void()> TeilnehmerRundeLoeschen{"Serie.TeilnehmerRundeLoeschen"};
     // Driver and car of a lane in the current heat (empty: no participant).
-    std::function<FahrerUndAuto(int spur)> FahrerDerSpurImLauf;
+    Anschluss<FahrerUndAuto(int spur)> FahrerDerSpurImLauf{"Serie.FahrerDerSpurImLauf"};
     // Driver and car of the participant whose turn it is in the qualifying.
-    std::function<FahrerUndAuto()> QualiTeilnehmer;
+    Anschluss<FahrerUndAuto()> QualiTeilnehmer{"Serie.QualiTeilnehmer"};
     // Participants of the current heat set (with earlier laps and time).
-    std::function<std::vector<StandVorgabe>()> StandDesLaufs;
+    Anschluss<std::vector<StandVorgabe>()> StandDesLaufs{"Serie.StandDesLaufs"};
     // Laps of the lane's participant: all rounds 1..Durchgang, and this round.
-    std::function<int(int spur)> RundenGesamtDesTeilnehmers;
-    std::function<int(int spur)> RundenDurchgangDesTeilnehmers;
+    Anschluss<int(int spur)> RundenGesamtDesTeilnehmers{"Serie.RundenGesamtDesTeilnehmers"};
+    Anschluss<int(int spur)> RundenDurchgangDesTeilnehmers{"Serie.RundenDurchgangDesTeilnehmers"};
     // The line-up window's flag "no traffic light": read and cleared.
-    std::function<bool()> KeineAmpelNehmen;
+    Anschluss<bool()> KeineAmpelNehmen{"Serie.KeineAmpelNehmen"};
     // Texts of the race window: number of heats, group line ("A - 2/3",
     // empty in every-against-every), next participants of the qualifying,
     // drivers of the next heat (and those beyond the lanes); false after
     // the last heat.
-    std::function<int()> LaufAnzahl;
-    std::function<QString()> GruppenZeile;
-    std::function<QStringList()> NaechsteQualiTeilnehmer;
-    std::function<int()> QualiTeilnehmerNr;
-    std::function<int()> QualiTeilnehmerAnzahl;
-    std::function<bool(QStringList &fahrer, QStringList &weitere)> NaechsterLauf;
+    Anschluss<int()> LaufAnzahl{"Serie.LaufAnzahl"};
+    Anschluss<QString()> GruppenZeile{"Serie.GruppenZeile"};
+    Anschluss<QStringList()> NaechsteQualiTeilnehmer{"Serie.NaechsteQualiTeilnehmer"};
+    Anschluss<int()> QualiTeilnehmerNr{"Serie.QualiTeilnehmerNr"};
+    Anschluss<int()> QualiTeilnehmerAnzahl{"Serie.QualiTeilnehmerAnzahl"};
+    Anschluss<bool(QStringList &fahrer, QStringList &weitere)> NaechsterLauf{"Serie.NaechsterLauf"};
 };
 
 struct BahnZugriff {
-    std::function<void(int spur)> SpurEin;
-    std::function<void(int spur)> SpurAus;
-    std::function<void(int lampe)> AmpelEin;
-    std::function<void(int lampe)> AmpelAus;
+    Anschluss<void(int spur)> SpurEin{"Bahn.SpurEin"};
+    Anschluss<void(int spur)> SpurAus{"Bahn.SpurAus"};
+    Anschluss<void(int lampe)> AmpelEin{"Bahn.AmpelEin"};
+    Anschluss<void(int lampe)> AmpelAus{"Bahn.AmpelAus"};
     // Raw command to the interface, e.g. "B81;".
-    std::function<void(const QString &befehl)> Senden;
+    Anschluss<void(const QString &befehl)> Senden{"Bahn.Senden"};
     // Resets the interface (between heats).
-    std::function<void()> ResetIE;
+    Anschluss<void()> ResetIE{"Bahn.ResetIE"};
     // Data port: open?, and writing a text to it.
-    std::function<bool()> DatenportOffen;
-    std::function<void(const QString &text)> DatenportSenden;
+    Anschluss<bool()> DatenportOffen{"Bahn.DatenportOffen"};
+    Anschluss<void(const QString &text)> DatenportSenden{"Bahn.DatenportSenden"};
 };
 
 extern StammdatenZugriff Stammdaten;
@@ -115,22 +117,11 @@ extern SerienZugriff Serie;
 extern BahnZugriff Bahn;
 
 // System beep (user errors).
-extern std::function<void()> Signalton;
+extern Anschluss<void()> Signalton;
 
 // One line of the race log: kind, lane, name, time text, time value.
-extern std::function<void(const QString &art, int spur, const QString &name, const QString &zeitText, double wert)>
+extern Anschluss<void(const QString &art, int spur, const QString &name, const QString &zeitText, double wert)>
     RennLogZeile;
-
-// Calls a hook when it is set; otherwise returns the default value.
-template <class R, class F, class... A> R rufeMit(const F &f, R standard, A &&...a)
-{
-    return f ? f(std::forward<A>(a)...) : standard;
-}
-template <class F, class... A> void rufe(const F &f, A &&...a)
-{
-    if (f)
-        f(std::forward<A>(a)...);
-}
 
 // Lane power and lamps through the hooks; the relay and lamp bookkeeping of
 // Daten.SpurRelais / Daten.AmpelLampe is kept here.

@@ -60,7 +60,7 @@ QString BestzeitText(double bestRunde, int nr)
 namespace {
 bool datenportAktiv()
 {
-    return frmA.parDatenAufCom == 1 && rufeMit(Bahn.DatenportOffen, false);
+    return frmA.parDatenAufCom == 1 && Bahn.DatenportOffen.oder(false);
 }
 
 void qualiAnzeigen(int spur, bool neueRunde)
@@ -73,7 +73,7 @@ void qualiAnzeigen(int spur, bool neueRunde)
         Anzeige.QualiBestzeitSichtbar = true;
     }
     if (neueRunde && d.Runden[spur] > 0) {
-        const int nr = std::max(1, rufeMit(Serie.QualiTeilnehmerNr, 1));
+        const int nr = std::max(1, Serie.QualiTeilnehmerNr.oder(1));
         QualiTmpEintragen(RundenSatzVon(d.Runden[spur], spur).Zeit, nr);
         QualiRanglisteSortieren(nr);
         QualiRanglisteAusgeben(nr);
@@ -123,7 +123,7 @@ void ZeitSpurAusgeben(int spur, bool ersteRundeImFlug)
             AnzeigeGeändert();
         }
         if (datenportAktiv())
-            rufe(Bahn.DatenportSenden, DatenportRenntext());
+            Bahn.DatenportSenden(DatenportRenntext());
     });
 }
 

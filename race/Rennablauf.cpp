@@ -17,7 +17,7 @@
 #include <cmath>
 
 RennablaufZugriff Ablauf;
-std::function<void(const LaufErgebnis &)> ErgebnisAbnehmer;
+Anschluss<void(const LaufErgebnis &)> ErgebnisAbnehmer{"Ergebnis.ErgebnisAbnehmer"};
 
 namespace {
 const QString TAG = QStringLiteral("frmRennFenster.");
@@ -40,7 +40,7 @@ double tickRunden(double ticks)
 void logZeile(const QString &art, const QString &name, int spur = -1)
 {
     if (Daten.Serienrennen && frmA.parSRLoggen)
-        rufe(RennLogZeile, art, spur, name, Fmt(modTimer::PcZeit(), 3), 0.0);
+        RennLogZeile(art, spur, name, Fmt(modTimer::PcZeit(), 3), 0.0);
 }
 
 void knöpfeVerbergen()
@@ -60,7 +60,7 @@ void meldungRot(const QString &text)
 
 Antwort frage(int nr, Knöpfe k)
 {
-    return rufeMit(Ablauf.Frage, Antwort::Ja, nr, k);
+    return Ablauf.Frage.oder(Antwort::Ja, nr, k);
 }
 
 bool hatRunden()
@@ -110,7 +110,7 @@ void LaufErgebnisÜbergeben(ErgebnisAnlass anlass)
             r.platzierung = d.Platzierung[s];
             e.spuren.push_back(std::move(r));
         }
-        rufe(ErgebnisAbnehmer, e);
+        ErgebnisAbnehmer(e);
     });
 }
 
@@ -205,17 +205,17 @@ void RennSteuerung::vollEinrichten()
     DatenModul &d = Daten;
     StartfensterDaten &a = frmA;
     // 3. data port reset
-    if (a.parDatenAufCom == 1 && rufeMit(Bahn.DatenportOffen, false))
-        rufe(Bahn.DatenportSenden, DatenportResettext());
+    if (a.parDatenAufCom == 1 && Bahn.DatenportOffen.oder(false))
+        Bahn.DatenportSenden(DatenportResettext());
     // 4.
     if (d.JederGegenJeden && a.parRennendeZeit == 0) {
         a.parRennendeZeit = 1;
-        rufe(Ablauf.Hinweis, 14, 168);
+        Ablauf.Hinweis(14, 168);
     }
     // 5. prepared: the line-up window comes on top
     if (d.ZAblauf == 1 || d.ZAblauf == 5) {
         knöpfeVerbergen();
-        rufe(Ablauf.AufstellungZeigen);
+        Ablauf.AufstellungZeigen();
     }
     // 6.
     Anzeige.cmdStrafeSichtbar = true;
@@ -227,9 +227,9 @@ void RennSteuerung::vollEinrichten()
     }
     // 7. track data (errors ignored)
     double minzeit = 0;
-    if (rufeMit(Stammdaten.MindestRundenZeitDerBahn, false, minzeit))
+    if (Stammdaten.MindestRundenZeitDerBahn.oder(false, minzeit))
         a.MindestRundenZeit = float(minzeit);
-    Anzeige.Bahndaten = rufeMit(Stammdaten.BahnText, QString());
+    Anzeige.Bahndaten = Stammdaten.BahnText.oder(QString());
     // 8. names
     auto namen = [this, &d] {
     if (d.QualiAktiv) {
@@ -239,8 +239,8 @@ void RennSteuerung::vollEinrichten()
     } else if (d.RennenGestartet || d.JederGegenJeden) {
         FahrerAutoSerienRennen(false);
         for (int s = 1; s <= MaxSpuren; ++s) {
-            d.RundenGesamt[s] = rufeMit(Serie.RundenGesamtDesTeilnehmers, 0, s);
-            d.RundenDurchgang[s] = rufeMit(Serie.RundenDurchgangDesTeilnehmers, 0, s);
+            d.RundenGesamt[s] = Serie.RundenGesamtDesTeilnehmers.oder(0, s);
+            d.RundenDurchgang[s] = Serie.RundenDurchgangDesTeilnehmers.oder(0, s);
         }
     } else {
         FahrerAutoSerienRennen(false);
@@ -361,9 +361,9 @@ void RennSteuerung::mitAmpelEntscheiden()
     if ((d.FreiesTraining || d.Centerbetrieb || d.Zeittraining) && !d.Einzelrennen)
         mit = false;
     if (d.Serienrennen) {
-        if (d.SrZeit0 && rufeMit(Serie.LaufMarker, 1) != 1)
+        if (d.SrZeit0 && Serie.LaufMarker.oder(1) != 1)
             mit = false;
-        if (rufeMit(Serie.KeineAmpelNehmen, false))
+        if (Serie.KeineAmpelNehmen.oder(false))
             mit = false;
         if (a.parWiederholungenSR >= 2 && d.LaufZaehler >= 2) {
             if (d.Durchgang != RennFenster.DurchgangMerken)
@@ -448,26 +448,26 @@ void RennSteuerung::Timer1_Timer()
         }
         // 6.
         if (d.ZAblauf == 6 && d.StartAblaufAktiv)
-            rufe(Ablauf.StartAblaufTimer);
+            Ablauf.StartAblaufTimer();
         // 7.
         if (zustand({2, 7}) && !d.StartAblaufAktiv) {
             f.RennDauer100ms = tickRunden(f.ZeitZähler100Ms - f.ChaosDauer100MS - f.ChaosDauer);
             Anzeige.rest = MsToHMinSek(f.RennDauer100ms, false);
             if (f.RennDauer100ms > 2) {
-                sicher(TAG + QStringLiteral("ChaosBearbeitung "), [] { rufe(Ablauf.ChaosBearbeitung); });
+                sicher(TAG + QStringLiteral("ChaosBearbeitung "), [] { Ablauf.ChaosBearbeitung(); });
                 Balkenanzeige();
                 PrüfeRennende();
             }
         }
         // 8.
         if (d.Centerbetrieb && !f.ChaosIstAktiv)
-            rufe(Ablauf.Centerschritt);
+            Ablauf.Centerschritt();
         // 9.
         if (zustand({3, 8}) && d.RennFertig)
             RennEnde();
         // 10.
         if (zustand({2, 7})) {
-            sicher(TAG + QStringLiteral("Strafzeit "), [] { rufe(Ablauf.Strafzeitschritt); });
+            sicher(TAG + QStringLiteral("Strafzeit "), [] { Ablauf.Strafzeitschritt(); });
             f.ErsterTakt = false;
         }
         // 11.
@@ -481,7 +481,7 @@ void RennSteuerung::Timer1_Timer()
         }
         // 12.
         if (d.Fruehstart && frmA.parAbbruchFruehstart)
-            rufe(Ablauf.FruehstartAbbruch);
+            Ablauf.FruehstartAbbruch();
         AnzeigeGeändert();
     });
 }
@@ -629,9 +629,9 @@ void RennSteuerung::PrüfeRennende()
             if (a.Soundkarte)
                 modSound::tonSpielen(a.parSoundRennende);
             if (d.StrafzeitFensterOffen)
-                rufe(Ablauf.StrafdialogSchliessen);
+                Ablauf.StrafdialogSchliessen();
             if (d.FahrzeitFensterOffen)
-                rufe(Ablauf.FahrzeitFensterSchliessen);
+                Ablauf.FahrzeitFensterSchliessen();
             SetZAblauf(d.QualiAktiv ? 3 : 8);
         }
     });
@@ -661,10 +661,10 @@ void RennSteuerung::endeTeilA()
     if (f.BatterieWechsel && a.BatterieUmschaltung) {
         a.Batterie = !a.Batterie;
         if (a.Batterie && !d.SpurRelais[8]) {
-            rufe(Bahn.Senden, QStringLiteral("B81;"));
+            Bahn.Senden(QStringLiteral("B81;"));
             d.SpurRelais[8] = true;
         } else if (!a.Batterie && d.SpurRelais[8]) {
-            rufe(Bahn.Senden, QStringLiteral("B80;"));
+            Bahn.Senden(QStringLiteral("B80;"));
             d.SpurRelais[8] = false;
         }
         f.BatterieWechsel = false;
@@ -672,14 +672,14 @@ void RennSteuerung::endeTeilA()
     // 2. lane lengths of the track (0 when unknown)
     f.ErsterTakt = f.LaufBereit = false;
     for (int s = 1; s <= MaxSpuren; ++s)
-        d.SpurLaenge[s] = rufeMit(Stammdaten.SpurLaengeDerBahn, 0.0, s);
+        d.SpurLaenge[s] = Stammdaten.SpurLaengeDerBahn.oder(0.0, s);
     // 3.
-    rufe(Bahn.ResetIE);
+    Bahn.ResetIE();
     if (a.parStarttyp >= 1)
         LampeEin(4);
     // 4.
     const double T = ZeitVorgabeTicks();
-    const double masstab = rufeMit(Stammdaten.MasstabDerBahn, 0.0);
+    const double masstab = Stammdaten.MasstabDerBahn.oder(0.0);
     for (int s = 1; s <= anzahl(); ++s) {
         if (d.Runden[s] <= 0)
             continue;
@@ -705,7 +705,7 @@ void RennSteuerung::endeTeilA()
         liste << RennTextOhneKuerzel(199) << MsToHMinSek(10.0 * d.GesamtZeit[s], true);
         if (a.parStrecke_RundenProFahrzeugSpeichern == 1 && !ohneFahrer(d.TeilnAuto[s]))
             sicher(TAG + QStringLiteral("RennEnde "), [&] {
-                rufe(Stammdaten.AutoZaehlerErhoehen, d.TeilnAuto[s], int(d.Runden[s]), d.Strecke[s] / 1000.0);
+                Stammdaten.AutoZaehlerErhoehen(d.TeilnAuto[s], int(d.Runden[s]), d.Strecke[s] / 1000.0);
             });
     }
     // 5. storing
@@ -713,7 +713,7 @@ void RennSteuerung::endeTeilA()
         LaufErgebnisÜbergeben(ErgebnisAnlass::Laufende);
     // 6.
     logZeile(QStringLiteral("LaufEnde"), QStringLiteral("LNr:") + QString::number(d.LaufNr));
-    rufe(Ablauf.RennLogSchreiben);
+    Ablauf.RennLogSchreiben();
     // 7.
     f.EndeVerarbeitet = true;
     d.PauseZaehler = 0;
@@ -728,7 +728,7 @@ void RennSteuerung::endeTeilA()
     }
     // 9.
     if (d.RennenGestartet || d.JederGegenJeden)
-        rufe(Ablauf.IniAufstellung);
+        Ablauf.IniAufstellung();
     // 10.
     f.PauseFolgt = d.TrainingZeit || d.Serienrennen;
     RennFenster.MeldungRot = true;
@@ -779,7 +779,7 @@ void RennSteuerung::endeTeilB()
             SetZAblauf(5);
             Anzeige.MeldungZeitSichtbar = false;
             d.AufstellungGezeigt = true;
-            rufe(Ablauf.AufstellungZeigen);
+            Ablauf.AufstellungZeigen();
             return;
         }
     }
@@ -849,13 +849,13 @@ void RennSteuerung::verlassen()
     DatenModul &d = Daten;
     if (d.QualiAktiv) {
         d.QualiAktiv = false;
-        rufe(Ablauf.QualiAbbrechen);
+        Ablauf.QualiAbbrechen();
     }
     Anzeige.fensterSichtbar = false;
     d.StartAblaufBeendet = false;
     d.RennenGestartet = false;
     m_timer1->stop();
-    rufe(Ablauf.SetupFensterZeigen);
+    Ablauf.SetupFensterZeigen();
     AnzeigeGeändert();
 }
 
@@ -919,24 +919,24 @@ void RennSteuerung::cmdFahrstrom_Click()
 void RennSteuerung::cmdChaos_Click()
 {
     if (!Daten.AufstellungOffen && !Daten.RennFertig)
-        rufe(Ablauf.AuslösenChaos);
+        Ablauf.AuslösenChaos();
 }
 
 void RennSteuerung::cmdStrafe_Click()
 {
     if (!Daten.AufstellungOffen)
-        rufe(Ablauf.StrafdialogZeigen);
+        Ablauf.StrafdialogZeigen();
 }
 
 void RennSteuerung::cmdAuswertung_Click()
 {
-    rufe(Ablauf.AuswertungZeigen);
+    Ablauf.AuswertungZeigen();
 }
 
 void RennSteuerung::Form_DblClick()
 {
     if (frmA.RennCenter)
-        rufe(Ablauf.FahrzeitFensterZeigen);
+        Ablauf.FahrzeitFensterZeigen();
 }
 
 bool RennSteuerung::Form_KeyDown(int taste, bool strg)
@@ -961,19 +961,19 @@ bool RennSteuerung::Form_KeyDown(int taste, bool strg)
             break;
         case Qt::Key_Control:
             if (d.Centerbetrieb && !RennFenster.ChaosIstAktiv)
-                rufe(Ablauf.FahrzeitFensterZeigen);
+                Ablauf.FahrzeitFensterZeigen();
             break;
         case Qt::Key_F6:
             if (RennFenster.ChaosIstAktiv || RennFenster.ChaosNachlaufAktiv)
-                rufe(Ablauf.SpurstromFensterZeigen);
+                Ablauf.SpurstromFensterZeigen();
             break;
         case Qt::Key_F8:
             if (demo)
-                rufe(Ablauf.ComChaosEin);
+                Ablauf.ComChaosEin();
             break;
         case Qt::Key_F9:
             if (demo)
-                rufe(Ablauf.ComChaosAus);
+                Ablauf.ComChaosAus();
             break;
         case Qt::Key_F12:
             if (demo)
@@ -1001,7 +1001,7 @@ void RennSteuerung::FahrerAutoSerienRennen(bool quali)
             st = StandSatz();
         d.StandAnzahl = 0;
         if (quali) {
-            const FahrerUndAuto q = rufeMit(Serie.QualiTeilnehmer, FahrerUndAuto{});
+            const FahrerUndAuto q = Serie.QualiTeilnehmer.oder(FahrerUndAuto{});
             for (int s = 1; s <= MaxSpuren; ++s) {
                 const bool qs = s == a.parSRSpurQuali;
                 d.FahrerName[s] = qs ? q.fahrer : QString();
@@ -1009,7 +1009,7 @@ void RennSteuerung::FahrerAutoSerienRennen(bool quali)
             }
         } else if (d.Serienrennen) {
             for (int s = 1; s <= MaxSpuren; ++s) {
-                const FahrerUndAuto fa = rufeMit(Serie.FahrerDerSpurImLauf, FahrerUndAuto{}, s);
+                const FahrerUndAuto fa = Serie.FahrerDerSpurImLauf.oder(FahrerUndAuto{}, s);
                 d.FahrerName[s] = fa.fahrer;
                 d.AutoName[s] = fa.auto_;
             }
@@ -1092,7 +1092,7 @@ void RennSteuerung::TextInit()
         DatenModul &d = Daten;
         QString z = QStringLiteral(" ");
         if (d.QualiAktiv) {
-            const QStringList naechste = rufeMit(Serie.NaechsteQualiTeilnehmer, QStringList());
+            const QStringList naechste = Serie.NaechsteQualiTeilnehmer.oder(QStringList());
             z = RennTextOhneKuerzel(240) + QStringLiteral(": ");
             for (int i = 0; i < naechste.size() && i < 5; ++i)
                 z += QStringLiteral(" > ") + naechste.at(i);
@@ -1142,8 +1142,8 @@ void RennSteuerung::TextRenndaten()
             z << RennTextOhneKuerzel(247);
             z << (a.parRes2 ? QString::number(a.parSRDauerQuali) + QLatin1Char(' ') + RennTextOhneKuerzel(115)
                             : QString::number(a.parSRDauerQuali) + QStringLiteral(" s"));
-            z << RennTextOhneKuerzel(119) + QLatin1Char(' ') + QString::number(rufeMit(Serie.QualiTeilnehmerNr, 0)) + QLatin1Char('/')
-                     + QString::number(rufeMit(Serie.QualiTeilnehmerAnzahl, 0));
+            z << RennTextOhneKuerzel(119) + QLatin1Char(' ') + QString::number(Serie.QualiTeilnehmerNr.oder(0)) + QLatin1Char('/')
+                     + QString::number(Serie.QualiTeilnehmerAnzahl.oder(0));
         } else if (d.Centerbetrieb) {
             z << RennTextOhneKuerzel(283);
         } else if (d.FreiesTraining) {
@@ -1170,9 +1170,9 @@ void RennSteuerung::TextRenndaten()
             }
             if (d.Serienrennen) {
                 z << RennTextOhneKuerzel(119) + QLatin1Char(' ') + QString::number(d.LaufNr) + QLatin1Char('/')
-                         + QString::number(rufeMit(Serie.LaufAnzahl, 0));
+                         + QString::number(Serie.LaufAnzahl.oder(0));
                 if (!d.JederGegenJeden) {
-                    const QString g = rufeMit(Serie.GruppenZeile, QString());
+                    const QString g = Serie.GruppenZeile.oder(QString());
                     if (!g.isEmpty())
                         z << RennTextOhneKuerzel(182) + QLatin1Char(' ') + g;
                 }

@@ -36,6 +36,7 @@
 #pragma once
 
 #include "race/Daten.h"
+#include "shell/Anschluss.h"
 
 #include <QObject>
 #include <QString>
@@ -49,28 +50,30 @@ enum class Knöpfe { OK, JaNein, JaNeinAbbrechen };
 
 struct RennablaufZugriff {
     // caution, penalty, start sequence, centre operation
-    std::function<void()> ChaosBearbeitung;      // tick step 7, while measuring
-    std::function<void()> Strafzeitschritt;      // tick step 10, states 2 and 7
-    std::function<void()> StartAblaufTimer;      // tick step 6, state 6
-    std::function<void()> StartAblaufZeigen;     // set-up step 17; ends with StartAblaufEntladen()
-    std::function<void()> FruehstartAbbruch;     // tick step 12
-    std::function<void()> AuslösenChaos;         // space bar, cmdChaos
-    std::function<void()> ComChaosEin, ComChaosAus; // simulation F8 / F9
-    std::function<void()> Centerschritt;         // tick step 8
-    std::function<void()> FahrzeitFensterZeigen; // Ctrl, double click (centre operation)
-    std::function<void()> SpurstromFensterZeigen; // F6 during a caution
-    std::function<void()> StrafdialogZeigen;     // cmdStrafe
-    std::function<void()> StrafdialogSchliessen, FahrzeitFensterSchliessen;
-    std::function<void()> AuswertungZeigen;      // cmdAuswertung
+    Anschluss<void()> ChaosBearbeitung{"Ablauf.ChaosBearbeitung"};      // tick step 7, while measuring
+    Anschluss<void()> Strafzeitschritt{"Ablauf.Strafzeitschritt"};      // tick step 10, states 2 and 7
+    Anschluss<void()> StartAblaufTimer{"Ablauf.StartAblaufTimer"};      // tick step 6, state 6
+    Anschluss<void()> StartAblaufZeigen{"Ablauf.StartAblaufZeigen", AnschlussBasis::optional};     // set-up step 17; ends with StartAblaufEntladen()
+    Anschluss<void()> FruehstartAbbruch{"Ablauf.FruehstartAbbruch"};     // tick step 12
+    Anschluss<void()> AuslösenChaos{"Ablauf.AuslösenChaos"};         // space bar, cmdChaos
+    Anschluss<void()> ComChaosEin{"Ablauf.ComChaosEin"};
+    Anschluss<void()> ComChaosAus{"Ablauf.ComChaosAus"}; // simulation F8 / F9
+    Anschluss<void()> Centerschritt{"Ablauf.Centerschritt"};         // tick step 8
+    Anschluss<void()> FahrzeitFensterZeigen{"Ablauf.FahrzeitFensterZeigen"}; // Ctrl, double click (centre operation)
+    Anschluss<void()> SpurstromFensterZeigen{"Ablauf.SpurstromFensterZeigen"}; // F6 during a caution
+    Anschluss<void()> StrafdialogZeigen{"Ablauf.StrafdialogZeigen"};     // cmdStrafe
+    Anschluss<void()> StrafdialogSchliessen{"Ablauf.StrafdialogSchliessen"};
+    Anschluss<void()> FahrzeitFensterSchliessen{"Ablauf.FahrzeitFensterSchliessen"};
+    Anschluss<void()> AuswertungZeigen{"Ablauf.AuswertungZeigen"};      // cmdAuswertung
     // series race and setup
-    std::function<void()> AufstellungZeigen;     // line-up window
-    std::function<void()> IniAufstellung;        // prepare the next heat's line-up
-    std::function<void()> SetupFensterZeigen;    // race setup window
-    std::function<void()> QualiAbbrechen;
-    std::function<void()> RennLogSchreiben;
+    Anschluss<void()> AufstellungZeigen{"Ablauf.AufstellungZeigen"};     // line-up window
+    Anschluss<void()> IniAufstellung{"Ablauf.IniAufstellung"};        // prepare the next heat's line-up
+    Anschluss<void()> SetupFensterZeigen{"Ablauf.SetupFensterZeigen"};    // race setup window
+    Anschluss<void()> QualiAbbrechen{"Ablauf.QualiAbbrechen"};
+    Anschluss<void()> RennLogSchreiben{"Ablauf.RennLogSchreiben"};
     // message boxes: catalogue message nr; caption catalogue text nr (0: none)
-    std::function<Antwort(int meldung, Knöpfe)> Frage;
-    std::function<void(int meldung, int titel)> Hinweis;
+    Anschluss<Antwort(int meldung, Knöpfe)> Frage{"Ablauf.Frage"};
+    Anschluss<void(int meldung, int titel)> Hinweis{"Ablauf.Hinweis"};
 };
 extern RennablaufZugriff Ablauf;
 
@@ -96,7 +99,7 @@ struct LaufErgebnis {
     std::vector<SpurErgebnis> spuren; // lanes 1..AnzahlSpuren
 };
 // Filled by the storing of results.
-extern std::function<void(const LaufErgebnis &)> ErgebnisAbnehmer;
+extern Anschluss<void(const LaufErgebnis &)> ErgebnisAbnehmer;
 // Hands the finished heat to the storing.
 void LaufErgebnisÜbergeben(ErgebnisAnlass anlass);
 

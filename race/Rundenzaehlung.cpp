@@ -27,7 +27,7 @@ QString f3(double d)
 void logZeile(const QString &art, int spur, const QString &name, const QString &zeitText, double wert)
 {
     if (Daten.Serienrennen && frmA.parSRLoggen)
-        rufe(RennLogZeile, art, spur, name, zeitText, wert);
+        RennLogZeile(art, spur, name, zeitText, wert);
 }
 
 bool hatFahrer(int spur)
@@ -49,10 +49,10 @@ void setupsDesFahrers(const QString &fahrer, std::array<QString, 6> &setup)
 {
     for (auto &s : setup)
         s.clear();
-    const long fahrerId = rufeMit(Stammdaten.FahrerIdErmitteln, 0L, fahrer);
-    const long autoId = rufeMit(Stammdaten.AutoIdAusFahrerId, 0L, fahrerId);
+    const long fahrerId = Stammdaten.FahrerIdErmitteln.oder(0L, fahrer);
+    const long autoId = Stammdaten.AutoIdAusFahrerId.oder(0L, fahrerId);
     for (int i = 1; i <= 5; ++i)
-        setup[size_t(i)] = rufeMit(Stammdaten.SetupAusId, QString(), autoId, i);
+        setup[size_t(i)] = Stammdaten.SetupAusId.oder(QString(), autoId, i);
 }
 
 QString heute()
@@ -121,7 +121,7 @@ void ImpulsAuswerten(int spur)
     sicher(QStringLiteral("Daten.ImpulsAuswerten "), [&] {
         DatenModul &d = Daten;
         // Heat-entry rule of series time races.
-        const int M = rufeMit(Serie.LaufMarker, 1);
+        const int M = Serie.LaufMarker.oder(1);
         bool F = true;
         if (M >= 101 && d.Serienrennen && d.SrZeit0)
             F = M != spur + 100;
@@ -131,8 +131,8 @@ void ImpulsAuswerten(int spur)
             RundenDatenBerechnen(spur);
             ZeitSpurAusgeben(spur, true);
         } else if (d.ErsteDurchfahrtJetzt[spur]) {
-            if (rufeMit(Serie.DurchgangswechselOhneAmpel, false)) {
-                rufe(Signalton);
+            if (Serie.DurchgangswechselOhneAmpel.oder(false)) {
+                Signalton();
                 d.Runden[spur] = 0;
                 RundenDatenBerechnen(spur);
             }

@@ -23,10 +23,6 @@ QHash<QString, QSoundEffect *> &spieler()
     static QHash<QString, QSoundEffect *> h;
     return h;
 }
-
-struct Anmeldung {
-    Anmeldung() { anmelden(); }
-} anmeldungBeimStart;
 } // namespace
 
 int geräteAnzahl()

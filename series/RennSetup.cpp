@@ -27,7 +27,7 @@ QString meldungOder(int nr, const char *ersatz)
 
 void melden(const QString &text)
 {
-    rufe(setupAnbindung.Meldung, text);
+    setupAnbindung.Meldung(text);
 }
 
 bool verbindungBereit()
@@ -204,7 +204,7 @@ ZahlEingabe FeldEingeben(const QString &feld, const QString &text, bool quali)
 {
     const FeldZiel f = feldZiel(feld, quali);
     if (!f.ziel) {
-        rufe(Signalton);
+        Signalton();
         return {false, text};
     }
     return ZahlÜbernehmen(*f.ziel, text, f.min, f.max, f.brüche);
@@ -314,7 +314,7 @@ BahnAnzeige BahnWechseln(bool vor)
         frmA.parBahnId = int32_t(rs.ganzzahl(QStringLiteral("id")));
         b = bahnAnzeigeAusZeile(rs);
     });
-    sicher(tag + QStringLiteral("BahnBestzeiten "), [] { rufe(setupAnbindung.BahnBestzeitenLaden); });
+    sicher(tag + QStringLiteral("BahnBestzeiten "), [] { setupAnbindung.BahnBestzeitenLaden(); });
     return b;
 }
 
@@ -411,7 +411,7 @@ bool StartRennenDrücken(const QString &teilnehmerText)
         // StartRennen
         const bool vorherRennen = Daten.Einzelrennen || Daten.Serienrennen;
         Daten.RennDatenNeu = true;
-        rufe(setupAnbindung.EingangZurücksetzen);
+        setupAnbindung.EingangZurücksetzen();
         Daten.JederGegenJeden = false;
         Daten.SrBeendet = false;
         frmA.ProgrammBoot = false;
@@ -422,8 +422,8 @@ bool StartRennenDrücken(const QString &teilnehmerText)
             Daten.Durchgang = 1;
             Setup.NeuerRennDatensatz = true;
             Daten.RennenGestartet = true;
-            rufe(setupAnbindung.RennfensterSchliessen);
-            rufe(setupAnbindung.GruppeneinteilungÖffnen);
+            setupAnbindung.RennfensterSchliessen();
+            setupAnbindung.GruppeneinteilungÖffnen();
             SetZAblauf(5);
         } else {
             Setup.NeuerRennDatensatz = true;
@@ -431,7 +431,7 @@ bool StartRennenDrücken(const QString &teilnehmerText)
             const bool einzel = frmA.parRennenAktiviert && frmA.parEinzelrennen && !Daten.Centerbetrieb;
             SetZAblauf(einzel ? 6 : 7);
             Daten.FensterIniAnfordern = true;
-            rufe(setupAnbindung.RennfensterZeigen);
+            setupAnbindung.RennfensterZeigen();
         }
         gestartet = true;
         if (Setup.NeuerRennDatensatz && Daten.Durchgang < 2) {
@@ -439,9 +439,9 @@ bool StartRennenDrücken(const QString &teilnehmerText)
             const QDateTime jetzt = QDateTime::currentDateTime();
             Setup.RennDatum = jetzt.toString(QStringLiteral("dd.MM.yyyy"));
             Setup.RennUhrzeit = jetzt.toString(QStringLiteral("HH:mm:ss"));
-            rufe(setupAnbindung.TeilnehmerRundenLöschen);
+            setupAnbindung.TeilnehmerRundenLöschen();
             if (vorherRennen)
-                rufe(setupAnbindung.RennLogLöschen);
+                setupAnbindung.RennLogLöschen();
         }
     });
     return gestartet;

@@ -7,13 +7,14 @@
 // and an all-against-all series go on through the series windows.
 //
 // The setup reaches the race window, the master-data windows, the track
-// interface and the series windows only through the hooks of
-// `SetupAnbindung` (each is harmless while unwired; the program wires them
-// at start-up).  The run variables it hands over live in `SetupDaten` and
+// interface and the series windows only through the connections of
+// `SetupAnbindung` (shell/Anschluss.h; an empty one gives a harmless default
+// and is noted in "Fehler.txt"; app/Verdrahtung.cpp fills them).  The run variables it hands over live in `SetupDaten` and
 // in the race state (race/Daten.h).
 #pragma once
 
 #include "series/RennArt.h"
+#include "shell/Anschluss.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,51 +43,51 @@ extern SetupDaten Setup;
 struct SetupAnbindung {
     // The interface link is up, or the simulation mode is on.
     // Unwired: true only in the simulation mode (frmA.DemoVersion).
-    std::function<bool()> VerbindungBereit;
+    Anschluss<bool()> VerbindungBereit{"setupAnbindung.VerbindungBereit"};
     // Resets the interface's input state before a run.
-    std::function<void()> EingangZurücksetzen;
+    Anschluss<void()> EingangZurücksetzen{"setupAnbindung.EingangZurücksetzen"};
     // Shows the race window for the run just prepared (ZAblauf and
     // FensterIniAnfordern are set before it is called).
-    std::function<void()> RennfensterZeigen;
+    Anschluss<void()> RennfensterZeigen{"setupAnbindung.RennfensterZeigen"};
     // Closes (hides) the race window.
-    std::function<void()> RennfensterSchliessen;
+    Anschluss<void()> RennfensterSchliessen{"setupAnbindung.RennfensterSchliessen"};
     // Opens the driver / car window for lane n (frmA.SpurNr is set first).
-    std::function<void(int spur)> FahrerFensterÖffnen;
-    std::function<void(int spur)> AutoFensterÖffnen;
+    Anschluss<void(int spur)> FahrerFensterÖffnen{"setupAnbindung.FahrerFensterÖffnen"};
+    Anschluss<void(int spur)> AutoFensterÖffnen{"setupAnbindung.AutoFensterÖffnen"};
     // Opens the driver window in participant-selection mode.
-    std::function<void()> TeilnehmerWählen;
+    Anschluss<void()> TeilnehmerWählen{"setupAnbindung.TeilnehmerWählen"};
     // Opens the track window.
-    std::function<void()> BahnFensterÖffnen;
+    Anschluss<void()> BahnFensterÖffnen{"setupAnbindung.BahnFensterÖffnen"};
     // The current track changed: load its bests into the race engine.
-    std::function<void()> BahnBestzeitenLaden;
+    Anschluss<void()> BahnBestzeitenLaden{"setupAnbindung.BahnBestzeitenLaden"};
     // Evaluation window, general settings dialog.
-    std::function<void()> AuswertungÖffnen;
-    std::function<void()> EinstellungenÖffnen;
+    Anschluss<void()> AuswertungÖffnen{"setupAnbindung.AuswertungÖffnen"};
+    Anschluss<void()> EinstellungenÖffnen{"setupAnbindung.EinstellungenÖffnen"};
     // Lane power: all on, all off, the lane-power window.
     // Unwired: all on / all off switch lanes 1..AnzahlSpuren one by one.
-    std::function<void()> AlleSpurenEin;
-    std::function<void()> AlleSpurenAus;
-    std::function<void()> SpurStromFenster;
+    Anschluss<void()> AlleSpurenEin{"setupAnbindung.AlleSpurenEin"};
+    Anschluss<void()> AlleSpurenAus{"setupAnbindung.AlleSpurenAus"};
+    Anschluss<void()> SpurStromFenster{"setupAnbindung.SpurStromFenster"};
     // New records wait: open the record dialog.
-    std::function<void()> RekordDialogÖffnen;
+    Anschluss<void()> RekordDialogÖffnen{"setupAnbindung.RekordDialogÖffnen"};
     // Clears the race log (before a new single or series race).
-    std::function<void()> RennLogLöschen;
+    Anschluss<void()> RennLogLöschen{"setupAnbindung.RennLogLöschen"};
     // Participant list of the series race: names of all participants with
     // an id above 0; clears the round data of every participant for a new
     // race (and TeilnehmerGesamt).
-    std::function<QStringList()> TeilnehmerNamen;
-    std::function<void()> TeilnehmerRundenLöschen;
+    Anschluss<QStringList()> TeilnehmerNamen{"setupAnbindung.TeilnehmerNamen"};
+    Anschluss<void()> TeilnehmerRundenLöschen{"setupAnbindung.TeilnehmerRundenLöschen"};
     // Group division of a series race (also the way back from
     // frmRennEinstellung).
-    std::function<void()> GruppeneinteilungÖffnen;
+    Anschluss<void()> GruppeneinteilungÖffnen{"setupAnbindung.GruppeneinteilungÖffnen"};
     // frmRennEinstellung's cmdWeiter: a series race goes on to the race
     // window as the group division's "continue" does; a qualifying starts.
-    std::function<void()> SerienrennenFortfahren;
-    std::function<void()> StartQuali;
+    Anschluss<void()> SerienrennenFortfahren{"setupAnbindung.SerienrennenFortfahren"};
+    Anschluss<void()> StartQuali{"setupAnbindung.StartQuali"};
     // Number of heats of the heat formation.
-    std::function<int()> AnzahlLäufe;
+    Anschluss<int()> AnzahlLäufe{"setupAnbindung.AnzahlLäufe"};
     // Shows a message or a catalogue text to the user (not waiting).
-    std::function<void(const QString &text)> Meldung;
+    Anschluss<void(const QString &text)> Meldung{"setupAnbindung.Meldung"};
     // The series paths (series start, qualifying, all against all, continue)
     // are open.  Until the series windows exist they stay closed.
     bool SerienwegeOffen = false;

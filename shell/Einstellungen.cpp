@@ -625,7 +625,7 @@ void AlteEinstellungenÜbernehmen()
 }
 
 // Overridable for tests: number of sound output devices.
-int (*SoundGeräteZählen)() = nullptr;
+Anschluss<int()> SoundGeräteZählen{"SoundGeräteZählen"};
 
 void ParameterAuswerten()
 {

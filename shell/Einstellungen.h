@@ -7,6 +7,8 @@
 // to letter case.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -229,7 +231,7 @@ bool istBloßerDateiname(const QString &name);
 
 // Number of sound output devices; set by the sound module at start-up.
 // Without it, ParameterAuswerten assumes there is no sound output.
-extern int (*SoundGeräteZählen)();
+extern Anschluss<int()> SoundGeräteZählen;
 
 // Device path of serial port number n (1..10): setting "Ports"/"COM"+n,
 // otherwise a default from the system's serial ports, USB adapters first.

@@ -87,7 +87,7 @@ Eingabe ZahlEingeben(const QString &feld, const QString &text)
         e.box = QString::number(ziel);
         if (feld == QLatin1String("txtSpurenzahl") && !r.abgelehnt) {
             frmA.AnzahlSpuren = ziel;
-            rufen(anbindung.FensterIniAnfordern);
+            anbindung.FensterIniAnfordern();
         }
         return e;
     }

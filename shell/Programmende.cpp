@@ -39,9 +39,9 @@ void Abschliessen()
         return;
     g_abgeschlossen = true;
     // The track first: nothing after this may leave a lane with power.
-    sicher(tag, [] { rufen(anbindung.BahnAbschalten); });
-    sicher(tag, [] { rufen(anbindung.RennfensterSchliessen); });
-    sicher(tag, [] { rufen(anbindung.DatenbankenSchliessen); });
+    sicher(tag, [] { anbindung.BahnAbschalten(); });
+    sicher(tag, [] { anbindung.RennfensterSchliessen(); });
+    sicher(tag, [] { anbindung.DatenbankenSchliessen(); });
 }
 
 bool abgeschlossen()

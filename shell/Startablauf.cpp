@@ -34,7 +34,7 @@ void Startablauf::FormLoad()
         frmA.RennCenter = false;
         frmA.eaTest = false;
         frmA.zStart = 0;
-        rufen(anzeige.centerbetriebVerbergen);
+        anzeige.centerbetriebVerbergen();
     });
     Timer1.start();
     Timer2.start();
@@ -44,7 +44,7 @@ void Startablauf::pfadSetzen()
 {
     frmA.strAktuellerPfad = Datenordner::pfad();
     QDir::setCurrent(frmA.strAktuellerPfad);
-    rufen(anzeige.pfadAnzeigen, frmA.strAktuellerPfad);
+    anzeige.pfadAnzeigen(frmA.strAktuellerPfad);
 }
 
 void Startablauf::startTick()
@@ -59,31 +59,31 @@ void Startablauf::startTick()
         TonDateienPrüfen();
         break;
     case 13:
-        sicher(tagTimer1, [] { rufen(anbindung.BahnBestzeitenInDatenSpeichern); });
+        sicher(tagTimer1, [] { anbindung.BahnBestzeitenInDatenSpeichern(); });
         break;
     case 14:
         sicher(tagTimer1, [] {
             frmA.SpurNr = 1;
             frmA.ProgrammBoot = true;
-            rufen(anbindung.RennfensterLaden);
+            anbindung.RennfensterLaden();
         });
         sicher(tagTimer1, [] {
             if (!frmA.DemoVersion)
-                rufen(anbindung.SchnittstelleZeigen);
+                anbindung.SchnittstelleZeigen();
         });
         break;
     case 15:
-        sicher(tagTimer1, [] { rufen(anbindung.SetupFensterLaden); });
-        sicher(tagTimer1, [] { rufen(anbindung.SchnittstellenTimerStarten); });
+        sicher(tagTimer1, [] { anbindung.SetupFensterLaden(); });
+        sicher(tagTimer1, [] { anbindung.SchnittstellenTimerStarten(); });
         break;
     case 16:
         sicher(tagTimer1, [this] {
-            rufen(anbindung.DurchgangZurücksetzen);
-            rufen(anzeige.mauszeigerNormal);
+            anbindung.DurchgangZurücksetzen();
+            anzeige.mauszeigerNormal();
         });
         break;
     case 17:
-        sicher(tagTimer1, [] { rufen(anbindung.AbfrageDatenLöschen); });
+        sicher(tagTimer1, [] { anbindung.AbfrageDatenLöschen(); });
         break;
     default:
         break;
@@ -101,8 +101,8 @@ void Startablauf::startEnde()
         sicher(tagTimer1, [] { Dateien::DatenbankV0Wegräumen(); });
         frmA.DbV0Löschen = false;
     }
-    sicher(tagTimer1, [this] { rufen(anzeige.splashVerbergen); });
-    sicher(tagTimer1, [this] { rufen(anzeige.startfensterZeigen); });
+    sicher(tagTimer1, [this] { anzeige.splashVerbergen(); });
+    sicher(tagTimer1, [this] { anzeige.startfensterZeigen(); });
 }
 
 void Startablauf::Formload()
@@ -113,7 +113,7 @@ void Startablauf::Formload()
     Timer1.stop();
     // 1.
     frmA.ProgrammBoot = true;
-    sicher(tag, [this] { rufen(anzeige.splashZeigen); });
+    sicher(tag, [this] { anzeige.splashZeigen(); });
     // 2.
     sicher(tag, [this] {
         pfadSetzen();
@@ -122,7 +122,7 @@ void Startablauf::Formload()
     // 3. and 4.
     sicher(tag, [this] { NeueDatenbank = Dateien::DatenbankenErgänzen(); });
     // 5.
-    sicher(tag, [] { rufen(anbindung.DateiTest); });
+    sicher(tag, [] { anbindung.DateiTest(); });
     // 6.
     sicher(tag, [] { AlteEinstellungenÜbernehmen(); });
     frmA.boot = true;
@@ -146,20 +146,20 @@ void Startablauf::Formload()
         frmA.parBahnId = 1;
     sicher(tag, [this] { BahnWählen(); });
     // 10.
-    sicher(tag, [] { rufen(anbindung.TexteIni); });
+    sicher(tag, [] { anbindung.TexteIni(); });
     // 11.
     frmA.boot = false;
     sicher(tag, [this] {
         frmA.strTonPfad = Datenordner::unterordner(Dateien::tonOrdnerName());
-        rufen(anzeige.verbindenVerbergen);
-        rufen(anzeige.label1Setzen, false);
+        anzeige.verbindenVerbergen();
+        anzeige.label1Setzen(false);
     });
     // 12.
     if (frmA.DemoVersion) {
         sicher(tag, [this] {
-            rufen(anzeige.label1Setzen, true);
+            anzeige.label1Setzen(true);
             frmA.Batterie = false;
-            rufen(anbindung.SpurRelais8Löschen);
+            anbindung.SpurRelais8Löschen();
         });
     }
     if (timerLief)
@@ -199,7 +199,7 @@ void Startablauf::timeOutTick()
 
 void Startablauf::cmdVerbinden()
 {
-    sicher(QStringLiteral("frmA.cmdVerbinden_Click "), [] { rufen(anbindung.PortSucheStarten); });
+    sicher(QStringLiteral("frmA.cmdVerbinden_Click "), [] { anbindung.PortSucheStarten(); });
 }
 
 bool Startablauf::taste(int key)
@@ -207,13 +207,13 @@ bool Startablauf::taste(int key)
     const QString tag = QStringLiteral("frmA.Form_KeyDown ");
     switch (key) {
     case Qt::Key_F4:
-        sicher(tag, [] { rufen(anbindung.AlleSpurenEin); });
+        sicher(tag, [] { anbindung.AlleSpurenEin(); });
         return true;
     case Qt::Key_F5:
-        sicher(tag, [] { rufen(anbindung.AlleSpurenAus); });
+        sicher(tag, [] { anbindung.AlleSpurenAus(); });
         return true;
     case Qt::Key_F6:
-        sicher(tag, [] { rufen(anbindung.SpurStromFenster); });
+        sicher(tag, [] { anbindung.SpurStromFenster(); });
         return true;
     case Qt::Key_F1:
         frmA.F1_gedrückt = true;
@@ -221,9 +221,9 @@ bool Startablauf::taste(int key)
     case Qt::Key_F12:
         if (frmA.F1_gedrückt) {
             frmA.DemoVersion = true;
-            sicher(tag, [] { rufen(anbindung.SchnittstelleSchliessen); });
-            sicher(tag, [this] { rufen(anzeige.label1Setzen, true); });
-            sicher(tag, [] { rufen(anbindung.SimulationZählerSetzen, int(frmA.AnzahlSpuren)); });
+            sicher(tag, [] { anbindung.SchnittstelleSchliessen(); });
+            sicher(tag, [this] { anzeige.label1Setzen(true); });
+            sicher(tag, [] { anbindung.SimulationZählerSetzen(int(frmA.AnzahlSpuren)); });
         }
         return true;
     default:

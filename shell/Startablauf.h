@@ -13,6 +13,8 @@
 
 #include "shell/modTimer.h"
 
+#include "shell/Anschluss.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -22,18 +24,18 @@ class Startablauf : public QObject {
 public:
     enum class Antwort { Ja, Nein, Abbrechen };
 
-    // What the start window shows; every member may stay empty.
+    // What the start window shows; every member may stay empty (optional).
     struct Anzeige {
-        std::function<void()> splashZeigen;
-        std::function<void()> splashVerbergen;
-        std::function<void()> startfensterZeigen;
-        std::function<void(const QString &)> pfadAnzeigen;   // Text2
-        std::function<void()> verbindenVerbergen;            // cmdVerbinden
-        std::function<void()> centerbetriebVerbergen;        // cmdCenterbetrieb
-        std::function<void(bool simulation)> label1Setzen;   // simulation notice or empty
-        std::function<void()> mauszeigerNormal;
+        Anschluss<void()> splashZeigen{"Startablauf.splashZeigen", AnschlussBasis::optional};
+        Anschluss<void()> splashVerbergen{"Startablauf.splashVerbergen", AnschlussBasis::optional};
+        Anschluss<void()> startfensterZeigen{"Startablauf.startfensterZeigen", AnschlussBasis::optional};
+        Anschluss<void(const QString &)> pfadAnzeigen{"Startablauf.pfadAnzeigen", AnschlussBasis::optional};   // Text2
+        Anschluss<void()> verbindenVerbergen{"Startablauf.verbindenVerbergen", AnschlussBasis::optional};            // cmdVerbinden
+        Anschluss<void()> centerbetriebVerbergen{"Startablauf.centerbetriebVerbergen", AnschlussBasis::optional};        // cmdCenterbetrieb
+        Anschluss<void(bool simulation)> label1Setzen{"Startablauf.label1Setzen", AnschlussBasis::optional};   // simulation notice or empty
+        Anschluss<void()> mauszeigerNormal{"Startablauf.mauszeigerNormal", AnschlussBasis::optional};
         // A question with Yes, No and Cancel; without it the answer is Cancel.
-        std::function<Antwort(const QString &frage)> fragen;
+        Anschluss<Antwort(const QString &frage)> fragen{"Startablauf.fragen", AnschlussBasis::optional};
     };
 
     explicit Startablauf(QObject *parent = nullptr);

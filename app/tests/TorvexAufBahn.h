@@ -20,6 +20,7 @@
 #include "interface/Schnittstelle.h"
 #include "interface/tracksim/TrackSim.h"
 #include "app/Verdrahtung.h"
+#include "app/tests/WartendeAnschluesse.h"
 #include "shell/testsupport/ZkTest.h"
 #include "shell/fenster/frmA.h"
 #include "shell/modError.h"
@@ -454,12 +455,14 @@ public:
         }
     }
 
+    // The error log, without the entries of connections that wait for a
+    // feature still to come (WartendeAnschluesse.h).
     static QString fehlerLog()
     {
         QFile f(modError::dateiPfad());
         if (!f.open(QIODevice::ReadOnly))
             return QString();
-        return QString::fromUtf8(f.readAll());
+        return wartend::ohneWartende(QString::fromUtf8(f.readAll()));
     }
 };
 

@@ -7,16 +7,13 @@ bool fahrstromTaste(QKeyEvent *e)
 {
     switch (e->key()) {
     case Qt::Key_F4:
-        if (StammAnbindung::fahrstromAlle)
-            StammAnbindung::fahrstromAlle(true);
+        StammAnbindung::fahrstromAlle(true);
         return true;
     case Qt::Key_F5:
-        if (StammAnbindung::fahrstromAlle)
-            StammAnbindung::fahrstromAlle(false);
+        StammAnbindung::fahrstromAlle(false);
         return true;
     case Qt::Key_F6:
-        if (StammAnbindung::fahrstromFensterZeigen)
-            StammAnbindung::fahrstromFensterZeigen();
+        StammAnbindung::fahrstromFensterZeigen();
         return true;
     default:
         return false;

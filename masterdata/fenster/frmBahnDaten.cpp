@@ -28,8 +28,8 @@ QString laengeFeld(int spur)
 }
 } // namespace
 
-std::function<void()> frmBahnDaten::bestzeitListeOeffnen;
-std::function<void()> frmBahnDaten::druckDialogOeffnen;
+Anschluss<void()> frmBahnDaten::bestzeitListeOeffnen{"frmBahnDaten.bestzeitListeOeffnen"};
+Anschluss<void()> frmBahnDaten::druckDialogOeffnen{"frmBahnDaten.druckDialogOeffnen"};
 
 frmBahnDaten *frmBahnDaten::instanz()
 {
@@ -137,12 +137,10 @@ frmBahnDaten::frmBahnDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(cmdClose, &QPushButton::clicked, this, &frmBahnDaten::cmdCloseClick);
     connect(cmdAbbruch, &QPushButton::clicked, this, &frmBahnDaten::cmdAbbruchClick);
     connect(cmdBestZeitListe, &QPushButton::clicked, this, [] {
-        if (bestzeitListeOeffnen)
-            bestzeitListeOeffnen();
+        bestzeitListeOeffnen();
     });
     connect(cmdDrucken, &QPushButton::clicked, this, [] {
-        if (druckDialogOeffnen)
-            druckDialogOeffnen();
+        druckDialogOeffnen();
     });
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
@@ -364,8 +362,7 @@ void frmBahnDaten::txtSpurChange(int spur)
         frmA.txzÜSpur(spur) = txtSpur[spur]->text();
         StammAnbindung::rennBahn().SpurBezeichnung[spur] = txtSpur[spur]->text();
         lblLaengeSpur[spur]->setText(txtSpur[spur]->text());
-        if (StammAnbindung::rennBahnUebernehmen)
-            StammAnbindung::rennBahnUebernehmen(StammAnbindung::rennBahn());
+        StammAnbindung::rennBahnUebernehmen(StammAnbindung::rennBahn());
     });
 }
 

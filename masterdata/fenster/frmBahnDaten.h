@@ -7,6 +7,8 @@
 // (scale).
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -38,8 +40,8 @@ public:
     ZkTimer *tmrStart;
 
     // Buttons that open windows of other parts (best-time list, print dialog).
-    static std::function<void()> bestzeitListeOeffnen;
-    static std::function<void()> druckDialogOeffnen;
+    static Anschluss<void()> bestzeitListeOeffnen;
+    static Anschluss<void()> druckDialogOeffnen;
 
     void FensterIni();
 

@@ -394,8 +394,7 @@ void frmFahrerDaten::cmdBeendenClick()
             QStringList namen{QString()};
             for (int spur = 1; spur <= 8; ++spur)
                 namen << FahrerDaten::FahrerNamenErmitteln(FahrerDaten::FahrerIdSpur[spur]);
-            if (StammAnbindung::fahrerFelderSetzen)
-                StammAnbindung::fahrerFelderSetzen(namen);
+            StammAnbindung::fahrerFelderSetzen(namen);
         }
         FahrerDaten::StrichZeileSichern();
         close();

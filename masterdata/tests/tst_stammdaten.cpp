@@ -298,6 +298,51 @@ private slots:
         QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup4"), 2), QStringLiteral("?"));
     }
 
+    // End of a heat: laps and kilometres are added to the car's counters
+    // (setup4, setup5) in the file, found by name; other cars and the
+    // cursor stay as they were.
+    void zaehlerErhoehen_data()
+    {
+        QTest::addColumn<QString>("setup4");
+        QTest::addColumn<QString>("setup5");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("runden");
+        QTest::addColumn<double>("km");
+        QTest::addColumn<QString>("setup4Neu");
+        QTest::addColumn<QString>("setup5Neu");
+        QTest::newRow("Zahlen") << "120" << "3.250" << "Porsche" << 17 << 0.3411 << "137" << "3.591";
+        QTest::newRow("Komma") << "7" << "1,5" << "Porsche" << 3 << 0.25 << "10" << "1.750";
+        QTest::newRow("keine Zahl zählt 0") << "a" << "b" << "Porsche" << 5 << 0.1 << "5" << "0.100";
+        QTest::newRow("leer") << "" << "" << "porsche" << 0 << 0.0 << "0" << "0.000";
+    }
+    void zaehlerErhoehen()
+    {
+        QFETCH(QString, setup4);
+        QFETCH(QString, setup5);
+        QFETCH(QString, name);
+        QFETCH(int, runden);
+        QFETCH(double, km);
+        QFETCH(QString, setup4Neu);
+        QFETCH(QString, setup5Neu);
+        sql(QStringLiteral("UPDATE tblAuto SET setup4 = '%1', setup5 = '%2' WHERE id = 1").arg(setup4, setup5));
+        neuLesen();
+        Satzliste &rs = modDB::RsAuto();
+        QVERIFY(rs.findeAbErster(QStringLiteral("id"), 3));
+        QVERIFY(AutoDaten::ZaehlerErhoehen(name, runden, km));
+        QCOMPARE(rs.ganzzahl(QStringLiteral("id")), qint64(3));
+        QVERIFY(!rs.hatAenderungen());
+        QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup4"), 1), setup4Neu);
+        QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup5"), 1), setup5Neu);
+        QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup4"), 3), QStringLiteral("a"));
+    }
+
+    void zaehlerUnbekanntesAuto()
+    {
+        QVERIFY(!AutoDaten::ZaehlerErhoehen(QStringLiteral("Trabant"), 10, 1.0));
+        QVERIFY(!modDB::RsAuto().hatAenderungen());
+        QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup4"), 1), QStringLiteral("a"));
+    }
+
     void bahnrekord_data()
     {
         QTest::addColumn<QList<double>>("zeiten");

@@ -129,7 +129,7 @@ void FrmStrafzeit::Slider1_Change(int wert)
 void FrmStrafzeit::cmdOk_Click()
 {
     sicher(QStringLiteral("frmStrafzeit.cmdOk_Click "), [this] {
-        if (rufeMit(Ablauf.Frage, Antwort::Ja, 22, Knöpfe::JaNein) != Antwort::Ja)
+        if (Ablauf.Frage.oder(Antwort::Ja, 22, Knöpfe::JaNein) != Antwort::Ja)
             return;
         const int spur = gewaehlteSpur();
         if (spur >= 1)

@@ -36,8 +36,6 @@ const QString sterne = QStringLiteral("***");
 FrmRennEinstellung::FrmRennEinstellung(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmRennEinstellung"));
-    if (!Signalton)
-        Signalton = [] { QApplication::beep(); };
     Timer1.setSingleShot(true);
     Timer1.setInterval(500);
     aufbauen();
@@ -217,9 +215,9 @@ void FrmRennEinstellung::aufbauen()
         close();
         sicher(tag + QStringLiteral("cmdWeiter_Click "), [a] {
             if (a == RennEinstellungArt::Serienrennen)
-                rufe(setupAnbindung.SerienrennenFortfahren);
+                setupAnbindung.SerienrennenFortfahren();
             else if (a == RennEinstellungArt::Qualifikation)
-                rufe(setupAnbindung.StartQuali);
+                setupAnbindung.StartQuali();
         });
     });
     connect(zurück, &QPushButton::clicked, this, [this] {
@@ -227,7 +225,7 @@ void FrmRennEinstellung::aufbauen()
         close();
         sicher(tag + QStringLiteral("cmdZurück_Click "), [a] {
             if (a == RennEinstellungArt::Serienrennen)
-                rufe(setupAnbindung.GruppeneinteilungÖffnen);
+                setupAnbindung.GruppeneinteilungÖffnen();
         });
     });
 
@@ -295,7 +293,7 @@ void FrmRennEinstellung::EinstellungenAnzeigen()
         }
         findChild<QLineEdit *>(QStringLiteral("txtAnzTeilnehmer"))->setText(QString::number(Setup.AnzTeilnehmer));
         findChild<QLineEdit *>(u8("txtAnzLäufe"))
-            ->setText(QString::number(rufeMit(setupAnbindung.AnzahlLäufe, 0)));
+            ->setText(QString::number(setupAnbindung.AnzahlLäufe.oder(0)));
         findChild<QLineEdit *>(QStringLiteral("txtSRSpurQuali"))->setText(QString::number(a.parSRSpurQuali));
         findChild<QLineEdit *>(QStringLiteral("txtWiederholungenSR"))->setText(QString::number(a.parWiederholungenSR));
         findChild<QLineEdit *>(QStringLiteral("txtRennPause"))->setText(QString::number(a.parRennPause));

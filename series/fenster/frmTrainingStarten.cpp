@@ -66,15 +66,6 @@ template <class T> T *FrmTrainingStarten::kind(const char *name) const
 FrmTrainingStarten::FrmTrainingStarten(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmTrainingStarten"));
-    if (!Signalton)
-        Signalton = [] { QApplication::beep(); };
-    if (!setupAnbindung.Meldung)
-        setupAnbindung.Meldung = [this](const QString &text) {
-            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Zirkotak"), text, QMessageBox::Ok,
-                                        this);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
-        };
     aufbauen();
     Timer1.setSingleShot(true);
     Timer1.setInterval(200);
@@ -289,7 +280,7 @@ void FrmTrainingStarten::aufbauen()
     connect(cmdTeiln, &QPushButton::clicked, this, [] {
         sicher(tag + QStringLiteral("cmdTeilnWählen_Click "), [] {
             Setup.TeilnehmerWählenAktiv = true;
-            rufe(setupAnbindung.TeilnehmerWählen);
+            setupAnbindung.TeilnehmerWählen();
         });
     });
     gP->addWidget(label(teiln, "lblWiederholungenSR", 275, "Durchgänge"), 2, 1);
@@ -349,7 +340,7 @@ void FrmTrainingStarten::aufbauen()
     connect(vor, &QPushButton::clicked, this, [wechseln] { wechseln(true); });
     connect(zurück, &QPushButton::clicked, this, [wechseln] { wechseln(false); });
     connect(wählen, &QPushButton::clicked, this,
-            [] { sicher(tag + QStringLiteral("cmdBahnwaehlen_Click "), [] { rufe(setupAnbindung.BahnFensterÖffnen); }); });
+            [] { sicher(tag + QStringLiteral("cmdBahnwaehlen_Click "), [] { setupAnbindung.BahnFensterÖffnen(); }); });
     haupt->addWidget(frameBahn, 2, 1);
 
     // ---------------------------------------------------------- race name and buttons
@@ -388,9 +379,9 @@ void FrmTrainingStarten::aufbauen()
     uLay->addStretch();
     uLay->addWidget(cmdAbbruch);
     connect(cmdAusw, &QPushButton::clicked, this,
-            [] { sicher(tag + QStringLiteral("cmdAuswertung_Click "), [] { rufe(setupAnbindung.AuswertungÖffnen); }); });
+            [] { sicher(tag + QStringLiteral("cmdAuswertung_Click "), [] { setupAnbindung.AuswertungÖffnen(); }); });
     connect(cmdEinst, &QPushButton::clicked, this, [] {
-        sicher(tag + QStringLiteral("cmdRenneinstellungen_Click "), [] { rufe(setupAnbindung.EinstellungenÖffnen); });
+        sicher(tag + QStringLiteral("cmdRenneinstellungen_Click "), [] { setupAnbindung.EinstellungenÖffnen(); });
     });
     connect(cmdAbbruch, &QPushButton::clicked, this, [this] {
         SetupSchliessen();
@@ -527,7 +518,7 @@ void FrmTrainingStarten::FormActivate()
             kind<QPushButton>("cmdStartRennen")->click();
         }
         if (Daten.RekordeNeu)
-            rufe(setupAnbindung.RekordDialogÖffnen);
+            setupAnbindung.RekordDialogÖffnen();
         Timer1.start();
     });
 }
@@ -659,7 +650,7 @@ void FrmTrainingStarten::StartKnöpfeSetzen()
 void FrmTrainingStarten::teilnehmerAnzeigen()
 {
     sicher(tag + QStringLiteral("Teilnehmer "), [this] {
-        const QStringList namen = rufeMit(setupAnbindung.TeilnehmerNamen, QStringList{});
+        const QStringList namen = setupAnbindung.TeilnehmerNamen.oder(QStringList{});
         auto *lst = kind<QListWidget>("lstTeilnehmer");
         lst->clear();
         lst->addItems(namen);
@@ -702,7 +693,7 @@ bool FrmTrainingStarten::eventFilter(QObject *o, QEvent *e)
                         for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
                             SpurStromAus(s);
                 } else {
-                    rufe(setupAnbindung.SpurStromFenster);
+                    setupAnbindung.SpurStromFenster();
                 }
             });
             return true;
@@ -719,9 +710,9 @@ bool FrmTrainingStarten::eventFilter(QObject *o, QEvent *e)
                     sicher(tag + n + QStringLiteral("_Click "), [&] {
                         frmA.SpurNr = int16_t(spur);
                         if (v == QLatin1String("txtFahrerSpur"))
-                            rufe(setupAnbindung.FahrerFensterÖffnen, spur);
+                            setupAnbindung.FahrerFensterÖffnen(spur);
                         else
-                            rufe(setupAnbindung.AutoFensterÖffnen, spur);
+                            setupAnbindung.AutoFensterÖffnen(spur);
                     });
                     return true;
                 }
@@ -739,44 +730,17 @@ FrmTrainingStarten *SetupFenster()
     return fenster;
 }
 
-void SetupMitShellVerbinden()
+void SetupFensterÖffnen()
 {
-    auto setzen = [](auto &hook, auto f) {
-        if (!hook)
-            hook = f;
-    };
-    setzen(anbindung.RennenTrainingÖffnen, [] {
-        FrmTrainingStarten *w = SetupFenster();
-        w->show();
-        w->raise();
-        w->activateWindow();
-    });
-    setzen(anbindung.SetupFensterLaden, [] { SetupFenster(); });
-    setzen(anbindung.CenterbetriebStarten, [] {
-        Daten.Centerbetrieb = true;
-        auto *zahl = SetupFenster()->findChild<QLineEdit *>(QStringLiteral("txtTeilnehmerZahl"));
-        StartRennenDrücken(zahl ? zahl->text() : QString());
-    });
-    SetupAnbindung &s = setupAnbindung;
-    setzen(s.FahrerFensterÖffnen, [](int) { rufen(anbindung.FahrerdatenÖffnen); });
-    setzen(s.AutoFensterÖffnen, [](int) { rufen(anbindung.AutodatenÖffnen); });
-    setzen(s.BahnFensterÖffnen, [] { rufen(anbindung.BahndatenÖffnen); });
-    setzen(s.AuswertungÖffnen, [] { rufen(anbindung.AuswertungÖffnen); });
-    setzen(s.EinstellungenÖffnen, [] { EinstellungenÖffnen(); });
-    setzen(s.BahnBestzeitenLaden, [] { rufen(anbindung.BahnBestzeitenInDatenSpeichern); });
-    setzen(s.SpurStromFenster, [] { rufen(anbindung.SpurStromFenster); });
-    setzen(s.AlleSpurenEin, [] {
-        if (anbindung.AlleSpurenEin)
-            anbindung.AlleSpurenEin();
-        else
-            for (int n = 1; n <= frmA.AnzahlSpuren; ++n)
-                SpurStromEin(n);
-    });
-    setzen(s.AlleSpurenAus, [] {
-        if (anbindung.AlleSpurenAus)
-            anbindung.AlleSpurenAus();
-        else
-            for (int n = 1; n <= frmA.AnzahlSpuren; ++n)
-                SpurStromAus(n);
-    });
+    FrmTrainingStarten *w = SetupFenster();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void CenterbetriebÜberSetupStarten()
+{
+    Daten.Centerbetrieb = true;
+    auto *zahl = SetupFenster()->findChild<QLineEdit *>(QStringLiteral("txtTeilnehmerZahl"));
+    StartRennenDrücken(zahl ? zahl->text() : QString());
 }

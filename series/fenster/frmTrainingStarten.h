@@ -80,10 +80,8 @@ private:
 // The one setup window (created on first use).
 FrmTrainingStarten *SetupFenster();
 
-// Connects the setup to the shell: the start window's connections
-// RennenTrainingÖffnen, SetupFensterLaden and CenterbetriebStarten open and
-// use this window, and the setup's hooks that the shell's connections
-// already provide (master-data windows, evaluation, settings dialog, lane
-// power, the track's bests) go through them.  Call once at start-up; hooks
-// that are set already are left alone.
-void SetupMitShellVerbinden();
+// Shows the setup window in front (the start window's "race / training").
+void SetupFensterÖffnen();
+// Centre operation: Centerbetrieb := true and press the start button of the
+// setup window.
+void CenterbetriebÜberSetupStarten();

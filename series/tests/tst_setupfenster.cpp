@@ -240,15 +240,16 @@ private slots:
                  QStringLiteral("1"));
     }
 
-    // Wired to the shell: the start window's buttons open the setup, centre
-    // operation starts through it, the lane boxes open the drivers window.
+    // Wired as the program does: the start window's buttons open the setup,
+    // centre operation starts through it, the lane boxes open the drivers
+    // window.
     void shellVerbindung()
     {
         anbindung = ShellAnbindung();
-        setupAnbindung.FahrerFensterÖffnen = nullptr;
         int fahrerdaten = 0;
-        anbindung.FahrerdatenÖffnen = [&] { ++fahrerdaten; };
-        SetupMitShellVerbinden();
+        setupAnbindung.FahrerFensterÖffnen = [&](int) { ++fahrerdaten; };
+        anbindung.RennenTrainingÖffnen = SetupFensterÖffnen;
+        anbindung.CenterbetriebStarten = CenterbetriebÜberSetupStarten;
         anbindung.CenterbetriebStarten();
         QCOMPARE(Daten.ZAblauf, 7);
         QCOMPARE(protokoll().rennfensterGezeigt, 1);

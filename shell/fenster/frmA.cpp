@@ -87,10 +87,10 @@ FrmAFenster::FrmAFenster(QWidget *parent)
 
     // Opening a window of another subsystem ends the start phase for windows
     // that look at ProgrammBoot.
-    auto öffnen = [this](QPushButton *b, const char *tag, std::function<void()> ShellAnbindung::*haken) {
+    auto öffnen = [this](QPushButton *b, const char *tag, Anschluss<void()> ShellAnbindung::*haken) {
         connect(b, &QPushButton::clicked, this, [tag, haken] {
             sicher(QString::fromUtf8(tag), [haken] {
-                rufen(anbindung.*haken);
+                (anbindung.*haken)();
                 frmA.ProgrammBoot = false;
             });
         });
@@ -106,11 +106,11 @@ FrmAFenster::FrmAFenster(QWidget *parent)
         });
     });
     connect(cmdAuswertung, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { rufen(anbindung.AuswertungÖffnen); });
+        sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { anbindung.AuswertungÖffnen(); });
     });
     connect(cmdVerbinden, &QPushButton::clicked, this, [this] { ablauf.cmdVerbinden(); });
     connect(cmdCenterbetrieb, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { rufen(anbindung.CenterbetriebStarten); });
+        sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { anbindung.CenterbetriebStarten(); });
     });
     jaNeinFragen = [this](const QString &frage) {
         return QMessageBox::question(this, modT::versionText(), frage, QMessageBox::Yes | QMessageBox::No,

@@ -322,7 +322,7 @@ void FrmEinstellung::aufbauen()
                 // The new language closes the dialog: store it and every
                 // other change first, as the close button does.
                 EinstellungenSpeichern();
-                rufen(anbindung.TexteIni);
+                anbindung.TexteIni();
                 close();
             });
         });
@@ -509,7 +509,7 @@ void FrmEinstellung::aufbauen()
         zeile(g, chk(p, "chkAusgabeCom", 62, "Daten auf Schnittstelle ausgeben", &frmA.parDatenAufCom, false, [this] {
                   sichtbarkeiten();
                   if (frmA.parDatenAufCom != 0)
-                      rufen(anbindung.DatenSchnittstelleÖffnen);
+                      anbindung.DatenSchnittstelleÖffnen();
               }));
         zeile(g, label(p, "lblspeziell", 63, ""));
         auto *f14 = benannt(new QGroupBox(p), "Frame14", 64, "Datenschnittstelle");
@@ -586,7 +586,7 @@ void FrmEinstellung::aufbauen()
             f->doppelklick = [f] {
                 sicher(tag + f->objectName() + QStringLiteral("_DblClick "), [f] {
                     if (frmA.SoundAusgeben && !f->text().isEmpty())
-                        rufen(anbindung.WavSpielen, Datenordner::datei(f->text(), frmA.strTonPfad));
+                        anbindung.WavSpielen(Datenordner::datei(f->text(), frmA.strTonPfad));
                 });
             };
             QString *ziel = tonZiel(u8(name));
@@ -820,13 +820,13 @@ bool FrmEinstellung::eventFilter(QObject *o, QEvent *e)
     auto *k = static_cast<QKeyEvent *>(e);
     switch (k->key()) {
     case Qt::Key_F4:
-        sicher(tag + QStringLiteral("Form_KeyDown "), [] { rufen(anbindung.AlleSpurenEin); });
+        sicher(tag + QStringLiteral("Form_KeyDown "), [] { anbindung.AlleSpurenEin(); });
         return true;
     case Qt::Key_F5:
-        sicher(tag + QStringLiteral("Form_KeyDown "), [] { rufen(anbindung.AlleSpurenAus); });
+        sicher(tag + QStringLiteral("Form_KeyDown "), [] { anbindung.AlleSpurenAus(); });
         return true;
     case Qt::Key_F6:
-        sicher(tag + QStringLiteral("Form_KeyDown "), [] { rufen(anbindung.SpurStromFenster); });
+        sicher(tag + QStringLiteral("Form_KeyDown "), [] { anbindung.SpurStromFenster(); });
         return true;
     case Qt::Key_Escape:
         close();

@@ -113,7 +113,7 @@ void frmMeldung::cmdOkClick()
 
 QString frmMeldungDatei::Text;
 QString frmMeldungDatei::Pfad;
-std::function<void(const QString &)> frmMeldungDatei::Ueberschreibe;
+Anschluss<void(const QString &)> frmMeldungDatei::Ueberschreibe{"frmMeldungDatei.Ueberschreibe"};
 
 frmMeldungDatei::frmMeldungDatei(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -192,8 +192,7 @@ void frmMeldungDatei::cmdUeberschreibenClick()
             return;
         }
         hide();
-        if (Ueberschreibe)
-            Ueberschreibe(pfad);
+        Ueberschreibe(pfad);
     });
 }
 

@@ -4,6 +4,8 @@
 // loop: the caller goes on at once, a running heat keeps ticking.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -56,7 +58,7 @@ public:
     static QString Pfad;
     // The export's overwrite operation; gets the chosen path (always a file
     // directly inside the "Export" folder).
-    static std::function<void(const QString &)> Ueberschreibe;
+    static Anschluss<void(const QString &)> Ueberschreibe;
 
     static frmMeldungDatei *instanz();
     // Shows the question (window-modal, no nested event loop).
