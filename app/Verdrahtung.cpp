@@ -343,6 +343,10 @@ void schnittstelleAnbindung()
     a.SpurRelais8Löschen = [] { Fahrstrom().spur[8] = false; };
     a.AlleSpurenEin = [] { alleSpuren(true); };
     a.AlleSpurenAus = [] { alleSpuren(false); };
+    // End of the program: the relay and lamp commands are on the line
+    // before the program goes on closing (a quarter second at most).
+    a.BahnAbschalten = [] { frmCom().Abschalten(250); };
+    a.LaufAktiv = laufAktiv;
     a.SpurStromFenster = spurstromFenster;
 
     StammAnbindung::fahrstromAlle = alleSpuren;

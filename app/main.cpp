@@ -1,7 +1,9 @@
 // Torvex: the race program.
+#include "app/Signalende.h"
 #include "app/Verdrahtung.h"
 #include "shell/Datenordner.h"
 #include "shell/Einzelstart.h"
+#include "shell/Programmende.h"
 #include "shell/fenster/frmA.h"
 #include "shell/modT.h"
 
@@ -14,6 +16,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvex"));
     QApplication::setOrganizationName(QStringLiteral("Zirkotak"));
+    // Only the start window ends the program (its closing steps switch the
+    // track off first); closing any other window never does.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // One Torvex per data folder: two would write the same databases.
     const QString ordner = Datenordner::pfad();
@@ -29,6 +34,13 @@ int main(int argc, char *argv[])
     FrmAFenster fenster;
     QObject::connect(&fenster, &FrmAFenster::beenden, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&fenster, &FrmAFenster::geschlossen, &app, [] { QCoreApplication::exit(0); });
+    // A signal from the system (shutdown, Ctrl+C, the terminal gone) ends
+    // without a question, but through the same closing steps.
+    SignalendeEinrichten([&fenster](int) { fenster.beendenOhneFrage(); });
+    // Whatever else ends the event loop: the track is switched off first.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { Programmende::Abschliessen(); });
     fenster.FormLoad();
-    return app.exec();
+    const int ergebnis = app.exec();
+    Programmende::Abschliessen();
+    return ergebnis;
 }

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 namespace {
@@ -75,7 +76,7 @@ int Schnittstelle::relaisAnzahl() const
 
 void Schnittstelle::SpurEin(int spur)
 {
-    if (spur < 1 || spur > 8)
+    if (spur < 1 || spur > 8 || m_abgeschaltet)
         return;
     Fahrstrom().spur[size_t(spur)] = true;
     SpurRelais();
@@ -91,6 +92,8 @@ void Schnittstelle::SpurAus(int spur)
 
 void Schnittstelle::AlleSpurenEin()
 {
+    if (m_abgeschaltet)
+        return;
     for (int i = 1; i <= relaisAnzahl(); ++i)
         Fahrstrom().spur[size_t(i)] = true;
     SpurRelais();
@@ -105,7 +108,7 @@ void Schnittstelle::AlleSpurenAus()
 
 void Schnittstelle::AmpelEin(int lampe)
 {
-    if (lampe < 1 || lampe > 5)
+    if (lampe < 1 || lampe > 5 || m_abgeschaltet)
         return;
     Fahrstrom().ampel[size_t(lampe)] = true;
     AmpelRelais();
@@ -121,6 +124,8 @@ void Schnittstelle::AmpelAus(int lampe)
 
 void Schnittstelle::AlleAmpelnEin()
 {
+    if (m_abgeschaltet)
+        return;
     for (int i = 1; i <= 5; ++i)
         Fahrstrom().ampel[size_t(i)] = true;
     AmpelRelais();
@@ -172,6 +177,27 @@ void Schnittstelle::ResetIE()
     DatenString.clear();
     // A new heat: the interface clock may start again from zero.
     m_uhr.zurücksetzen();
+}
+
+void Schnittstelle::Abschalten(int maxMs)
+{
+    m_abgeschaltet = true;
+    // The track may have missed a command: send every relay and lamp again.
+    sendeZustandVergessen();
+    AlleAmpelnAus();
+    AlleSpurenAus();
+    if (!m_port || !m_port->isOpen())
+        return;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (m_port->bytesToWrite() > 0 && uhr.elapsed() < maxMs) {
+        if (!m_port->waitForBytesWritten(int(std::max<qint64>(1, maxMs - uhr.elapsed()))))
+            break;
+    }
+    if (m_port->bytesToWrite() > 0)
+        SchnittstellenFehler::melden(kTag + QStringLiteral("Abschalten "),
+                                     QStringLiteral("Befehle nicht gesendet: ") + m_port->errorString(),
+                                     int(m_port->error()));
 }
 
 // ---------------------------------------------------------------- sending

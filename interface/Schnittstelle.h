@@ -131,6 +131,10 @@ public:
     // End of a heat: lamps and relays off, "reset;", battery relay again,
     // receive buffers emptied.
     void ResetIE();
+    // End of the program: every lane relay and lamp is sent off, whatever
+    // was sent before, and the commands are on the line before it returns
+    // (waiting at most maxMs).  Afterwards no lane and no lamp goes on again.
+    void Abschalten(int maxMs);
     // Relay 8 is taken as off; with the second battery selected "B81;" is
     // sent and relay 8 marked on.  Nothing when the changeover is off.
     void BatterieRelaisErneuern();
@@ -209,6 +213,8 @@ private:
     ZkTimer *m_überwachung = nullptr; // supervision, 1 s
     bool m_nachlaufGeplant = false;
     qint64 m_ausstattungBisMs = -1; // answer to "GI;" expected until (PC ms)
+    bool m_abgeschaltet = false; // the program ends: nothing goes on again
+    bool m_testLaufErledigt = false;
 
     Relaisbuchhaltung m_relais;
     Uhrabgleich m_uhr;

@@ -52,6 +52,8 @@ struct ShellAnbindung {
     Anschluss<void()> DurchgangZurücksetzen{"anbindung.DurchgangZurücksetzen"};
     // Closes the race window, the race setup window and the start-sequence window.
     Anschluss<void()> RennfensterSchliessen{"anbindung.RennfensterSchliessen"};
+    // A heat is in progress (start sequence to the end of the heat).
+    Anschluss<bool()> LaufAktiv{"anbindung.LaufAktiv"};
 
     // --- results
     // Deletes old races by the save policy (AbfrageDatenLöschen).
@@ -82,6 +84,9 @@ struct ShellAnbindung {
     Anschluss<void()> DatenSchnittstelleÖffnen{"anbindung.DatenSchnittstelleÖffnen"};
     Anschluss<void()> AlleSpurenEin{"anbindung.AlleSpurenEin"};
     Anschluss<void()> AlleSpurenAus{"anbindung.AlleSpurenAus"};
+    // End of the program: every lane relay and lamp off, the commands
+    // written to the interface before it returns (briefly bounded).
+    Anschluss<void()> BahnAbschalten{"anbindung.BahnAbschalten"};
     // Opens the lane-power window.
     Anschluss<void()> SpurStromFenster{"anbindung.SpurStromFenster"};
 

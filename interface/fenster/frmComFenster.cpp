@@ -1,6 +1,8 @@
 #include "interface/fenster/frmComFenster.h"
 
 #include "interface/Schnittstelle.h"
+#include "shell/ShellAnbindung.h" // textOder
+#include "shell/fenster/Fensterlage.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
@@ -35,8 +37,9 @@ frmComFenster::frmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QW
 
 void frmComFenster::FensterIni()
 {
-    setWindowTitle(modT::text(173));
-    m_abbrechen->setText(modT::text(160));
+    setWindowTitle(textOder(173, "Schnittstelle"));
+    Fensterlage::titelBreite(this);
+    m_abbrechen->setText(textOder(160, "&Abbrechen"));
 }
 
 void frmComFenster::statusZeigen()

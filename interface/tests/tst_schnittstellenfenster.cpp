@@ -8,6 +8,7 @@
 #include "interface/fenster/frmComFenster.h"
 #include "interface/fenster/frmEAStatus.h"
 #include "interface/fenster/frmFahrstrom.h"
+#include "shell/fenster/Fensterlage.h"
 #include "shell/modT.h"
 #include "shell/modTimer.h"
 
@@ -133,6 +134,28 @@ private slots:
         QVERIFY(!s->portOffen());
         QCOMPARE(s->TimeOut, 0);
         QCOMPARE(knopf, QList<bool>{true});
+    }
+
+    // The search window shows its whole caption, and at its smallest size
+    // with long status lines every control lies inside it.
+    void suchfensterPasst()
+    {
+        frmComFenster f(*s);
+        s->SucheStarten();
+        vor(250);
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(!f.windowTitle().isEmpty());
+        QVERIFY(f.minimumWidth() >= Fensterlage::titelBreiteFür(&f, f.windowTitle()));
+        s->statusZeile[2] = QStringLiteral("Verbunden mit COM 1 (/dev/serial/by-id/usb-Track_Interface)");
+        emit s->statusGeaendert();
+        QCoreApplication::processEvents();
+        f.resize(f.minimumSize());
+        QCoreApplication::processEvents();
+        QStringList aussen;
+        for (QWidget *w : f.findChildren<QWidget *>())
+            if (w->isVisible() && !f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())))
+                aussen << w->objectName();
+        QVERIFY2(aussen.isEmpty(), qPrintable(aussen.join(QStringLiteral(", "))));
     }
 
     void tasten_data()

@@ -8,6 +8,7 @@
 #include "shell/Einstellungen.h"
 #include "series/RennSetup.h"
 #include "series/SerienStart.h"
+#include "shell/fenster/Fensterlage.h"
 #include "shell/fenster/frmEinstellung.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
@@ -239,6 +240,13 @@ void FrmTrainingStarten::aufbauen()
     gesamtLay->addWidget(benannt(new QLabel(gesamt), u8("lblVorgabe")));
     gR->addWidget(gesamt, 4, 1);
     haupt->addWidget(frameRennen, 1, 1);
+    // Training and race settings keep their room when the other one shows:
+    // the window and its start button stay put when the kind of run changes.
+    for (QWidget *w : {static_cast<QWidget *>(frameTraining), static_cast<QWidget *>(frameRennen)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 
     // ---------------------------------------------------------- drivers, or participants
     auto *frameFahrer = benannt(new QGroupBox(this), u8("frameFahrer"), 114, "Fahrer");
@@ -255,6 +263,13 @@ void FrmTrainingStarten::aufbauen()
         gF->addWidget(l, s - 1, 0);
         gF->addWidget(f, s - 1, 1);
         gF->addWidget(a, s - 1, 2);
+        // The rows of unused lanes keep their room: the frame, and the start
+        // button below it, stay where they are whatever the lane count.
+        for (QWidget *w : {static_cast<QWidget *>(l), static_cast<QWidget *>(f), static_cast<QWidget *>(a)}) {
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+        }
     }
     auto *teiln = benannt(new QWidget(frameFahrer), u8("Teilnehmerfelder"));
     auto *gP = new QGridLayout(teiln);
@@ -298,7 +313,8 @@ void FrmTrainingStarten::aufbauen()
     });
     gP->addWidget(label(teiln, "lblSRSpurQuali", 104, "Spur"), 5, 1);
     gP->addWidget(zahl(teiln, "txtSRSpurQuali"), 5, 2);
-    gF->addWidget(teiln, 8, 0, 1, 3);
+    // A series race shows its participants where the lanes are.
+    gF->addWidget(teiln, 0, 0, 8, 3);
     haupt->addWidget(frameFahrer, 2, 0);
 
     // ---------------------------------------------------------- track
@@ -389,6 +405,9 @@ void FrmTrainingStarten::aufbauen()
         close();
     });
     haupt->addWidget(unten, 5, 0, 1, 2);
+    // Room to spare goes to the lane frames; the race name and the buttons
+    // keep their height at the bottom of the window.
+    haupt->setRowStretch(2, 1);
 
     // ---------------------------------------------------------- number boxes (Change)
     for (const char *name : {"txtTrainingsdauer", "txtTrainingsPausendauer", "txtRenndauer", "txtWiederholungenSR",
@@ -414,6 +433,7 @@ void FrmTrainingStarten::FensterIni()
 {
     sicher(tag + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(271, "Rennen/Training Starten"));
+        Fensterlage::titelBreite(this);
         setupfenster::alleBeschriften(this);
         kind<QGroupBox>("frameTraining")
             ->setTitle(textOder(276, "Training") + QLatin1Char(' ') + textOder(58, "Einstellungen"));
@@ -437,9 +457,33 @@ void FrmTrainingStarten::showEvent(QShowEvent *e)
     FormActivate();
 }
 
+void FrmTrainingStarten::setVisible(bool sichtbar)
+{
+    if (sichtbar && !isVisible()) {
+        sicher(tag + QStringLiteral("Form_Load "), [this] {
+            // Without a size of its own a window takes the size its content
+            // asks for at every showing; this one keeps the user's.
+            // Once given a size, a hidden window keeps its size and place;
+            // the first showing takes them from the last run, or the size
+            // the filled window asks for (not the size with every control
+            // of every kind of run).
+            if (m_lageGeladen)
+                return;
+            m_lageGeladen = true;
+            TrainingStartInitialisieren();
+            if (!Fensterlage::laden(this, objectName()))
+                adjustSize();
+        });
+    }
+    QWidget::setVisible(sichtbar);
+}
+
 void FrmTrainingStarten::hideEvent(QHideEvent *e)
 {
     Daten.SetupFensterOffen = false;
+    if (!e->spontaneous()) {
+        sicher(tag + QStringLiteral("Form_Unload "), [this] { Fensterlage::speichern(this, objectName()); });
+    }
     QWidget::hideEvent(e);
 }
 

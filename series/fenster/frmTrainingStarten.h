@@ -52,6 +52,10 @@ public:
 
     ZkTimer Timer1; // 200 ms after every activation
 
+    // Shown with the size and place it had when it was last hidden (also
+    // from the previous run), so that the start button stays where it was.
+    void setVisible(bool sichtbar) override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
@@ -70,6 +74,7 @@ private:
     bool m_nachShow = false;
     bool m_schliessenDurchStart = false;
     bool m_geschlossen = false;
+    bool m_lageGeladen = false; // size and place set for the first showing
 };
 
 // The one setup window (created on first use).

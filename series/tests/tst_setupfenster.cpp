@@ -266,6 +266,82 @@ private slots:
         anbindung = ShellAnbindung();
     }
 
+    // The window keeps the size and place the user gave it, at every
+    // opening and at the next start, so the start button stays where it was.
+    void lageBleibt()
+    {
+        QRect lage;
+        QPoint start;
+        // Nothing stored yet: the first opening takes the size the content
+        // asks for, and keeps it when the content changes.
+        Einstellungsspeicher::schreiben(frmA.strqzlini, QStringLiteral("Fenster"), QStringLiteral("frmTrainingStarten"),
+                                        QString());
+        {
+            FrmTrainingStarten w;
+            w.show();
+            modTimer::TestUhrVorrücken(250);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const QRect zuerst = w.geometry();
+            w.close();
+            TrainingWählen(false);
+            w.show();
+            modTimer::TestUhrVorrücken(250);
+            QCOMPARE(w.geometry(), zuerst);
+            // The user makes it larger and puts it elsewhere.
+            w.setGeometry(QRect(w.pos() + QPoint(37, 23), w.size() + QSize(60, 40)));
+            lage = w.geometry();
+            start = ctl<QWidget>(&w, "cmdStartRennen")->mapTo(&w, QPoint(0, 0));
+            // Openings with other content: a race, a training with another unit.
+            for (bool rennen : {true, false}) {
+                QTest::mouseClick(ctl<QWidget>(&w, "cmdAbbruch"), Qt::LeftButton);
+                QVERIFY(!w.isVisible());
+                TrainingWählen(!rennen);
+                TrainingEinheitWählen(Einheit::Runden);
+                w.show();
+                modTimer::TestUhrVorrücken(250);
+                QCOMPARE(w.geometry(), lage);
+                QCOMPARE(ctl<QWidget>(&w, "cmdStartRennen")->mapTo(&w, QPoint(0, 0)), start);
+            }
+            w.close();
+        }
+        FrmTrainingStarten neu;
+        neu.show();
+        modTimer::TestUhrVorrücken(250);
+        QCOMPARE(neu.geometry(), lage);
+    }
+
+    // At its smallest size every frame of the window lies inside it, for a
+    // training and for a race.
+    void rahmenImFenster_data()
+    {
+        QTest::addColumn<bool>("rennen");
+        QTest::newRow("training") << false;
+        QTest::newRow("race") << true;
+    }
+    void rahmenImFenster()
+    {
+        QFETCH(bool, rennen);
+        TrainingWählen(!rennen);
+        FrmTrainingStarten w;
+        w.show();
+        modTimer::TestUhrVorrücken(250);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(w.minimumSize());
+        QCoreApplication::processEvents();
+        QVERIFY(w.minimumWidth() >= w.fontMetrics().horizontalAdvance(w.windowTitle()));
+        QStringList aussen;
+        for (QFrame *f : w.findChildren<QFrame *>()) {
+            if (!f->isVisible() || f->frameShape() == QFrame::NoFrame)
+                continue;
+            if (!w.rect().contains(QRect(f->mapTo(&w, QPoint(0, 0)), f->size())))
+                aussen << f->objectName();
+        }
+        for (QGroupBox *g : w.findChildren<QGroupBox *>())
+            if (g->isVisible() && !w.rect().contains(QRect(g->mapTo(&w, QPoint(0, 0)), g->size())))
+                aussen << g->objectName();
+        QVERIFY2(aussen.isEmpty(), qPrintable(aussen.join(QStringLiteral(", "))));
+    }
+
     // After centre operation the window ends it and closes at once.
     void nachCenterbetriebZu()
     {

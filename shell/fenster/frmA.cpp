@@ -1,6 +1,7 @@
 #include "shell/fenster/frmA.h"
 
 #include "shell/ShellAnbindung.h"
+#include "shell/Programmende.h"
 #include "shell/Einstellungen.h"
 #include "shell/fenster/frmBoot.h"
 #include "shell/fenster/frmEinstellung.h"
@@ -111,7 +112,17 @@ FrmAFenster::FrmAFenster(QWidget *parent)
     connect(cmdCenterbetrieb, &QPushButton::clicked, this, [] {
         sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { anbindung.CenterbetriebStarten(); });
     });
-    connect(cmdEnde, &QPushButton::clicked, this, [this] { emit beenden(); });
+    jaNeinFragen = [this](const QString &frage) {
+        return QMessageBox::question(this, modT::versionText(), frage, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    connect(cmdEnde, &QPushButton::clicked, this, [this] {
+        if (!Programmende::BeendenErlaubt(jaNeinFragen))
+            return;
+        Programmende::Abschliessen();
+        emit beenden();
+    });
 
     Startablauf::Anzeige &a = ablauf.anzeige;
     a.splashZeigen = [this] { boot->show(); };
@@ -122,8 +133,14 @@ FrmAFenster::FrmAFenster(QWidget *parent)
         activateWindow();
     };
     a.pfadAnzeigen = [this](const QString &p) { Text2->setText(p); };
-    a.verbindenVerbergen = [this] { cmdVerbinden->hide(); };
-    a.centerbetriebVerbergen = [this] { cmdCenterbetrieb->setVisible(frmA.RennCenter); };
+    a.verbindenVerbergen = [this] {
+        cmdVerbinden->hide();
+        größeAnpassen();
+    };
+    a.centerbetriebVerbergen = [this] {
+        cmdCenterbetrieb->setVisible(frmA.RennCenter);
+        größeAnpassen();
+    };
     a.label1Setzen = [this](bool an) { simulationAnzeigen(an); };
     a.mauszeigerNormal = [] {
         while (QApplication::overrideCursor())
@@ -144,8 +161,18 @@ FrmAFenster::FrmAFenster(QWidget *parent)
         w->installEventFilter(this);
     FensterIni();
     modT::fensterAnmelden(this, [this] { FensterIni(); });
-    adjustSize();
-    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
+    größeAnpassen();
+}
+
+void FrmAFenster::größeAnpassen()
+{
+    // The window cannot be resized: its size follows its visible buttons
+    // and captions (no gap where a hidden button was).
+    sicher(QStringLiteral("frmA.FensterIni "), [this] {
+        if (QLayout *l = layout())
+            l->activate();
+        setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
+    });
 }
 
 FrmAFenster::~FrmAFenster()
@@ -174,6 +201,7 @@ void FrmAFenster::FensterIni()
         if (frmA.DemoVersion)
             simulationAnzeigen(true);
     });
+    größeAnpassen();
 }
 
 void FrmAFenster::simulationAnzeigen(bool an)
@@ -185,6 +213,7 @@ void FrmAFenster::simulationAnzeigen(bool an)
     }
     Label1->setText(textOder(8, "Simulation"));
     Label1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; background-color: red;"));
+    größeAnpassen();
 }
 
 void FrmAFenster::childEvent(QChildEvent *e)
@@ -209,9 +238,20 @@ bool FrmAFenster::eventFilter(QObject *o, QEvent *e)
 
 void FrmAFenster::closeEvent(QCloseEvent *e)
 {
-    const QString tag = QStringLiteral("frmA.Form_Unload ");
-    sicher(tag, [] { anbindung.RennfensterSchliessen(); });
-    sicher(tag, [] { anbindung.DatenbankenSchliessen(); });
+    // While a heat runs the race director is asked first; a No keeps the
+    // program and the heat running.
+    if (!Programmende::BeendenErlaubt(jaNeinFragen)) {
+        e->ignore();
+        return;
+    }
+    Programmende::Abschliessen();
     e->accept();
+    emit geschlossen();
+}
+
+void FrmAFenster::beendenOhneFrage()
+{
+    Programmende::Abschliessen();
+    hide();
     emit geschlossen();
 }

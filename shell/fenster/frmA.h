@@ -7,6 +7,7 @@
 #include "shell/Startablauf.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,14 @@ public:
     void FormLoad();
     // Captions from the catalogue (with the German captions while it is empty).
     void FensterIni();
+
+    // Ends the program without a question (a signal from the system): the
+    // closing steps, then `geschlossen`.
+    void beendenOhneFrage();
+
+    // Asks the catalogue question with Yes and No (No is the default);
+    // true for Yes.  A test may replace it.
+    std::function<bool(const QString &frage)> jaNeinFragen;
 
     Startablauf ablauf;
     FrmBoot *boot = nullptr;
@@ -41,7 +50,7 @@ public:
     QPushButton *cmdEnde = nullptr;
 
 signals:
-    // cmdEnde: the program ends at once.
+    // cmdEnde: the program ends (after its closing steps).
     void beenden();
     // The window was closed (after its closing steps).
     void geschlossen();
@@ -53,4 +62,6 @@ protected:
 
 private:
     void simulationAnzeigen(bool an);
+    // Fixed size from the visible content.
+    void größeAnpassen();
 };

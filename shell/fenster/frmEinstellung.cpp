@@ -1,4 +1,5 @@
 #include "shell/fenster/frmEinstellung.h"
+#include "shell/fenster/Fensterlage.h"
 
 #include "shell/ShellAnbindung.h"
 #include "shell/katalog/Zusatztexte.h"
@@ -318,6 +319,9 @@ void FrmEinstellung::aufbauen()
                 return;
             sicher(tag + QStringLiteral("combSprache_Click "), [&] {
                 frmA.parSprache = int16_t(i + 1);
+                // The new language closes the dialog: store it and every
+                // other change first, as the close button does.
+                EinstellungenSpeichern();
                 anbindung.TexteIni();
                 close();
             });
@@ -684,6 +688,7 @@ void FrmEinstellung::FensterIni()
 {
     sicher(tag + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(58, "Einstellungen"));
+        Fensterlage::titelBreite(this);
         const char *karten[8] = {"Allgemein", "Startablauf", "Bahnstrom", "Serienrennen",
                                  "Weitere Hardware", "Darstellung", "Töne", "Speichern"};
         const int kartenText[8] = {14, 22, 23, 24, 25, 26, 27, 28};
@@ -786,6 +791,12 @@ bool FrmEinstellung::tonAblegen(QLineEdit *feld, const QString &text)
 
 void FrmEinstellung::cmdBeenden_Click()
 {
+    EinstellungenSpeichern();
+    close();
+}
+
+void FrmEinstellung::EinstellungenSpeichern()
+{
     auto wahl = [this](const char *immer, const char *nie, const char *abfrage) {
         using W = Eingaberegeln::Speicherwahl;
         if (findChild<QRadioButton *>(u8(immer))->isChecked())
@@ -796,12 +807,10 @@ void FrmEinstellung::cmdBeenden_Click()
             return W::NachAbfrage;
         return W::Keine;
     };
-    Eingaberegeln::BeendenSpeichern(
-        wahl("optTrImmerSpeichern", "optTrNieSpeichern", "optTrAbfrageSpeichern"),
-        wahl("optErImmerSpeichern", "optErNieSpeichern", "optErAbfrageSpeichern"),
-        findChild<QCheckBox *>(QStringLiteral("chkStreckeFhrzgSpeichern"))->isChecked(),
-        findChild<QComboBox *>(QStringLiteral("combStartAusgabeTyp"))->currentIndex());
-    close();
+    Eingaberegeln::BeendenSpeichern(wahl("optTrImmerSpeichern", "optTrNieSpeichern", "optTrAbfrageSpeichern"),
+                                    wahl("optErImmerSpeichern", "optErNieSpeichern", "optErAbfrageSpeichern"),
+                                    findChild<QCheckBox *>(QStringLiteral("chkStreckeFhrzgSpeichern"))->isChecked(),
+                                    findChild<QComboBox *>(QStringLiteral("combStartAusgabeTyp"))->currentIndex());
 }
 
 bool FrmEinstellung::eventFilter(QObject *o, QEvent *e)

@@ -30,6 +30,9 @@ public:
     void AmpelInitialisieren();
     // Close button: stores the groups, then closes.
     void cmdBeenden_Click();
+    // Stores the groups as the close button does (also before a change of
+    // language closes the dialog).
+    void EinstellungenSpeichern();
 
     // The dialog takes events once its 200 ms timer has ticked.
     bool bereit() const { return m_bereit; }

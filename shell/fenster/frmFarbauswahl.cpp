@@ -1,4 +1,5 @@
 #include "shell/fenster/frmFarbauswahl.h"
+#include "shell/fenster/Fensterlage.h"
 
 #include "shell/ShellAnbindung.h"
 #include "shell/Einstellungen.h"
@@ -95,6 +96,7 @@ void FrmFarbauswahl::FensterIni()
 {
     sicher(tag + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(57, "Farbauswahl"));
+        Fensterlage::titelBreite(this);
         const QString vo = textOder(191, "Schrift"), hi = textOder(192, "Hintergrund");
         const QString spur = textOder(104, "Spur");
         for (int n = 1; n <= 8; ++n) {
@@ -119,7 +121,7 @@ void FrmFarbauswahl::FensterIni()
         findChild<QPushButton *>(QStringLiteral("cmdBeenden"))->setText(textOder(1, "&Beenden"));
         const QString m = modT::meldung(10);
         findChild<QLabel *>(QStringLiteral("Label4"))
-            ->setText(m.isEmpty() ? QStringLiteral("Farbe aus der Palette auf ein Feld ziehen.") : m);
+            ->setText(m.isEmpty() ? QStringLiteral("Feld anklicken, dann Farbe wählen.") : m);
     });
 }
 
@@ -186,26 +188,51 @@ void FrmFarbauswahl::changeEvent(QEvent *e)
 bool FrmFarbauswahl::eventFilter(QObject *o, QEvent *e)
 {
     auto *feld = qobject_cast<QLineEdit *>(o);
+    const bool palette = feld && feld->objectName().startsWith(QLatin1String("Text1_"));
     switch (e->type()) {
     case QEvent::KeyPress:
+        // Esc closes the dialog as its close button does.
         if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
-            close();
+            cmdBeenden_Click();
             return true;
         }
         break;
     case QEvent::Enter:
-    case QEvent::MouseMove:
-        if (feld && feld->objectName().startsWith(QLatin1String("Text1_")))
+        if (palette)
             farbe = feld->property("farbe").toInt();
         break;
     case QEvent::MouseButtonPress:
         if (feld && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-            // Every box of the dialog can be dragged; the drop takes the current colour.
+            m_gedrückt = feld;
+            m_druckPunkt = static_cast<QMouseEvent *>(e)->position().toPoint();
+            if (palette)
+                farbe = feld->property("farbe").toInt();
+            return true;
+        }
+        break;
+    case QEvent::MouseMove: {
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (palette && !(m->buttons() & Qt::LeftButton))
+            farbe = feld->property("farbe").toInt();
+        // A drag starts when the pressed mouse has moved a little; the drop
+        // takes the current colour.
+        if (feld && feld == m_gedrückt && (m->buttons() & Qt::LeftButton)
+            && (m->position().toPoint() - m_druckPunkt).manhattanLength() >= QApplication::startDragDistance()) {
+            m_gedrückt = nullptr;
             auto *drag = new QDrag(feld);
-            auto *m = new QMimeData;
-            m->setData(textboxMime, feld->objectName().toUtf8());
-            drag->setMimeData(m);
+            auto *daten = new QMimeData;
+            daten->setData(textboxMime, feld->objectName().toUtf8());
+            drag->setMimeData(daten);
             drag->exec(Qt::CopyAction);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (feld && feld == m_gedrückt && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+            m_gedrückt = nullptr;
+            if (feld->rect().contains(static_cast<QMouseEvent *>(e)->position().toPoint()))
+                angeklickt(feld);
             return true;
         }
         break;
@@ -230,6 +257,36 @@ bool FrmFarbauswahl::eventFilter(QObject *o, QEvent *e)
         break;
     }
     return QWidget::eventFilter(o, e);
+}
+
+void FrmFarbauswahl::angeklickt(QLineEdit *feld)
+{
+    sicher(tag + feld->objectName() + QStringLiteral("_Click "), [&] {
+        if (feld->objectName().startsWith(QLatin1String("Text1_"))) {
+            // A colour for the chosen field.
+            farbe = feld->property("farbe").toInt();
+            if (m_gewählt)
+                farbeAblegen(m_gewählt->objectName());
+            return;
+        }
+        if (!Farbwahl::ziel(feld->objectName()))
+            return;
+        // The field that the next colour click paints; shown in bold.
+        if (m_gewählt) {
+            QFont f = m_gewählt->font();
+            f.setBold(false);
+            m_gewählt->setFont(f);
+        }
+        m_gewählt = feld;
+        QFont f = feld->font();
+        f.setBold(true);
+        feld->setFont(f);
+    });
+}
+
+QString FrmFarbauswahl::gewähltesFeld() const
+{
+    return m_gewählt ? m_gewählt->objectName() : QString();
 }
 
 FrmFarbauswahl *FarbauswahlÖffnen()

@@ -59,6 +59,11 @@ constexpr int letzte = 534;
 // Texts of the race window's link supervision.
 constexpr int rennErste = 540;
 constexpr int rennLetzte = 542;
+
+// Texts of the start window and its settings dialogs (590..599).
+constexpr int txtBeendenWaehrendLauf = 590; // question: end the program while a heat runs
+constexpr int fensterErste = 590;
+constexpr int fensterLetzte = 590;
 } // namespace zusatztext
 
 // Messages (tblMeldungen) beyond 1-43, read with their own number.

@@ -258,10 +258,21 @@ private slots:
         QCOMPARE(texte, 0);
         QVERIFY(d->isVisible());
         modTimer::TestUhrVorrücken(200);
+        // A change on another page before the language: both reach the store.
+        auto *spuren = kind<QLineEdit>(d, "txtSpurenzahl");
+        spuren->setCursorPosition(0);
+        QTest::keyClick(spuren, Qt::Key_5);
+        QCOMPARE(frmA.AnzahlSpuren, int16_t(5));
+        kind<QRadioButton>(d, "optErNieSpeichern")->click();
+        QCOMPARE(roh("Allgemein", "Sprache"), QStringLiteral("1"));
         emit sprache->activated(4);
         QCOMPARE(frmA.parSprache, int16_t(5));
         QCOMPARE(texte, 1);
         QVERIFY(!d || !d->isVisible());
+        // Stored as by the close button: the next start reads them.
+        QCOMPARE(roh("Allgemein", "Sprache"), QStringLiteral("5"));
+        QCOMPARE(roh("Allgemein", "Spuren"), QStringLiteral("5"));
+        QCOMPARE(roh("Speichern", "ErNieSpeichern"), QStringLiteral("1"));
     }
 
     void schliessenOhneUndMitSpeichern()
@@ -384,6 +395,64 @@ private slots:
         kind<QPushButton>(f, "cmdGrundeinstellung")->click();
         QCOMPARE(frmA.parFarbeHiGruErster, 65535);
         QCOMPARE(roh("Farbe", "HiGruErster"), QStringLiteral("0"));
+    }
+
+    // "Click a field, then choose a colour": the click on a field only
+    // chooses it, whatever colour the mouse passed over before; each click
+    // on a palette box then paints that field.  Dragging still works.
+    void farbauswahlPerKlick()
+    {
+        frmA.AnzahlSpuren = 4;
+        frmA.parFarbeHiGruSpur2 = 255;
+        FrmFarbauswahl *f = FarbauswahlÖffnen();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        auto *rot = kind<QLineEdit>(f, "Text1_9");    // 0x0000FF
+        auto *gruen = kind<QLineEdit>(f, "Text1_12"); // 0x00FF00
+        auto *blau = kind<QLineEdit>(f, "Text1_14");  // 0xFF0000
+        auto *feld = kind<QLineEdit>(f, "txtHiGruSpur_2");
+        // The mouse passes over the blue box on its way to the field.
+        QTest::mouseMove(blau);
+        QCOMPARE(f->farbe, 0xFF0000);
+        QTest::mouseClick(feld, Qt::LeftButton, {}, feld->rect().center());
+        QCOMPARE(frmA.parFarbeHiGruSpur2, 255);
+        QCOMPARE(f->gewähltesFeld(), QStringLiteral("txtHiGruSpur_2"));
+        QVERIFY(feld->font().bold());
+        QTest::mouseClick(gruen, Qt::LeftButton, {}, gruen->rect().center());
+        QCOMPARE(frmA.parFarbeHiGruSpur2, 0x00FF00);
+        QCOMPARE(feld->palette().color(QPalette::Base), QColor(0, 255, 0));
+        // Another colour for the same field, passing over other boxes.
+        QTest::mouseMove(blau);
+        QTest::mouseClick(rot, Qt::LeftButton, {}, rot->rect().center());
+        QCOMPARE(frmA.parFarbeHiGruSpur2, 0x0000FF);
+        // Choosing another field leaves the first one alone.
+        auto *erster = kind<QLineEdit>(f, "txtHiGruErster");
+        QTest::mouseClick(erster, Qt::LeftButton, {}, erster->rect().center());
+        QVERIFY(!feld->font().bold());
+        QCOMPARE(frmA.parFarbeHiGruSpur2, 0x0000FF);
+        QTest::mouseClick(blau, Qt::LeftButton, {}, blau->rect().center());
+        QCOMPARE(frmA.parFarbeHiGruErster, 0xFF0000);
+        QCOMPARE(frmA.parFarbeHiGruSpur2, 0x0000FF);
+        // A colour clicked before any field is chosen paints nothing.
+        delete f;
+        const int32_t vorher = frmA.parFarbeHiGruSpur3;
+        f = FarbauswahlÖffnen();
+        QVERIFY(f->gewähltesFeld().isEmpty());
+        QTest::mouseClick(kind<QLineEdit>(f, "Text1_17"), Qt::LeftButton);
+        QCOMPARE(frmA.parFarbeHiGruSpur3, vorher);
+    }
+
+    // Esc closes the colour dialog as its close button does: the colours
+    // are stored.  The settings dialog's Esc stores nothing.
+    void farbauswahlEscSpeichert()
+    {
+        QPointer<FrmFarbauswahl> f = FarbauswahlÖffnen();
+        f->farbe = 0x00FF00;
+        f->farbeAblegen(QStringLiteral("txtHiGruRennfenster"));
+        QCOMPARE(roh("Farbe", "HiGruRennfenster"), QStringLiteral("12632256"));
+        QTest::keyClick(f, Qt::Key_Escape);
+        QVERIFY(!f || !f->isVisible());
+        QCOMPARE(frmA.parFarbeHiGruRennfenster, 0x00FF00);
+        QCOMPARE(roh("Farbe", "HiGruRennfenster"), QString::number(0x00FF00));
     }
 };
 

@@ -32,6 +32,7 @@ QList<int> gelesenTexte()
     bereich(zusatztext::erste, zusatztext::letzte);
     bereich(zusatztext::rennErste, zusatztext::rennLetzte);
     bereich(zusatztext::txtLaeuftSchon, zusatztext::txtGesamt);
+    bereich(zusatztext::fensterErste, zusatztext::fensterLetzte);
     std::sort(n.begin(), n.end());
     return n;
 }

@@ -1,0 +1,161 @@
+// The end of the program: the question while a heat runs, and the closing
+// steps that leave the track without power before anything else.
+#include "shell/Programmende.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/modError.h"
+#include "shell/testsupport/ZkTest.h"
+#include "shell/fenster/frmA.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+enum class Frage { Ja, Nein, Keine };
+
+QString fehlerLog()
+{
+    QFile f(modError::dateiPfad());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
+Q_DECLARE_METATYPE(Frage)
+
+class TstProgrammende : public QObject {
+    Q_OBJECT
+    QStringList m_schritte;
+
+private slots:
+    void init()
+    {
+        anbindung = ShellAnbindung();
+        Programmende::zurücksetzen();
+        m_schritte.clear();
+        anbindung.BahnAbschalten = [this] { m_schritte << QStringLiteral("Bahn"); };
+        anbindung.RennfensterSchliessen = [this] { m_schritte << QStringLiteral("Rennfenster"); };
+        anbindung.DatenbankenSchliessen = [this] { m_schritte << QStringLiteral("Datenbanken"); };
+    }
+
+    void beendenErlaubt_data()
+    {
+        QTest::addColumn<int>("lauf"); // -1 unwired, 0 no heat, 1 a heat runs
+        QTest::addColumn<Frage>("antwort");
+        QTest::addColumn<bool>("gefragt");
+        QTest::addColumn<bool>("erlaubt");
+        QTest::newRow("unwired") << -1 << Frage::Nein << false << true;
+        QTest::newRow("no heat") << 0 << Frage::Nein << false << true;
+        QTest::newRow("heat, Yes") << 1 << Frage::Ja << true << true;
+        QTest::newRow("heat, No") << 1 << Frage::Nein << true << false;
+        QTest::newRow("heat, nobody to ask") << 1 << Frage::Keine << false << false;
+    }
+    void beendenErlaubt()
+    {
+        QFETCH(int, lauf);
+        QFETCH(Frage, antwort);
+        QFETCH(bool, gefragt);
+        QFETCH(bool, erlaubt);
+        if (lauf >= 0)
+            anbindung.LaufAktiv = [lauf] { return lauf == 1; };
+        QString frage;
+        std::function<bool(const QString &)> jaNein;
+        if (antwort != Frage::Keine)
+            jaNein = [&](const QString &f) {
+                frage = f;
+                return antwort == Frage::Ja;
+            };
+        QCOMPARE(Programmende::BeendenErlaubt(jaNein), erlaubt);
+        QCOMPARE(!frage.isEmpty(), gefragt);
+        if (gefragt)
+            QVERIFY(frage.contains(QStringLiteral("beenden")));
+        // Asking switches nothing off.
+        QVERIFY(m_schritte.isEmpty());
+    }
+
+    void abschliessenEinmalInDieserFolge()
+    {
+        anbindung.RennfensterSchliessen = [this] {
+            m_schritte << QStringLiteral("Rennfenster");
+            throw ZkFehler(QStringLiteral("Fenster fehlt"), 91);
+        };
+        QVERIFY(!Programmende::abgeschlossen());
+        Programmende::Abschliessen();
+        QVERIFY(Programmende::abgeschlossen());
+        // The track first; an error in one step does not stop the next.
+        QCOMPARE(m_schritte, (QStringList{"Bahn", "Rennfenster", "Datenbanken"}));
+        QVERIFY(fehlerLog().contains(QStringLiteral("frmA.Form_Unload Fenster fehlt 91")));
+        Programmende::Abschliessen();
+        QCOMPARE(m_schritte.size(), 3);
+        // After the closing steps nothing asks again.
+        anbindung.LaufAktiv = [] { return true; };
+        QVERIFY(Programmende::BeendenErlaubt({}));
+    }
+
+    // The start window's close box and "Beenden" during a heat.
+    void startfensterFragtWaehrendDesLaufs_data()
+    {
+        QTest::addColumn<bool>("knopf");
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("close box, No") << false << false;
+        QTest::newRow("close box, Yes") << false << true;
+        QTest::newRow("Beenden, No") << true << false;
+        QTest::newRow("Beenden, Yes") << true << true;
+    }
+    void startfensterFragtWaehrendDesLaufs()
+    {
+        QFETCH(bool, knopf);
+        QFETCH(bool, ja);
+        anbindung.LaufAktiv = [] { return true; };
+        FrmAFenster w;
+        int fragen = 0;
+        w.jaNeinFragen = [&](const QString &) {
+            ++fragen;
+            return ja;
+        };
+        w.show();
+        QSignalSpy ende(&w, &FrmAFenster::beenden);
+        QSignalSpy zu(&w, &FrmAFenster::geschlossen);
+        if (knopf)
+            w.findChild<QPushButton *>(QStringLiteral("cmdEnde"))->click();
+        else
+            w.close();
+        QCOMPARE(fragen, 1);
+        QCOMPARE(ende.size() + zu.size(), ja ? 1 : 0);
+        if (ja) {
+            QCOMPARE(m_schritte, (QStringList{"Bahn", "Rennfenster", "Datenbanken"}));
+        } else {
+            QVERIFY(m_schritte.isEmpty());
+            QVERIFY(w.isVisible());
+        }
+    }
+
+    void ohneLaufKeineFrage()
+    {
+        anbindung.LaufAktiv = [] { return false; };
+        FrmAFenster w;
+        int fragen = 0;
+        w.jaNeinFragen = [&](const QString &) { return ++fragen, false; };
+        w.show();
+        QSignalSpy zu(&w, &FrmAFenster::geschlossen);
+        w.close();
+        QCOMPARE(fragen, 0);
+        QCOMPARE(zu.size(), 1);
+        QCOMPARE(m_schritte.first(), QStringLiteral("Bahn"));
+    }
+
+    // A signal from the system ends without a question, also during a heat.
+    void signalOhneFrage()
+    {
+        anbindung.LaufAktiv = [] { return true; };
+        FrmAFenster w;
+        int fragen = 0;
+        w.jaNeinFragen = [&](const QString &) { return ++fragen, false; };
+        w.show();
+        QSignalSpy zu(&w, &FrmAFenster::geschlossen);
+        w.beendenOhneFrage();
+        QCOMPARE(fragen, 0);
+        QCOMPARE(zu.size(), 1);
+        QCOMPARE(m_schritte, (QStringList{"Bahn", "Rennfenster", "Datenbanken"}));
+    }
+};
+
+ZK_TEST_MAIN(TstProgrammende)
+#include "tst_programmende.moc"
