@@ -183,7 +183,7 @@ void Schnittstelle::Abschalten(int maxMs)
 {
     m_abgeschaltet = true;
     // The track may have missed a command: send every relay and lamp again.
-    sendeZustandVergessen();
+    m_relais.gesendetVergessen();
     AlleAmpelnAus();
     AlleSpurenAus();
     if (!m_port || !m_port->isOpen())

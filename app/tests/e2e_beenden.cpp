@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(t.meldungen, QStringList{frage});
         QCOMPARE(zu.size(), 0);
         QVERIFY(t.startfenster->isVisible());
-        QCOMPARE(Daten.ZAblauf, 7);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         t.schritt(300);
         for (int s = 1; s <= 4; ++s)
             QVERIFY(t.sim->spurRelais[size_t(s)]);

@@ -120,7 +120,7 @@ private slots:
         QVERIFY2(!RennFenster.ChaosIstAktiv && !RennFenster.ChaosNachlaufAktiv,
                  qPrintable(QStringLiteral("caution %1 %2 %3, heat %4 finished %5")
                                 .arg(RennFenster.ChaosIstAktiv).arg(RennFenster.ChaosNachlaufAktiv).arg(RennFenster.ChaosAktiv)
-                                .arg(Daten.ZAblauf).arg(Daten.RennFertig)));
+                                .arg(int(Daten.ZAblauf)).arg(Daten.RennFertig)));
         QVERIFY(Daten.StrafeAktiv[2]);
         stromPrüfen({false, true, false, true, true});
         QVERIFY(!Daten.SpurRelais[2]);
