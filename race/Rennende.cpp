@@ -298,7 +298,8 @@ void RennSteuerung::endeTeilA()
         LaufErgebnisÜbergeben(ErgebnisAnlass::Laufende);
     // 6.
     logZeile(QStringLiteral("LaufEnde"), QStringLiteral("LNr:") + QString::number(d.LaufNr));
-    Ablauf.RennLogSchreiben();
+    if (d.Serienrennen && frmA.parSRLoggen)
+        Ablauf.RennLogSchreiben();
     // 7.
     f.EndeVerarbeitet = true;
     d.PauseZaehler = 0;

@@ -135,7 +135,8 @@ void ImpulsAuswerten(int spur)
             RundenDatenBerechnen(spur);
             RennMeldung::SpurGeändert(spur, true);
         } else if (d.ErsteDurchfahrtJetzt[spur]) {
-            if (Serie.DurchgangswechselOhneAmpel.oder(false)) {
+            // Only a series has a line-up window that can change the round.
+            if (d.Serienrennen && Serie.DurchgangswechselOhneAmpel.oder(false)) {
                 Signalton();
                 d.Runden[spur] = 0;
                 RundenDatenBerechnen(spur);
