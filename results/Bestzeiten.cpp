@@ -164,8 +164,11 @@ bool SpeichernSpurBestzeit(int spur, const RekordEingabe &e)
     sicher(TAG + QStringLiteral("SpeichernSpurBestzeit "), [&] {
         if (spur < 1 || spur > 8 || !zeileBereit())
             return;
+        // A typed time that is not a number is refused: the stored best stays.
         double zahl = 0;
-        const double t = StammAnbindung::zahlLesen(e.zeitText, zahl) ? Daten.SpurRekordZeit[spur] : 0.0;
+        if (!StammAnbindung::zahlLesen(e.zeitText, zahl))
+            return;
+        const double t = Daten.SpurRekordZeit[spur];
         Satzliste &rs = modDB::RsBahn();
         auto blank = [](const QString &s) { return s.isEmpty() ? QStringLiteral(" ") : s; };
         rs.setzen(feld("BestZeitSpur%1", spur), double(float(t)));

@@ -32,10 +32,10 @@ double SpurBestzeitErmitteln(int spur);
 int BestzeitSpurNrRegel();
 
 // Record dialog: stores the race's record of lane `spur` as the lane best.
-// The stored time is the race's record (Daten.SpurRekordZeit) when
-// `zeitText` holds a number, otherwise 0 (no best time); driver, car and
-// setup texts are those given (" " when empty).  BestzeitSpurNr follows.
-// False when the track row could not be written.
+// The stored time is the race's record (Daten.SpurRekordZeit); driver, car
+// and setup texts are those given (" " when empty).  BestzeitSpurNr follows.
+// When `zeitText` is not a number nothing is written and the stored best
+// stays.  False when nothing was stored.
 struct RekordEingabe {
     QString zeitText, fahrer, auto_;
     QString setup[6]; // 1..5

@@ -3,12 +3,15 @@
 #include "masterdata/BahnDaten.h"
 #include "masterdata/fenster/Fensterhilfe.h"
 #include "masterdata/modDB.h"
+#include "masterdata/Stammdaten.h"
+#include "race/RennAnbindung.h"
 #include "results/Bestzeiten.h"
 #include "shell/Einstellungen.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -228,6 +231,20 @@ void frmBestzeitListeBearbeiten::SetupTextIni(int n)
 
 bool frmBestzeitListeBearbeiten::PrüfeObDatenNeu(int k)
 {
+    // A time that is not a number is refused: beep and show the stored one.
+    for (int n = 1; n <= 8; ++n) {
+        double z = 0;
+        if (StammAnbindung::zahlLesen(txtBestZeit[n]->text(), z))
+            continue;
+        if (Signalton)
+            Signalton();
+        else
+            QApplication::beep();
+        double gespeichert = 0;
+        if (modDB::RsBahn().istOffen() && BahnDaten::aktuelleBahnFinden())
+            gespeichert = modDB::RsBahn().zahl(QStringLiteral("BestZeitSpur%1").arg(n), 0);
+        txtBestZeit[n]->setText(gespeichert > 0 ? QLocale().toString(gespeichert, 'f', 3) : QStringLiteral("0"));
+    }
     Bestzeiten::EditorStand s;
     for (int n = 1; n <= 8; ++n) {
         s.zeit[n] = txtBestZeit[n]->text();

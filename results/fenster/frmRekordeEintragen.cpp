@@ -43,6 +43,14 @@ void gelb(QLineEdit *e)
     e->setPalette(p);
 }
 
+void signalton()
+{
+    if (Signalton)
+        Signalton();
+    else
+        QApplication::beep();
+}
+
 void hintergrund(QLabel *l, int spur)
 {
     l->setAutoFillBackground(true);
@@ -297,8 +305,13 @@ void frmRekordeEintragen::SpeichernSpurBestzeit(int spur)
         for (int i = 1; i <= 5; ++i)
             e.setup[i] = SetupText[spur][i];
         double z = 0;
-        if (StammAnbindung::zahlLesen(e.zeitText, z))
+        if (!StammAnbindung::zahlLesen(e.zeitText, z)) {
+            // Not a number: refused, the stored best stays.
+            signalton();
             txtZeit[spur]->setText(zeit3(Daten.SpurRekordZeit[size_t(spur)]));
+            return;
+        }
+        txtZeit[spur]->setText(zeit3(Daten.SpurRekordZeit[size_t(spur)]));
         Bestzeiten::SpeichernSpurBestzeit(spur, e);
         // The setups of every lane follow the car of the lane's driver.
         for (int m = 1; m <= anzahl(); ++m) {

@@ -1,4 +1,5 @@
 // Lane bests, the track record, the record dialog and the best-time editor.
+#include "race/RennAnbindung.h"
 #include "results/Bestzeiten.h"
 #include "results/fenster/frmBestzeitListeBearbeiten.h"
 #include "results/fenster/frmRekordeEintragen.h"
@@ -104,8 +105,6 @@ private slots:
         QTest::addColumn<int>("bestSpur");
         QTest::newRow("Bahnrekord auf Spur 3") << Bests{{1, 5.0}} << 3 << 4.8 << QStringLiteral("4,800") << 4.8 << 3;
         QTest::newRow("Spur 1 ohne, Spur 2 mit") << Bests{{2, 5.2}} << 4 << 6.0 << QStringLiteral("6.0") << 6.0 << 2;
-        QTest::newRow("keine Zahl speichert 0") << Bests{{2, 5.2}, {3, 6.1}} << 2 << 4.0 << QStringLiteral("")
-                                                << 0.0 << 3;
         QTest::newRow("getippte Zeit zählt nicht") << Bests{{1, 5.0}} << 1 << 4.9 << QStringLiteral("1,0") << 4.9 << 1;
     }
     void bestzeitSpurNr()
@@ -126,6 +125,44 @@ private slots:
         QCOMPARE(feld(QStringLiteral("BestzeitSpurNr")).toInt(), bestSpur);
         QCOMPARE(feld(QStringLiteral("BestZeitFahrerSpur%1").arg(spur)), QStringLiteral("Neu"));
         QCOMPARE(feld(QStringLiteral("BestZeitAutoSpur%1").arg(spur)), QStringLiteral(" "));
+    }
+
+    // A typed time that is not a number is refused: nothing is written, the
+    // lane's best and its driver stay; the dialog beeps and shows the record.
+    void rekordKeineZahl_data()
+    {
+        QTest::addColumn<QString>("zeitText");
+        QTest::newRow("leer") << QString();
+        QTest::newRow("Buchstaben") << QStringLiteral("schnell");
+        QTest::newRow("Zahl mit Rest") << QStringLiteral("4,0 s");
+    }
+    void rekordKeineZahl()
+    {
+        QFETCH(QString, zeitText);
+        bestzeiten({{2, 5.2}, {3, 6.1}}, 2);
+        Daten.SpurRekordZeit[2] = 4.0;
+        Bestzeiten::RekordEingabe e;
+        e.zeitText = zeitText;
+        e.fahrer = QStringLiteral("Neu");
+        QVERIFY(!Bestzeiten::SpeichernSpurBestzeit(2, e));
+        QCOMPARE(qRound(feld(QStringLiteral("BestZeitSpur2")).toDouble() * 1000), 5200);
+        QCOMPARE(feld(QStringLiteral("BestZeitFahrerSpur2")), QStringLiteral("F2"));
+        QCOMPARE(feld(QStringLiteral("BestzeitSpurNr")).toInt(), 2);
+
+        int piepser = 0;
+        Signalton = [&] { ++piepser; };
+        Daten.SpurRekordNeu[2] = true;
+        frmRekordeEintragen::öffnen(false);
+        frmRekordeEintragen *f = frmRekordeEintragen::instanz();
+        f->txtZeit[2]->setText(zeitText);
+        f->txtName[2]->setText(QStringLiteral("Neu"));
+        f->cmdSpeichrenSpurBestzeit->click();
+        QCOMPARE(piepser, 1);
+        QCOMPARE(f->txtZeit[2]->text(), QLocale().toString(4.0, 'f', 3));
+        QCOMPARE(qRound(feld(QStringLiteral("BestZeitSpur2")).toDouble() * 1000), 5200);
+        QCOMPARE(feld(QStringLiteral("BestZeitFahrerSpur2")), QStringLiteral("F2"));
+        f->cmdAbbrechen->click();
+        Signalton = nullptr;
     }
 
     void rekordFensterSpurRahmen_data()
@@ -248,10 +285,16 @@ private slots:
         QCOMPARE(feld(QStringLiteral("BestZeitAutoSpur1")), QStringLiteral("A1"));
         QCOMPARE(f->txtAuto->text(), QStringLiteral("A3"));
         QCOMPARE(f->GewählteSpur, 3);
-        // A time that is not a number is not written.
+        // A time that is not a number is refused with a beep; the field
+        // shows the stored best again.
+        int piepser = 0;
+        Signalton = [&] { ++piepser; };
         f->txtBestZeit[1]->setText(QStringLiteral("schnell"));
         emit f->txtBestZeit[1]->editingFinished();
         QCOMPARE(feld(QStringLiteral("BestZeitSpur1")).toDouble(), 5.0);
+        QCOMPARE(piepser, 1);
+        QCOMPARE(f->txtBestZeit[1]->text(), QLocale().toString(5.0, 'f', 3));
+        Signalton = nullptr;
         f->close();
     }
 };
