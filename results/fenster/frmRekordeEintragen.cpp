@@ -219,6 +219,8 @@ void frmRekordeEintragen::IniFenster()
             spurFrame = true;
     }
     fraSpurBestzeit->setVisible(spurFrame);
+    for (bool &v : SetupVorgemerkt)
+        v = false;
     for (int n = 1; n <= anzahl(); ++n) {
         if (!d.SpurRekordNeu[size_t(n)])
             continue;
@@ -232,6 +234,7 @@ void frmRekordeEintragen::IniFenster()
             w->show();
         for (int i = 1; i <= 5; ++i)
             SetupText[n][i] = d.SpurRekordSetup[size_t(n)][size_t(i)];
+        SetupVorgemerkt[n] = true;
         for (QLineEdit *e : {txtZeit[n], txtName[n], txtAuto[n]})
             gelb(e);
     }
@@ -287,9 +290,11 @@ void frmRekordeEintragen::cmdSetupClick(int k)
 
 void frmRekordeEintragen::cmdSetupSpeichernClick()
 {
-    if (SetupSpur >= 1 && SetupSpur <= 8)
+    if (SetupSpur >= 1 && SetupSpur <= 8) {
         for (int i = 1; i <= 5; ++i)
             SetupText[SetupSpur][i] = txtSetup[i]->text();
+        SetupVorgemerkt[SetupSpur] = true;
+    }
     cmdSetupSpeichern->hide();
 }
 
@@ -313,11 +318,12 @@ void frmRekordeEintragen::SpeichernSpurBestzeit(int spur)
         }
         txtZeit[spur]->setText(zeit3(Daten.SpurRekordZeit[size_t(spur)]));
         Bestzeiten::SpeichernSpurBestzeit(spur, e);
-        // The setups of every lane follow the car of the lane's driver.
+        // The setups of the other lanes follow the car of the lane's driver,
+        // unless they still wait for their own lane's storing.
         for (int m = 1; m <= anzahl(); ++m) {
             if (txtZeit[m]->isVisible() || m == spur)
                 txtZeit[m]->setText(zeit3(Daten.SpurRekordZeit[size_t(m)]));
-            if (m == spur)
+            if (m == spur || SetupVorgemerkt[m])
                 continue;
             const BahnDaten::SpurDaten sd = BahnDaten::HoleDatenProSpurVonAdoBahn(m);
             if (!Stammdaten.AutoIdAusFahrerId || !Stammdaten.SetupAusId)

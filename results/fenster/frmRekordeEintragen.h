@@ -31,6 +31,9 @@ public:
     bool EingabeGeändert = false;
     int SetupSpur = 0;
     QString SetupText[9][6]; // [lane][1..5]
+    // Lanes whose setup texts come from the race or were typed here; they
+    // wait for the lane's storing and are not replaced from the car data.
+    bool SetupVorgemerkt[9] = {};
 
     QGroupBox *fraBahnrekord, *fraSpurBestzeit, *fraSetup;
     QLabel *lblSpur[9], *lblEinheit[9];

@@ -222,6 +222,36 @@ private slots:
         QCOMPARE(feld(QStringLiteral("BestzeitSpurNr")).toInt(), 2);
     }
 
+    // Storing lane 1 leaves the setup texts waiting for lane 2 (from the race
+    // and typed in the setup frame) as they are; lane 2 then stores them.
+    void rekordSetupAndererSpurBleibt()
+    {
+        bestzeiten({{1, 5.0}, {2, 5.0}}, 1);
+        for (int s : {1, 2}) {
+            Daten.SpurRekordZeit[s] = 4.0 + s / 10.0;
+            Daten.SpurRekordNeu[s] = true;
+            for (int i = 1; i <= 5; ++i)
+                Daten.SpurRekordSetup[s][i] = QStringLiteral("R%1-%2").arg(s).arg(i);
+        }
+        Stammdaten.AutoIdAusFahrerId = [](long) { return 7L; };
+        Stammdaten.SetupAusId = [](long, int i) { return QStringLiteral("Stamm%1").arg(i); };
+        frmRekordeEintragen::öffnen(false);
+        frmRekordeEintragen *f = frmRekordeEintragen::instanz();
+        f->cmdSetup[2]->click();
+        f->txtSetup[3]->setText(QStringLiteral("getippt"));
+        f->cmdSetupSpeichern->click();
+        f->SpeichernSpurBestzeit(1);
+        QCOMPARE(feld(QStringLiteral("BestZeitAutoSetup1Spur1")), QStringLiteral("R1-1"));
+        QCOMPARE(f->SetupText[2][1], QStringLiteral("R2-1"));
+        QCOMPARE(f->SetupText[2][3], QStringLiteral("getippt"));
+        f->SpeichernSpurBestzeit(2);
+        QCOMPARE(feld(QStringLiteral("BestZeitAutoSetup1Spur2")), QStringLiteral("R2-1"));
+        QCOMPARE(feld(QStringLiteral("BestZeitAutoSetup3Spur2")), QStringLiteral("getippt"));
+        f->cmdAbbrechen->click();
+        Stammdaten.AutoIdAusFahrerId = nullptr;
+        Stammdaten.SetupAusId = nullptr;
+    }
+
     // Changed input asks message 11; No keeps the dialog open.
     void rekordFensterBeendenFragt()
     {
