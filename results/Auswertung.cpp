@@ -184,7 +184,7 @@ qint64 rennenAnlegen(const RennKopf &kopf, const BesterLauf *bester)
                    kopf.vorgabe,
                    kopf.vorgabedauer,
                    DatumText(jetzt.date()),
-                   jetzt.time().toString(QStringLiteral("HH:mm:ss")),
+                   UhrzeitText(jetzt.time()),
                    0.0,
                    0.0,
                    0,
@@ -840,6 +840,19 @@ QString MeldungText(int nr)
 
 QString DatumText(const QDate &d)
 {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString UhrzeitText(const QTime &t)
+{
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString DatumAnzeige(const QString &gespeichert)
+{
+    const QDate d = DatumLesen(gespeichert);
+    if (!d.isValid())
+        return gespeichert;
     QString f = QLocale().dateFormat(QLocale::ShortFormat);
     if (!f.contains(QStringLiteral("yyyy")))
         f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
@@ -854,7 +867,7 @@ QDate DatumLesen(const QString &text)
     QString f = QLocale().dateFormat(QLocale::ShortFormat);
     if (!f.contains(QStringLiteral("yyyy")))
         f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    for (const QString &form : {f, QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd.MM.yyyy"),
+    for (const QString &form : {QStringLiteral("yyyy-MM-dd"), f, QStringLiteral("dd.MM.yyyy"),
                                 QStringLiteral("d.M.yyyy"), QStringLiteral("M/d/yyyy"), QStringLiteral("dd/MM/yyyy")}) {
         const QDate d = QLocale().toDate(t, form);
         if (d.isValid())

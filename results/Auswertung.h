@@ -116,8 +116,14 @@ extern bool ErgebnisseGespeichert;
 // ones loaded at start-up, such as 650).
 QString MeldungText(int nr);
 
-// Date texts of the race records: the system's short date with a four-digit
-// year; DatumLesen reads that and the usual forms back.
+// Date texts of the race and best-time records: stored as "yyyy-MM-dd" (the
+// time of day as "HH:mm:ss"), so they sort as text.  DatumLesen reads that
+// and the older forms (the system's short date, dd.MM.yy, dd.MM.yyyy) back;
+// an invalid date for a text that is no date.  DatumAnzeige shows a stored
+// date in the user's short date with a four-digit year (other texts as
+// they are).
 QString DatumText(const QDate &d);
+QString UhrzeitText(const QTime &t);
 QDate DatumLesen(const QString &text);
+QString DatumAnzeige(const QString &gespeichert);
 } // namespace Auswertung

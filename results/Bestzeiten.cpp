@@ -74,7 +74,7 @@ void Bestzeitdaten2()
             const double v = StammAnbindung::fuehrendeZahl(rs.text(feld("BestZeitSpur%1", n)));
             if (v > 0) {
                 e.Zeit = zeit3(v);
-                e.Datum = oderFrage(rs, feld("BestzeitDatumSpur%1", n));
+                e.Datum = Auswertung::DatumAnzeige(oderFrage(rs, feld("BestzeitDatumSpur%1", n)));
                 e.Fahrer = oderFrage(rs, feld("BestZeitFahrerSpur%1", n));
                 e.Auto = oderFrage(rs, feld("BestZeitAutoSpur%1", n));
                 for (int i = 1; i <= 5; ++i)
@@ -126,7 +126,7 @@ void BahntextErmittlen()
                         + QStringLiteral(" s ") + QLatin1Char(' ') + modT::text(101) + QLatin1Char(' ')
                         + d.BahnRekordFahrer + QLatin1Char(' ') + modT::text(102) + QLatin1Char(' ')
                         + d.BahnRekordAuto + QLatin1Char(' ') + modT::text(103) + QLatin1Char(' ')
-                        + d.BahnRekordDatum + QLatin1Char(' ') + modT::text(104) + QStringLiteral(": ")
+                        + Auswertung::DatumAnzeige(d.BahnRekordDatum) + QLatin1Char(' ') + modT::text(104) + QStringLiteral(": ")
                         + QString::number(d.BahnRekordSpur);
     });
 }
@@ -215,6 +215,18 @@ bool PrüfeObDatenNeu(int k, const EditorStand &s)
                 return false; // an empty stored field counts as equal
             return v.toString() != gezeigt;
         };
+        // A date is shown in the user's form and stored as "yyyy-MM-dd": the
+        // same day in another form is no change.
+        auto datumAnders = [&](const QString &f, const QString &gezeigt) {
+            const QDate gespeichert = Auswertung::DatumLesen(rs.text(f));
+            if (gespeichert.isValid() && gespeichert == Auswertung::DatumLesen(gezeigt))
+                return false;
+            return textAnders(f, gezeigt);
+        };
+        auto datumWert = [](const QString &gezeigt) {
+            const QDate d = Auswertung::DatumLesen(gezeigt);
+            return d.isValid() ? Auswertung::DatumText(d) : gezeigt;
+        };
         for (int n = 1; n <= 8; ++n) {
             double z = 0;
             const QVariant gespeichert = rs.wert(feld("BestZeitSpur%1", n));
@@ -222,7 +234,7 @@ bool PrüfeObDatenNeu(int k, const EditorStand &s)
                 if (!StammAnbindung::zahlLesen(s.zeit[n], z) || std::abs(z - gespeichert.toDouble()) > 0.0005)
                     geaendert = true;
             }
-            if (textAnders(feld("BestzeitDatumSpur%1", n), s.datum[n])
+            if (datumAnders(feld("BestzeitDatumSpur%1", n), s.datum[n])
                 || textAnders(feld("BestZeitFahrerSpur%1", n), s.fahrer[n]))
                 geaendert = true;
         }
@@ -238,7 +250,7 @@ bool PrüfeObDatenNeu(int k, const EditorStand &s)
                 double z = 0;
                 if (StammAnbindung::zahlLesen(s.zeit[n], z))
                     rs.setzen(feld("BestZeitSpur%1", n), double(float(z)));
-                rs.setzen(feld("BestzeitDatumSpur%1", n), s.datum[n]);
+                rs.setzen(feld("BestzeitDatumSpur%1", n), datumWert(s.datum[n]));
                 rs.setzen(feld("BestZeitFahrerSpur%1", n), s.fahrer[n]);
             }
             if (k >= 1 && k <= 8) {

@@ -5,6 +5,7 @@
 #include "masterdata/modDB.h"
 #include "masterdata/Stammdaten.h"
 #include "race/RennAnbindung.h"
+#include "results/Auswertung.h"
 #include "results/Bestzeiten.h"
 #include "shell/Einstellungen.h"
 #include "shell/ShellAnbindung.h"
@@ -211,7 +212,9 @@ void frmBestzeitListeBearbeiten::TextIni()
             if (std::lround(t) < 1)
                 continue;
             txtBestZeit[n]->setText(QLocale().toString(t, 'f', 3));
-            nehmen(txtBestDatum[n], rs, QStringLiteral("BestzeitDatumSpur%1").arg(n));
+            const QString datum = rs.text(QStringLiteral("BestzeitDatumSpur%1").arg(n));
+            if (!datum.isEmpty())
+                txtBestDatum[n]->setText(Auswertung::DatumAnzeige(datum));
             nehmen(txtBestFahrer[n], rs, QStringLiteral("BestZeitFahrerSpur%1").arg(n));
         }
     });

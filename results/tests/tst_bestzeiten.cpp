@@ -89,6 +89,9 @@ private slots:
         QCOMPARE(Bestzeiten::BestzeitListe[2].Zeit, QLocale().toString(5.25, 'f', 3));
         QCOMPARE(Bestzeiten::BestzeitListe[2].Fahrer, QStringLiteral("F2"));
         QCOMPARE(Bestzeiten::BestzeitListe[0].Fahrer, QStringLiteral("F3"));
+        // Dates show in the user's form, also those stored in an older form.
+        QCOMPARE(Bestzeiten::BestzeitListe[2].Datum, Auswertung::DatumAnzeige(QStringLiteral("2026-03-01")));
+        QCOMPARE(Auswertung::DatumLesen(Bestzeiten::BestzeitListe[2].Datum), QDate(2026, 3, 1));
         // A best lane beyond the lanes in use shows lane 1.
         bestzeiten({}, 7);
         Bestzeiten::Bestzeitdaten2();
@@ -125,6 +128,8 @@ private slots:
         QCOMPARE(feld(QStringLiteral("BestzeitSpurNr")).toInt(), bestSpur);
         QCOMPARE(feld(QStringLiteral("BestZeitFahrerSpur%1").arg(spur)), QStringLiteral("Neu"));
         QCOMPARE(feld(QStringLiteral("BestZeitAutoSpur%1").arg(spur)), QStringLiteral(" "));
+        QCOMPARE(feld(QStringLiteral("BestzeitDatumSpur%1").arg(spur)),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     }
 
     // A typed time that is not a number is refused: nothing is written, the
@@ -315,6 +320,13 @@ private slots:
         QCOMPARE(feld(QStringLiteral("BestZeitAutoSpur1")), QStringLiteral("A1"));
         QCOMPARE(f->txtAuto->text(), QStringLiteral("A3"));
         QCOMPARE(f->GewählteSpur, 3);
+        // The dates shown in the user's form are the same days: lane 3's is
+        // stored as "yyyy-MM-dd", a typed one likewise.
+        QCOMPARE(f->txtBestDatum[1]->text(), Auswertung::DatumAnzeige(QStringLiteral("2026-03-01")));
+        QCOMPARE(feld(QStringLiteral("BestzeitDatumSpur3")), QStringLiteral("2026-03-01"));
+        f->txtBestDatum[1]->setText(QStringLiteral("02.03.2026"));
+        emit f->txtBestDatum[1]->editingFinished();
+        QCOMPARE(feld(QStringLiteral("BestzeitDatumSpur1")), QStringLiteral("2026-03-02"));
         // A time that is not a number is refused with a beep; the field
         // shows the stored best again.
         int piepser = 0;

@@ -168,6 +168,11 @@ private slots:
         QCOMPARE(wert(QStringLiteral("SELECT BesterLaufFahrer FROM Rennen WHERE id = 1")).toString(), QStringLiteral("Anna"));
         QCOMPARE(wert(QStringLiteral("SELECT BahnName FROM Rennen WHERE id = 1")).toString(), QStringLiteral("Kellerbahn"));
         QCOMPARE(wert(QStringLiteral("SELECT AnzTeilnehmer FROM Rennen WHERE id = 1")).toString().size(), 3);
+        const QString datum = wert(QStringLiteral("SELECT Datum FROM Rennen WHERE id = 1")).toString();
+        QCOMPARE(QDate::fromString(datum, QStringLiteral("yyyy-MM-dd")), QDate::currentDate());
+        QVERIFY(QTime::fromString(wert(QStringLiteral("SELECT uhrzeit FROM Rennen WHERE id = 1")).toString(),
+                                  QStringLiteral("HH:mm:ss"))
+                    .isValid());
     }
 
     // The end-of-race update of a single race must not touch the record of
@@ -454,9 +459,9 @@ private slots:
         QTest::addColumn<bool>("nachfragen");
         QTest::addColumn<int>("antwort");
         QTest::addColumn<QList<qint64>>("bleiben");
-        QTest::newRow("ohne Frage") << false << 0 << QList<qint64>{-1, 3, 4};
-        QTest::newRow("Ja") << true << int(Antwort::Ja) << QList<qint64>{-1, 3, 4};
-        QTest::newRow("Abbrechen") << true << int(Antwort::Abbrechen) << QList<qint64>{-1, 0, 1, 2, 3, 4};
+        QTest::newRow("ohne Frage") << false << 0 << QList<qint64>{-1, 3, 4, 7};
+        QTest::newRow("Ja") << true << int(Antwort::Ja) << QList<qint64>{-1, 3, 4, 7};
+        QTest::newRow("Abbrechen") << true << int(Antwort::Abbrechen) << QList<qint64>{-1, 0, 1, 2, 3, 4, 5, 6, 7};
     }
     void alteRennenLoeschen()
     {
@@ -480,6 +485,9 @@ private slots:
         rennen(2, heute.addDays(-2).toString(QStringLiteral("dd.MM.yy"))); // a short date of an older build
         rennen(3, Auswertung::DatumText(heute.addDays(-1)));
         rennen(4, heute.addDays(-1).toString(QStringLiteral("dd.MM.yy")));
+        rennen(5, heute.addDays(-2).toString(QStringLiteral("yyyy-MM-dd"))); // on the boundary
+        rennen(6, heute.addDays(-2).toString(QStringLiteral("dd.MM.yyyy")));
+        rennen(7, QStringLiteral("Ostern")); // unreadable: never old
         frmA.parAutoDatenLöschen = 1;
         frmA.parAutoDatenLöschenTage = 2;
         frmA.parAutoDatenLöschenNachAbfrage = nachfragen;
@@ -492,9 +500,9 @@ private slots:
         QCOMPARE(dbtest::ids(QStringLiteral("Rennen")), bleiben);
         QCOMPARE(!gefragt.isEmpty(), nachfragen);
         if (nachfragen)
-            QVERIFY(gefragt.startsWith(QStringLiteral("3 ")));
+            QVERIFY(gefragt.startsWith(QStringLiteral("5 ")));
         QCOMPARE(anzahl(QStringLiteral("ZeitTab")), qint64(bleiben.size() - 1));
-        QCOMPARE(Auswertung::AktuelleRennId(), qint64(4));
+        QCOMPARE(Auswertung::AktuelleRennId(), qint64(7));
         frmA.parAutoDatenLöschen = 0;
     }
 
@@ -517,12 +525,29 @@ private slots:
         QTest::newRow("iso") << QStringLiteral("2026-03-08") << QDate(2026, 3, 8);
         QTest::newRow("leer") << QString() << QDate();
         QTest::newRow("kein Datum") << QStringLiteral("gestern") << QDate();
+        QTest::newRow("vierstellig alt") << QStringLiteral("08.03.2026") << QDate(2026, 3, 8);
     }
     void datumLesen()
     {
         QFETCH(QString, text);
         QFETCH(QDate, datum);
         QCOMPARE(Auswertung::DatumLesen(text), datum);
+        if (datum.isValid())
+            QCOMPARE(Auswertung::DatumLesen(Auswertung::DatumAnzeige(text)), datum);
+        else
+            QCOMPARE(Auswertung::DatumAnzeige(text), text);
+    }
+
+    // Stored dates and times have one sortable form, whatever the locale.
+    void datumGespeichertIso()
+    {
+        const QLocale vorher;
+        for (const char *name : {"de_DE", "en_US", "C"}) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+            QCOMPARE(Auswertung::DatumText(QDate(2026, 3, 8)), QStringLiteral("2026-03-08"));
+            QCOMPARE(Auswertung::UhrzeitText(QTime(7, 5, 9)), QStringLiteral("07:05:09"));
+        }
+        QLocale::setDefault(vorher);
     }
 };
 
