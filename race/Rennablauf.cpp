@@ -493,6 +493,7 @@ void RennSteuerung::Abbrechen()
             d.AufstellungGezeigt = false;
             return;
         }
+        const Phase vorher = d.ZAblauf;
         SetZAblauf(Phase::Ruhe);
         if (d.Zeittraining && !d.Centerbetrieb) {
             // A timed training is never stored: no question.
@@ -507,7 +508,13 @@ void RennSteuerung::Abbrechen()
             if (immer) {
                 LaufErgebnisÜbergeben(ErgebnisAnlass::NachAbbruch);
             } else if (nachfragen && hatRunden() && !d.Centerbetrieb) {
-                if (frage(12, Knöpfe::JaNeinAbbrechen) == Antwort::Ja)
+                const Antwort antwort = frage(12, Knöpfe::JaNeinAbbrechen);
+                if (antwort == Antwort::Abbrechen) {
+                    // Cancel: the window stays open with its results.
+                    SetZAblauf(vorher);
+                    return;
+                }
+                if (antwort == Antwort::Ja)
                     LaufErgebnisÜbergeben(ErgebnisAnlass::NachAbbruch);
             }
             RennFenster.WarteUeberspringen = false;

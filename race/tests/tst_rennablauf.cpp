@@ -277,6 +277,46 @@ private slots:
         QVERIFY(!Steuerung().timer1()->isActive());
     }
 
+    // The store question after the end: Cancel keeps the window open with
+    // the results (asked again on the next Abbrechen); No closes it without
+    // storing.
+    void speicherfrageAbbrechenBleibtOffen()
+    {
+        Beobachtung b;
+        b.anschliessen();
+        QList<int> gefragt;
+        Antwort antwort12 = Antwort::Abbrechen;
+        Ablauf.Frage = [&](int nr, Knöpfe) {
+            gefragt << nr;
+            return nr == 12 ? antwort12 : Antwort::Ja;
+        };
+        int setup = 0;
+        Ablauf.SetupFensterZeigen = [&] { ++setup; };
+        heatStarten(Phase::RennenLäuft);
+        Strecke strecke;
+        strecke.spur(1, 550, 2000);
+        modTimer::TestUhrVorrücken(5000);
+        Steuerung().cmdAbbrechen_Click();
+        modTimer::TestUhrVorrücken(200);
+        strecke.stopp();
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
+        frmA.parErNachAbfrage = 1;
+        Steuerung().cmdAbbrechen_Click();
+        QCOMPARE(gefragt, (QList<int>{15, 12}));
+        QVERIFY(Anzeige.fensterSichtbar);
+        QCOMPARE(setup, 0);
+        QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
+        QCOMPARE(b.ergebnisse.size(), 1);
+        QCOMPARE(Daten.Runden[1], 2);
+        antwort12 = Antwort::Nein;
+        Steuerung().cmdAbbrechen_Click();
+        QCOMPARE(gefragt, (QList<int>{15, 12, 12}));
+        QVERIFY(!Anzeige.fensterSichtbar);
+        QCOMPARE(setup, 1);
+        QCOMPARE(Daten.ZAblauf, Phase::Ruhe);
+        QCOMPARE(b.ergebnisse.size(), 1);
+    }
+
     void batterieRelaisWechselt()
     {
         frmA.BatterieUmschaltung = true;
