@@ -4,8 +4,10 @@
 // to the millisecond.
 #include "app/tests/TorvexAufBahn.h"
 #include "masterdata/modDB.h"
+#include "shell/Datenordner.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace e2e;
@@ -83,6 +85,8 @@ private slots:
         t.stromAusPrüfen();
         QVERIFY2(t.meldungen.isEmpty(), qPrintable(t.meldungen.join(QLatin1Char('\n'))));
         QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
+        m_plan = plan;
+        m_soll = soll;
         m_runden = 0;
         for (int s = 1; s <= 4; ++s)
             m_runden += e.spuren[size_t(s - 1)].runden;
@@ -109,8 +113,53 @@ private slots:
         QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
     }
 
+    // What is in the file is what the track reported: every stored lap of
+    // every lane, read back through a connection of its own, to the
+    // millisecond.
+    void einzelrennenRundenInDatei()
+    {
+        QVERIFY(m_runden > 0);
+        const QString name = QStringLiteral("e2e-lesen");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QDir(Datenordner::pfad()).filePath(QStringLiteral("TorvexDatV1.mdb")));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            ProSpur<std::vector<std::pair<int, qint64>>> gelesen;
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("SELECT SpurNr, Runde, Rundenzeit, durchgang, LaufNr, Chaosrunde FROM ZeitTab "
+                                           "WHERE rennenid = 1 ORDER BY SpurNr, Runde")),
+                     qPrintable(q.lastError().text()));
+            int zeilen = 0;
+            while (q.next()) {
+                ++zeilen;
+                const int spur = q.value(0).toInt();
+                QVERIFY2(spur >= 1 && spur <= 4, qPrintable(QStringLiteral("lane %1").arg(spur)));
+                QCOMPARE(q.value(3).toInt(), 1);
+                QCOMPARE(q.value(4).toInt(), 1);
+                QCOMPARE(q.value(5).toInt(), 0);
+                gelesen[spur].emplace_back(q.value(1).toInt(), qint64(std::llround(q.value(2).toDouble() * 1000.0)));
+            }
+            QCOMPARE(zeilen, m_runden);
+            for (int s = 1; s <= 4; ++s) {
+                QCOMPARE(int(gelesen[s].size()), m_soll[s]);
+                for (int k = 1; k <= m_soll[s]; ++k) {
+                    const auto &[runde, ms] = gelesen[s][size_t(k - 1)];
+                    QCOMPARE(runde, k);
+                    QVERIFY2(ms == m_plan.runde(s, k),
+                             qPrintable(QStringLiteral("lane %1 lap %2: track %3 ms, stored %4 ms")
+                                            .arg(s).arg(k).arg(m_plan.runde(s, k)).arg(ms)));
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
 private:
     int m_runden = 0;
+    Plan m_plan;
+    ProSpur<int> m_soll{};
 };
 
 ZK_TEST_MAIN(E2eEinzelrennen)
