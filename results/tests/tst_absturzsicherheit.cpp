@@ -1,0 +1,170 @@
+// A program killed while it stores races leaves a sound file: every race in
+// it is complete and the races stored before are untouched.  The test runs
+// its own executable as a child (ZK_KIND=speichern) that stores single races
+// in a loop through the storing code, and kills it at a random moment.
+#include "results/tests/ErgebnisTestHilfe.h"
+#include "shell/testsupport/ZkTest.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace ergtest;
+
+namespace {
+constexpr int Spuren = 4;
+constexpr int Runden = 150; // laps per lane and race
+
+// The child: stores one race after the other until it is killed.
+int speichernBisZumTod(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    modDB::DateiTest();
+    if (!modDB::RsFahrer().istOffen() || !ErgebnisSchema::TabellenSicherstellen(cn()))
+        return 2;
+    frmA.AnzahlSpuren = Spuren;
+    rennartSetzen(false, true);
+    Auswertung::Hinweis = nullptr;
+    Auswertung::Frage = nullptr;
+    std::fputs("bereit\n", stdout);
+    std::fflush(stdout);
+    for (int n = 0;; ++n) {
+        std::vector<SpurErgebnis> spuren;
+        for (int s = 1; s <= Spuren; ++s)
+            spuren.push_back(spur(s, QStringLiteral("Fahrer %1").arg(s), Runden, 2.0 + 0.001 * ((n * 7 + s) % 900),
+                                  QString::number(s)));
+        if (!Auswertung::DatensatzLaufErSpeichern(lauf(std::move(spuren))))
+            return 3;
+    }
+}
+
+// What identifies a stored race: its row counts and the sum of its laps.
+struct Abdruck {
+    qint64 zeiten = 0, ergebnisse = 0, laufErg = 0, spurErg = 0;
+    double summe = 0;
+    bool operator==(const Abdruck &) const = default;
+};
+} // namespace
+
+class TstAbsturzsicherheit : public QObject {
+    Q_OBJECT
+    QMap<qint64, Abdruck> m_bisher;
+
+    QString datei() const { return QDir(Datenordner::pfad()).filePath(QStringLiteral("TorvexDatV1.mdb")); }
+
+    // Checks the file after a kill; fills m_bisher with the races found.
+    void prüfen(int runde)
+    {
+        const QString name = QStringLiteral("pruefen");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(datei());
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+            for (const char *t : {"ZeitTab", "Ergebnis", "FahrerLaufErgTab", "SpurErgebnis"}) {
+                QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM %1 WHERE rennenid NOT IN (SELECT id FROM Rennen)")
+                                   .arg(QString::fromLatin1(t)))
+                        && q.next());
+                QVERIFY2(q.value(0).toLongLong() == 0,
+                         qPrintable(QStringLiteral("round %1: %2 rows of %3 without race")
+                                        .arg(runde).arg(q.value(0).toLongLong()).arg(QString::fromLatin1(t))));
+            }
+            QMap<qint64, Abdruck> jetzt;
+            QVERIFY(q.exec(QStringLiteral(
+                "SELECT r.id, (SELECT count(*) FROM ZeitTab z WHERE z.rennenid = r.id), "
+                "(SELECT total(Rundenzeit) FROM ZeitTab z WHERE z.rennenid = r.id), "
+                "(SELECT count(*) FROM Ergebnis e WHERE e.rennenid = r.id), "
+                "(SELECT count(*) FROM FahrerLaufErgTab f WHERE f.rennenid = r.id), "
+                "(SELECT count(*) FROM SpurErgebnis s WHERE s.rennenid = r.id) FROM Rennen r WHERE r.id > 0")));
+            while (q.next()) {
+                Abdruck a;
+                a.zeiten = q.value(1).toLongLong();
+                a.summe = q.value(2).toDouble();
+                a.ergebnisse = q.value(3).toLongLong();
+                a.laufErg = q.value(4).toLongLong();
+                a.spurErg = q.value(5).toLongLong();
+                jetzt.insert(q.value(0).toLongLong(), a);
+            }
+            for (auto it = jetzt.cbegin(); it != jetzt.cend(); ++it) {
+                const Abdruck &a = it.value();
+                QVERIFY2(a.zeiten == Spuren * Runden && a.ergebnisse == Spuren && a.laufErg == Spuren
+                             && a.spurErg == Spuren,
+                         qPrintable(QStringLiteral("round %1, race %2 incomplete: %3 laps, %4/%5/%6 result rows")
+                                        .arg(runde).arg(it.key()).arg(a.zeiten).arg(a.ergebnisse).arg(a.laufErg)
+                                        .arg(a.spurErg)));
+            }
+            for (auto it = m_bisher.cbegin(); it != m_bisher.cend(); ++it) {
+                QVERIFY2(jetzt.contains(it.key()), qPrintable(QStringLiteral("round %1: race %2 lost").arg(runde).arg(it.key())));
+                QVERIFY2(jetzt.value(it.key()) == it.value(),
+                         qPrintable(QStringLiteral("round %1: race %2 changed").arg(runde).arg(it.key())));
+            }
+            QVERIFY(jetzt.size() >= m_bisher.size());
+            m_bisher = jetzt;
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        frisch();
+        modDB::DatenbankSchliessen();
+    }
+
+    void speichernUeberlebtKill()
+    {
+        QRandomGenerator zufall(20261213);
+        const int runden = 25;
+        int mitRennen = 0;
+        for (int runde = 1; runde <= runden; ++runde) {
+            QProcess kind;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ZK_KIND"), QStringLiteral("speichern"));
+            kind.setProcessEnvironment(env);
+            kind.setProcessChannelMode(QProcess::SeparateChannels);
+            kind.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY2(kind.waitForStarted(5000), qPrintable(kind.errorString()));
+            QElapsedTimer uhr;
+            uhr.start();
+            while (!kind.canReadLine() && kind.state() == QProcess::Running && uhr.elapsed() < 10000)
+                kind.waitForReadyRead(100);
+            QVERIFY2(kind.canReadLine() && kind.readLine().trimmed() == "bereit",
+                     qPrintable(QString::fromLocal8Bit(kind.readAllStandardError())));
+            QThread::msleep(20 + zufall.bounded(181));
+            QVERIFY2(kind.state() == QProcess::Running,
+                     qPrintable(QStringLiteral("child ended on its own: %1").arg(kind.exitCode())));
+            ::kill(pid_t(kind.processId()), SIGKILL);
+            QVERIFY(kind.waitForFinished(5000));
+            QCOMPARE(kind.exitStatus(), QProcess::CrashExit);
+            const qsizetype vorher = m_bisher.size();
+            prüfen(runde);
+            if (QTest::currentTestFailed())
+                return;
+            if (m_bisher.size() > vorher)
+                ++mitRennen;
+        }
+        // The kills did come while races were being stored.
+        QVERIFY2(mitRennen >= runden / 2, qPrintable(QStringLiteral("%1 rounds stored races").arg(mitRennen)));
+        qInfo("%lld races stored in %d rounds", qlonglong(m_bisher.size()), runden);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariable("ZK_KIND") == QLatin1String("speichern"))
+        return speichernBisZumTod(argc, argv);
+    zktest::umgebung();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstAbsturzsicherheit tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_absturzsicherheit.moc"
