@@ -4,6 +4,7 @@
 #   ./zirkotak.sh run    install missing packages, build, start Torvex
 #   ./zirkotak.sh test   install missing packages, build, run every test
 #   ./zirkotak.sh build  install missing packages and build only
+#   ./zirkotak.sh bench  build and run every benchmark (bench/) and print its table
 #   ./zirkotak.sh sim    build and start the track simulator (tracksim) on
 #                        /tmp/zk-track; further arguments go to tracksim
 #
@@ -16,7 +17,7 @@ PAKETE=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev
   qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools cmake ninja-build g++
   socat xvfb xauth fonts-dejavu-core gstreamer1.0-plugins-good python3
-  qt6-translations-l10n
+  qt6-translations-l10n libbenchmark-dev
 )
 BUILD_DIR=${ZK_BUILD_DIR:-build}
 
@@ -61,6 +62,18 @@ case "${1:-}" in
     pakete_installieren
     bauen
     ;;
+  bench)
+    pakete_installieren
+    if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+      cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$BUILD_DIR" --target zk_bench
+    for b in "$BUILD_DIR"/bench/zk_bench_*; do
+      [ -f "$b" ] && [ -x "$b" ] || continue
+      echo "== $(basename "$b")"
+      "$b"
+    done
+    ;;
   sim)
     pakete_installieren
     bauen
@@ -68,7 +81,7 @@ case "${1:-}" in
     exec "$BUILD_DIR/interface/tracksim" "$@"
     ;;
   *)
-    echo "usage: $0 run|test|build|sim" >&2
+    echo "usage: $0 run|test|build|bench|sim" >&2
     exit 2
     ;;
 esac

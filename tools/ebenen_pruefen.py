@@ -20,6 +20,7 @@ ERLAUBT = {
     'catalogue_editor': {'shell', 'catalogue_editor'},
     'app': None,  # the composition root sees every floor
     'tools': None,
+    'bench': None,  # benchmarks, like app/ on top
 }
 # Tests may use the simulated track interface as a test fixture.
 TEST_ZUSATZ = {'interface/tracksim'}
