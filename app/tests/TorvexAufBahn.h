@@ -212,6 +212,15 @@ public:
         }
     }
 
+    // Lanes 1..soll.size()-1 have power as given (index 0 unused).
+    void stromPrüfen(const std::vector<bool> &soll)
+    {
+        for (size_t s = 1; s < soll.size(); ++s)
+            QTRY_VERIFY2_WITH_TIMEOUT(sim->spurRelais[s] == soll[s],
+                                      qPrintable(QStringLiteral("lane %1 power %2 expected").arg(s).arg(soll[s])),
+                                      2000);
+    }
+
     void schritt(qint64 ms)
     {
         modTimer::TestUhrVorrücken(ms);

@@ -37,13 +37,6 @@ class E2eChaosStrafe : public QObject {
         }
     }
 
-    void stromPrüfen(const std::vector<bool> &soll)
-    {
-        for (int s = 1; s <= 4; ++s)
-            QTRY_VERIFY2_WITH_TIMEOUT(t.sim->spurRelais[size_t(s)] == soll[size_t(s)],
-                                      qPrintable(QStringLiteral("lane %1 power %2 expected").arg(s).arg(soll[size_t(s)])),
-                                      2000);
-    }
 
 private slots:
     void initTestCase()
@@ -116,13 +109,13 @@ private slots:
         QVERIFY(TorvexAufBahn::klicken(rennen, "cmdChaos"));
         fahrenBis(c1 + 500);
         QVERIFY(RennFenster.ChaosIstAktiv);
-        stromPrüfen({false, false, false, false, false});
+        t.stromPrüfen({false, false, false, false, false});
         QTRY_VERIFY_WITH_TIMEOUT(t.sim->lampen[4], 2000);
         const double renndauer = RennFenster.RennDauer100ms;
         fahrenBis(c2);
         QVERIFY(!Daten.MessenAktiv);
         QCOMPARE(RennFenster.RennDauer100ms, renndauer);
-        stromPrüfen({false, false, false, false, false});
+        t.stromPrüfen({false, false, false, false, false});
         QVERIFY(TorvexAufBahn::klicken(rennen, "cmdChaos"));
         for (int i = 0; i < 60 && RennFenster.ChaosNachlaufAktiv; ++i) {
             fahrenBis(modTimer::PcZeitMs() + 100);
@@ -133,7 +126,7 @@ private slots:
         const qint64 neustart = modTimer::PcZeitMs();
         QVERIFY2(neustart - c2 >= 2900 && neustart <= frei - 300, qPrintable(QString::number(neustart - c2)));
         QVERIFY(Daten.MessenAktiv);
-        stromPrüfen({false, true, true, true, true});
+        t.stromPrüfen({false, true, true, true, true});
         for (int l = 1; l <= 4; ++l)
             QTRY_VERIFY_WITH_TIMEOUT(!t.sim->lampen[size_t(l)], 2000);
         fahrenBis(neustart + 1000);
@@ -152,13 +145,13 @@ private slots:
         QVERIFY(Daten.StrafeAnstehend[2]);
         // Power stays on until the car's next crossing.
         fahrenBis(x - 50);
-        stromPrüfen({false, true, true, true, true});
+        t.stromPrüfen({false, true, true, true, true});
         fahrenBis(x + 1500);
         QVERIFY(Daten.StrafeAktiv[2]);
-        stromPrüfen({false, true, false, true, true});
+        t.stromPrüfen({false, true, false, true, true});
         fahrenBis(x + 4400);
         QVERIFY(!Daten.StrafeAktiv[2]);
-        stromPrüfen({false, true, true, true, true});
+        t.stromPrüfen({false, true, true, true, true});
 
         // ---- the rest of the heat
         Plan rest;

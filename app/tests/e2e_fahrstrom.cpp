@@ -18,13 +18,6 @@ class E2eFahrstrom : public QObject {
         for (qint64 i = 0; i < ms; i += 100)
             t.schritt(100);
     }
-    void stromPrüfen(const std::vector<bool> &soll)
-    {
-        for (int s = 1; s <= 4; ++s)
-            QTRY_VERIFY2_WITH_TIMEOUT(t.sim->spurRelais[size_t(s)] == soll[size_t(s)],
-                                      qPrintable(QStringLiteral("lane %1 power %2 expected").arg(s).arg(soll[size_t(s)])),
-                                      2000);
-    }
 
 private slots:
     void initTestCase()
@@ -81,18 +74,18 @@ private slots:
         QVERIFY(rennen && rennen->isVisible());
         QVERIFY(t.ampelstart() > 0);
         warten(1000);
-        stromPrüfen({false, true, true, true, true});
+        t.stromPrüfen({false, true, true, true, true});
 
         frmA.parChaosCountDown = 0;
         QVERIFY(TorvexAufBahn::klicken(rennen, "cmdChaos"));
         warten(500);
         QVERIFY(RennFenster.ChaosIstAktiv);
-        stromPrüfen({false, false, false, false, false});
+        t.stromPrüfen({false, false, false, false, false});
 
         // The marshal needs power on lane 2 to move a car.
         frmFahrstrom *f = frmFahrstrom::öffnen(frmCom());
         QVERIFY(TorvexAufBahn::klicken(f, "Command2_2"));
-        stromPrüfen({false, false, true, false, false});
+        t.stromPrüfen({false, false, true, false, false});
         QVERIFY(Daten.SpurRelais[2]);
         QVERIFY(Fahrstrom().spur[2]);
         f->close();
@@ -107,7 +100,7 @@ private slots:
         QVERIFY(TorvexAufBahn::klicken(dialog, "cmdOk"));
         warten(500);
         QVERIFY(Daten.StrafeAktiv[2]);
-        stromPrüfen({false, false, false, false, false});
+        t.stromPrüfen({false, false, false, false, false});
 
         // The caution is lifted (it takes a click only after its follow-up time).
         for (int i = 0; i < 30 && !RennFenster.ChaosDauer1s; ++i) {
@@ -122,14 +115,14 @@ private slots:
                                 .arg(RennFenster.ChaosIstAktiv).arg(RennFenster.ChaosNachlaufAktiv).arg(RennFenster.ChaosAktiv)
                                 .arg(int(Daten.ZAblauf)).arg(Daten.RennFertig)));
         QVERIFY(Daten.StrafeAktiv[2]);
-        stromPrüfen({false, true, false, true, true});
+        t.stromPrüfen({false, true, false, true, true});
         QVERIFY(!Daten.SpurRelais[2]);
         for (int i = 0; i < 50 && Daten.StrafeAktiv[2]; ++i) {
             QVERIFY2(!t.sim->spurRelais[2], "lane 2 powered while serving its penalty");
             warten(100);
         }
         QVERIFY(!Daten.StrafeAktiv[2]);
-        stromPrüfen({false, true, true, true, true});
+        t.stromPrüfen({false, true, true, true, true});
     }
 };
 
