@@ -1,6 +1,10 @@
 #include "series/fenster/Beschriftung.h"
 
+#include "race/RennAnbindung.h" // SpurStromEin/Aus
+#include "series/RennSetup.h"
+#include "shell/Einstellungen.h"
 #include "shell/ShellAnbindung.h" // textOder
+#include "shell/modError.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -65,4 +69,27 @@ void überschreibenFiltern(QObject *o, QEvent *e)
         le->setSelection(le->cursorPosition(), 1);
 }
 
+bool fahrstromTaste(int taste, const QString &tag)
+{
+    if (taste != Qt::Key_F4 && taste != Qt::Key_F5 && taste != Qt::Key_F6)
+        return false;
+    sicher(tag + QStringLiteral("Form_KeyDown "), [taste] {
+        if (taste == Qt::Key_F4) {
+            if (setupAnbindung.AlleSpurenEin)
+                setupAnbindung.AlleSpurenEin();
+            else
+                for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
+                    SpurStromEin(s);
+        } else if (taste == Qt::Key_F5) {
+            if (setupAnbindung.AlleSpurenAus)
+                setupAnbindung.AlleSpurenAus();
+            else
+                for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
+                    SpurStromAus(s);
+        } else {
+            setupAnbindung.SpurStromFenster();
+        }
+    });
+    return true;
+}
 } // namespace setupfenster

@@ -31,4 +31,8 @@ void überschreibend(QWidget *w);
 // Call from an event filter: a printable key in a number box replaces the
 // character under the cursor.
 void überschreibenFiltern(QObject *o, QEvent *e);
+// F4 (all lanes on), F5 (all lanes off), F6 (lane-power window) of the setup
+// windows; true when the key was one of them.  `tag` names the window in
+// the error log.
+bool fahrstromTaste(int taste, const QString &tag);
 } // namespace setupfenster

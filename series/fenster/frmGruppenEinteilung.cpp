@@ -2,6 +2,7 @@
 
 #include "race/Daten.h"
 #include "race/RennAnbindung.h"
+#include "series/fenster/Beschriftung.h"
 #include "series/Gruppen.h"
 #include "series/Laufbildung.h"
 #include "series/RennSetup.h"
@@ -419,17 +420,8 @@ bool FrmGruppenEinteilung::eventFilter(QObject *o, QEvent *e)
 void FrmGruppenEinteilung::keyPressEvent(QKeyEvent *e)
 {
     const int taste = e->key();
-    if (taste == Qt::Key_F4 || taste == Qt::Key_F5 || taste == Qt::Key_F6) {
-        sicher(tag + QStringLiteral("Form_KeyDown "), [taste] {
-            if (taste == Qt::Key_F4)
-                setupAnbindung.AlleSpurenEin();
-            else if (taste == Qt::Key_F5)
-                setupAnbindung.AlleSpurenAus();
-            else
-                setupAnbindung.SpurStromFenster();
-        });
+    if (setupfenster::fahrstromTaste(taste, tag))
         return;
-    }
     QWidget::keyPressEvent(e);
 }
 

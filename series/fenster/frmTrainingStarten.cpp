@@ -698,26 +698,8 @@ bool FrmTrainingStarten::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent *>(e)->key();
-        if (taste == Qt::Key_F4 || taste == Qt::Key_F5 || taste == Qt::Key_F6) {
-            sicher(tag + QStringLiteral("Form_KeyDown "), [taste] {
-                if (taste == Qt::Key_F4) {
-                    if (setupAnbindung.AlleSpurenEin)
-                        setupAnbindung.AlleSpurenEin();
-                    else
-                        for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
-                            SpurStromEin(s);
-                } else if (taste == Qt::Key_F5) {
-                    if (setupAnbindung.AlleSpurenAus)
-                        setupAnbindung.AlleSpurenAus();
-                    else
-                        for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
-                            SpurStromAus(s);
-                } else {
-                    setupAnbindung.SpurStromFenster();
-                }
-            });
+        if (setupfenster::fahrstromTaste(taste, tag))
             return true;
-        }
         setupfenster::überschreibenFiltern(o, e);
     }
     if (e->type() == QEvent::MouseButtonPress) {
