@@ -214,7 +214,6 @@ private:
     bool m_nachlaufGeplant = false;
     qint64 m_ausstattungBisMs = -1; // answer to "GI;" expected until (PC ms)
     bool m_abgeschaltet = false; // the program ends: nothing goes on again
-    bool m_testLaufErledigt = false;
 
     Relaisbuchhaltung m_relais;
     Uhrabgleich m_uhr;
