@@ -7,6 +7,8 @@
 #   ./zirkotak.sh bench  build and run every benchmark (bench/) and print its table
 #   ./zirkotak.sh sim    build and start the track simulator (tracksim) on
 #                        /tmp/zk-track; further arguments go to tracksim
+#   ./zirkotak.sh package  build the Debian package (build/zirkotak_*.deb)
+#                        and check it with lintian
 #
 # Safe to run again: packages already installed are skipped and the build
 # is incremental.
@@ -18,6 +20,7 @@ PAKETE=(
   qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools cmake ninja-build g++
   socat xvfb xauth fonts-dejavu-core gstreamer1.0-plugins-good python3
   qt6-translations-l10n libbenchmark-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )
 BUILD_DIR=${ZK_BUILD_DIR:-build}
 
@@ -80,8 +83,16 @@ case "${1:-}" in
     shift
     exec "$BUILD_DIR/interface/tracksim" "$@"
     ;;
+  package)
+    pakete_installieren
+    bauen
+    (cd "$BUILD_DIR" && cpack -G DEB)
+    deb=$(ls -t "$BUILD_DIR"/zirkotak_*.deb | head -n 1)
+    lintian --fail-on error --suppress-tags running-with-root-privileges "$deb"
+    echo "Package: $deb (install: sudo apt install ./$deb)"
+    ;;
   *)
-    echo "usage: $0 run|test|build|bench|sim" >&2
+    echo "usage: $0 run|test|build|bench|sim|package" >&2
     exit 2
     ;;
 esac

@@ -1,4 +1,5 @@
 // Torvex: the race program.
+#include "app/Befehlszeile.h"
 #include "app/Signalende.h"
 #include "app/Verdrahtung.h"
 #include "shell/Datenordner.h"
@@ -10,15 +11,35 @@
 #include <QApplication>
 #include <QLockFile>
 #include <QMessageBox>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvex"));
+    QApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
+    {
+        // --help and --version need no display: answered before the windowing starts.
+        QCoreApplication kern(argc, argv);
+        const TorvexAufruf vorab = TorvexBefehlszeileLesen(kern.arguments());
+        if (vorab.art == TorvexAufruf::Art::Hilfe || vorab.art == TorvexAufruf::Art::Version) {
+            std::fputs(qPrintable(vorab.text), stdout);
+            return 0;
+        }
+    }
+    QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zirkotak"));
     // Only the start window ends the program (its closing steps switch the
     // track off first); closing any other window never does.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Command line (app/Befehlszeile.h), read again without the toolkit's own
+    // options (-platform, ...).
+    const TorvexAufruf aufruf = TorvexBefehlszeileLesen(QApplication::arguments());
+    if (aufruf.art != TorvexAufruf::Art::Starten) {
+        std::fputs(qPrintable(aufruf.text), aufruf.art == TorvexAufruf::Art::Fehler ? stderr : stdout);
+        return aufruf.art == TorvexAufruf::Art::Fehler ? 2 : 0;
+    }
+    TorvexAufrufAnwenden(aufruf);
 
     // One Torvex per data folder: two would write the same databases.
     const QString ordner = Datenordner::pfad();
@@ -32,6 +53,7 @@ int main(int argc, char *argv[])
     TorvexVerdrahten();
 
     FrmAFenster fenster;
+    fenster.ablauf.SimulationVerlangt = aufruf.simulation;
     QObject::connect(&fenster, &FrmAFenster::beenden, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&fenster, &FrmAFenster::geschlossen, &app, [] { QCoreApplication::exit(0); });
     // A signal from the system (shutdown, Ctrl+C, the terminal gone) ends

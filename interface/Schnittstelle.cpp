@@ -1,4 +1,5 @@
 #include "interface/Schnittstelle.h"
+#include "interface/Portrechte.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/katalog/Zusatztexte.h"
 
@@ -241,7 +242,8 @@ bool Schnittstelle::PortTest(int port)
         return true;
     portSchließen();
     m_port = new QSerialPort(this);
-    m_port->setPortName(PortPfad(port));
+    const QString gerät = PortPfad(port);
+    m_port->setPortName(gerät);
     QSerialPort *p = m_port;
     connect(p, &QSerialPort::readyRead, this, [this, p] {
         if (p == m_port)
@@ -249,7 +251,9 @@ bool Schnittstelle::PortTest(int port)
     });
     if (!p->open(QIODevice::ReadWrite)) {
         // A port that does not exist or is busy: the search goes on quietly.
+        // One the user may not open: told once, and the search goes on.
         portSchließen();
+        rechtePrüfen(gerät);
         return false;
     }
     connect(p, &QSerialPort::errorOccurred, this, [this, p](QSerialPort::SerialPortError e) {
@@ -272,6 +276,18 @@ bool Schnittstelle::PortTest(int port)
     m_offenNr = port;
     m_uhr.neuVerbunden();
     return true;
+}
+
+void Schnittstelle::rechtePrüfen(const QString &gerät)
+{
+    const Portrechte::Befund b = Portrechte::prüfen(gerät);
+    if (!b.verweigert || m_rechteGemeldet.contains(b.gruppe))
+        return;
+    m_rechteGemeldet.insert(b.gruppe);
+    const QString text = Portrechte::meldungText(gerät, b.gruppe);
+    modError::melden(kTag + QStringLiteral("PortTest "),
+                     QStringLiteral("Kein Zugriff auf %1 (Gruppe %2)").arg(gerät, b.gruppe), 13);
+    emit portRechteFehlen(text);
 }
 
 void Schnittstelle::portSchließen()

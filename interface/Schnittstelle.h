@@ -52,6 +52,7 @@
 #include "interface/Uhrabgleich.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -193,6 +194,9 @@ signals:
     void spurRelaisGesendet();     // a lane relay command was sent while eaTest is set
     void ampelRelaisGesendet();    // a lamp command was sent while eaTest is set
     void ueberbrueckungGeaendert(bool an);
+    // A port exists but this user may not open it (interface/Portrechte.h):
+    // the message for the user, once per owning group and run.
+    void portRechteFehlen(const QString &text);
 
 private:
     void lesen();
@@ -205,6 +209,7 @@ private:
     bool imLauf() const;
     bool chaosExtern() const;
     bool ueberbrueckung() const;
+    void rechtePrüfen(const QString &gerät);
 
     QSerialPort *m_port = nullptr;
     Datenport *m_datenPort = nullptr;
@@ -214,6 +219,7 @@ private:
     bool m_nachlaufGeplant = false;
     qint64 m_ausstattungBisMs = -1; // answer to "GI;" expected until (PC ms)
     bool m_abgeschaltet = false; // the program ends: nothing goes on again
+    QSet<QString> m_rechteGemeldet; // groups whose refusal the user was told
 
     Relaisbuchhaltung m_relais;
     Uhrabgleich m_uhr;

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace Datenordner {
@@ -41,11 +42,23 @@ QString unterordner(const QString &name)
     QDir().mkpath(p);
     return p;
 }
+QString auslieferungFür(const QString &programmOrdner)
+{
+    const QDir programm(programmOrdner);
+    // Installed: the data folder relative to the program folder, as laid out
+    // by the install rules (GNUInstallDirs, "../share/zirkotak").
+    const QString installiert = QDir::cleanPath(programm.filePath(QStringLiteral(ZK_DATEN_RELATIV)));
+    if (QFileInfo(installiert).isDir())
+        return installiert;
+    // A build: build/<folder>/<program> beside build/share.
+    return QDir::cleanPath(programm.filePath(QStringLiteral("../share")));
+}
+
 QString auslieferung()
 {
     const QString env = qEnvironmentVariable("ZK_SHARE_DIR");
     if (!env.isEmpty())
         return env;
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share")));
+    return auslieferungFür(QCoreApplication::applicationDirPath());
 }
 } // namespace Datenordner

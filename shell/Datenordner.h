@@ -15,6 +15,12 @@ QString datei(const QString &name, const QString &ordner = QString());
 // regard to case, otherwise it is created under the given name.
 QString unterordner(const QString &name);
 // Folder of the shipped copies ("TorvexDatV1.001", "text.001", the sound
-// files): $ZK_SHARE_DIR, else "../share" beside the program's own folder.
+// files), the one place that decides it: $ZK_SHARE_DIR when set; for an
+// installed program the data folder of the installation (<prefix>/bin/torvex
+// finds <prefix>/share/zirkotak); in a build the folder "share" of the build
+// (build/app/torvex finds build/share).
 QString auslieferung();
+// The same decision for a program in the folder `programmOrdner`, without
+// $ZK_SHARE_DIR.
+QString auslieferungFür(const QString &programmOrdner);
 } // namespace Datenordner

@@ -3,6 +3,7 @@
 #include "shell/modError.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QSettings>
@@ -707,8 +708,22 @@ void EinstellungenZurücksetzen()
 
 // ---------------------------------------------------------------- ports
 
+static QMap<int, QString> &portsDiesesLaufs()
+{
+    static QMap<int, QString> m;
+    return m;
+}
+
+void PortFürDiesenLauf(int n, const QString &pfad)
+{
+    portsDiesesLaufs().insert(n, pfad);
+}
+
 QString PortPfad(int n)
 {
+    const QString fürDiesenLauf = portsDiesesLaufs().value(n);
+    if (!fürDiesenLauf.isEmpty())
+        return fürDiesenLauf;
     const QString gesetzt = Einstellungsspeicher::lesen(QStringLiteral("Torvex11"), QStringLiteral("Ports"),
                                                         QStringLiteral("COM") + QString::number(n), QString());
     if (!gesetzt.trimmed().isEmpty())

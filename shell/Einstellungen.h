@@ -250,3 +250,6 @@ extern Anschluss<int()> SoundGeräteZählen;
 // Device path of serial port number n (1..10): setting "Ports"/"COM"+n,
 // otherwise a default from the system's serial ports, USB adapters first.
 QString PortPfad(int n);
+// This run only (the command line): port n is `pfad`, before the setting.
+// Nothing is stored.
+void PortFürDiesenLauf(int n, const QString &pfad);

@@ -58,6 +58,10 @@ void Startablauf::startTick()
     switch (frmA.zStart) {
     case 5:
         Formload();
+        if (SimulationVerlangt) {
+            taste(Qt::Key_F1);
+            taste(Qt::Key_F12);
+        }
         break;
     case 11:
         TonDateienPrüfen();

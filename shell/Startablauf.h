@@ -52,6 +52,9 @@ public:
     bool NeueDatenbank = false;
     // The start goes on without write access (the user chose so).
     bool NurLesen = false;
+    // Start in the simulation mode (command line): once the settings are
+    // read (tick 5), as if F1 and then F12 had been pressed.
+    bool SimulationVerlangt = false;
 
     // Form_Load: run-time members, then both timers on.
     void FormLoad();

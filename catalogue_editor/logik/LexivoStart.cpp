@@ -44,6 +44,8 @@ LexivoStart::~LexivoStart()
 
 QString LexivoStart::dateiPfad() const
 {
+    if (!katalogDatei.isEmpty())
+        return katalogDatei;
     return Datenordner::datei(QStringLiteral("Text.mdb"), strAktuellerPfad);
 }
 

@@ -28,6 +28,9 @@ public:
 
     QString strAktuellerPfad;
     int parSprache = 1;
+    // The catalogue file named on the command line; empty: "Text.mdb" in
+    // the current folder.
+    QString katalogDatei;
 
     // Start steps 1 to 4: current folder; open `CnTexte` on "Text.mdb" when
     // it exists there (a missing file is not reported and leaves the record
@@ -48,7 +51,7 @@ public:
     QString text(int nr, const QString &vorgabe = QString()) const;
     QString meldung(int nr) const { return m_meldungsTexte.value(nr); }
 
-    // Path of the catalogue file in the current folder.
+    // Path of the catalogue file: katalogDatei, else "Text.mdb" in the current folder.
     QString dateiPfad() const;
 
 private:

@@ -7,6 +7,7 @@
 #include "shell/modT.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,14 @@ frmComFenster::frmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QW
     connect(&m_s, &Schnittstelle::fensterSichtbar, this, [this](bool an) {
         statusZeigen();
         setVisible(an);
+    });
+    // A port the user may not open: told once, without stopping the search.
+    connect(&m_s, &Schnittstelle::portRechteFehlen, this, [this](const QString &text) {
+        auto *box = new QMessageBox(QMessageBox::Warning, modT::versionText(), text, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("mldPortRechte"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
     });
     FensterIni();
     modT::fensterAnmelden(this, [this] { FensterIni(); });

@@ -154,6 +154,25 @@ private slots:
         QVERIFY(m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
     }
 
+    // The command line's --simulation: as F1 then F12 once the settings are
+    // read, so the interface's counters get the lane count of the settings.
+    void simulationVonDerBefehlszeile()
+    {
+        Startablauf a;
+        alleAnbindungenProtokollieren(a);
+        QList<int> zähler;
+        anbindung.SimulationZählerSetzen = [&](int n) { zähler << n; };
+        anbindung.SchnittstelleSchliessen = [] {};
+        a.SimulationVerlangt = true;
+        a.FormLoad();
+        QVERIFY(!frmA.DemoVersion);
+        modTimer::TestUhrVorrücken(3000);
+        QVERIFY(frmA.DemoVersion);
+        QCOMPARE(zähler, QList<int>{8});
+        QVERIFY(!m_log.join(QLatin1Char('|')).contains(QLatin1String("SchnittstelleZeigen")));
+        QVERIFY(m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
+    }
+
     void fehlendeDateienErgaenzt()
     {
         // A sound file present under another spelling stays as it is.
