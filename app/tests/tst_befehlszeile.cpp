@@ -45,8 +45,8 @@ private slots:
                                  << QStringList{"10=/dev/ttyS9"} << false << QString();
         for (const char *falsch : {"0=/dev/ttyS0", "11=/dev/ttyS0", "x=/dev/ttyS0", "1=", "/dev/ttyUSB0", "=/a"})
             QTest::newRow(qPrintable(QStringLiteral("port %1").arg(QLatin1String(falsch))))
-                << QStringList{"--port", QLatin1String(falsch)} << Art::Fehler << QString() << QStringList{}
-                << false << QLatin1String(falsch);
+                << QStringList{"--port", QString::fromLatin1(falsch)} << Art::Fehler << QString() << QStringList{}
+                << false << QString::fromLatin1(falsch);
         QTest::newRow("simulation") << QStringList{"--simulation"} << Art::Starten << QString() << QStringList{}
                                     << true << QString();
         QTest::newRow("unknown option") << QStringList{"--turbo"} << Art::Fehler << QString() << QStringList{}

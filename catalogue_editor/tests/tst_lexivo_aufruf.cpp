@@ -57,7 +57,7 @@ private slots:
     }
 
     // The named file is the one the start object opens.
-    void dateiWirdGeöffnet()
+    void dateiWirdGeoeffnet()
     {
         lexivo::LexivoStart start;
         start.katalogDatei = datei("Katalog.mdb");

@@ -67,9 +67,9 @@ private slots:
         for (int k = 1; k <= 43; ++k)
             meldungen.append(k);
         meldungen << 600 << 601; // series set-up
-        meldungen << 820; // serial port refused (interface/Portrechte.h)
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
+        meldungen << 820; // serial port refused (interface/Portrechte.h)
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
     }
