@@ -88,7 +88,7 @@ case "${1:-}" in
     bauen
     (cd "$BUILD_DIR" && cpack -G DEB)
     deb=$(ls -t "$BUILD_DIR"/zirkotak_*.deb | head -n 1)
-    lintian --fail-on error --suppress-tags running-with-root-privileges "$deb"
+    lintian --fail-on error "$deb"
     echo "Package: $deb (install: sudo apt install ./$deb)"
     ;;
   *)

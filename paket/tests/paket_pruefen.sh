@@ -82,5 +82,5 @@ fi
 echo "installed Torvex restored the shipped files"
 
 # ---- lintian: no error
-lintian --fail-on error --suppress-tags running-with-root-privileges "$deb" | tee "$tmp/lintian.log" || fehler "lintian reports errors"
+lintian --fail-on error "$deb" | tee "$tmp/lintian.log" || fehler "lintian reports errors"
 echo "lintian: no error"
