@@ -42,7 +42,8 @@ for f in usr/bin/torvex usr/bin/lexivo \
          usr/share/icons/hicolor/scalable/apps/org.zirkotak.Torvex.svg \
          usr/share/icons/hicolor/48x48/apps/org.zirkotak.Torvex.png \
          usr/share/icons/hicolor/256x256/apps/org.zirkotak.Lexivo.png \
-         usr/share/doc/zirkotak/copyright usr/share/doc/zirkotak/changelog.gz; do
+         usr/share/doc/zirkotak/copyright usr/share/doc/zirkotak/changelog.gz \
+         usr/share/man/man1/torvex.1.gz usr/share/man/man1/lexivo.1.gz; do
   [ -s "$root/$f" ] || fehler "$f not in the package"
 done
 [ "$(ls "$root"/usr/share/zirkotak/Sound/*.wav | wc -l)" -eq 14 ] || fehler "not all 14 sound files in the package"
