@@ -151,17 +151,18 @@ const StandSatz *standVon(const QString &name)
 
 // Place text of the race window for a lane: its place and ".", or with the
 // average order the Platz of the driver's Stand record.  Empty when the
-// race window has no place for the lane, or the heat's values were
-// corrected after the race window ranked them.
+// race window has no place for the lane, or a lane of the heat was
+// corrected after the race window ranked them (its places are then stale).
 QString rennPlatz(int spur, const QString &name)
 {
     if (frmA.parPosNachDurchs) {
         const StandSatz *s = standVon(name);
         return (s && s->Platz > 0) ? QString::number(s->Platz) + QLatin1Char('.') : QString();
     }
-    if (SW.Runden[size_t(spur)] != double(Daten.Runden[size_t(spur)])
-        || SW.GesamtZeit[size_t(spur)] != Daten.GesamtZeit[size_t(spur)])
-        return {};
+    for (int s = 1; s <= anzahlSpuren(); ++s)
+        if (SW.Runden[size_t(s)] != double(Daten.Runden[size_t(s)])
+            || SW.GesamtZeit[size_t(s)] != Daten.GesamtZeit[size_t(s)])
+            return {};
     bool ok = false;
     const int p = Daten.Platzierung[size_t(spur)].trimmed().toInt(&ok);
     return (ok && p >= 1) ? QString::number(p) + QLatin1Char('.') : QString();

@@ -47,17 +47,15 @@ constexpr int DurchgangGrenze = 730;
 // ------------------------------------------------------------ TeilnGrid
 // Columns of TeilnGrid (1..26; 0 unused).  Round values of d = Durchgang.
 namespace tg {
-enum Spalte : int {
-    ID = 1, Name = 2, Gruppe = 3, anzLäufe = 4,
-    QGefahren = 5, QErgebnis = 6, QErgTmp = 7, QRang = 8, QRangTemp = 9,
-    ZeitLaufMerker = 10, RundenDurchgang = 11, RangDurchgang = 12, RundenDurchgangNeu = 13,
-    Reserve1 = 14, RundenLaufMerker = 15, ZeitDurchgang = 16, ZeitDurchgangNeu = 17,
-    RangDurchgang2 = 18, Reserve2 = 19, SummeZeit = 20, SummeRunden = 21, Gesamtrang = 22,
-    ZeitBisJetzt = 23,   // time of rounds 1..d-1 + ZeitDurchgangNeu(d)
-    RundenBisJetzt = 24, // laps of rounds 1..d-1 + RundenDurchgangNeu(d)
-    Reserve3 = 25, Fahrzeit = 26,
-    Anzahl = 27
-};
+constexpr int ID = 1, Name = 2, Gruppe = 3, anzLäufe = 4;
+constexpr int QGefahren = 5, QErgebnis = 6, QErgTmp = 7, QRang = 8, QRangTemp = 9;
+constexpr int ZeitLaufMerker = 10, RundenDurchgang = 11, RangDurchgang = 12, RundenDurchgangNeu = 13;
+constexpr int Reserve1 = 14, RundenLaufMerker = 15, ZeitDurchgang = 16, ZeitDurchgangNeu = 17;
+constexpr int RangDurchgang2 = 18, Reserve2 = 19, SummeZeit = 20, SummeRunden = 21, Gesamtrang = 22;
+constexpr int ZeitBisJetzt = 23;   // time of rounds 1..d-1 + ZeitDurchgangNeu(d)
+constexpr int RundenBisJetzt = 24; // laps of rounds 1..d-1 + RundenDurchgangNeu(d)
+constexpr int Reserve3 = 25, Fahrzeit = 26;
+constexpr int Anzahl = 27;
 } // namespace tg
 
 // One row of TeilnGrid: the participant as text, numbers as "00000.000"
