@@ -5,6 +5,8 @@
 #include "series/Wertung.h"
 #include "shell/testsupport/ZkTest.h"
 
+#include "masterdata/tests/DbTestHilfe.h"
+
 #include "race/Daten.h"
 #include "race/RennAnzeige.h"
 #include "series/Laufbildung.h"
@@ -481,6 +483,62 @@ private slots:
         QCOMPARE(SW.List1[4].mid(39), QStringLiteral("1:02:05.10"));
         QCOMPARE(SW.List1[5], QStringLiteral(" "));
         QCOMPARE(TN.TeilnehmerAlt[1].RangDurchgang[2], int16_t(1));
+    }
+
+    // Names come from the driver master data; an id the master data does
+    // not know keeps the participant's name (never another driver's).
+    void namenAusStammdaten()
+    {
+        dbtest::frischeDatenbank();
+        dbtest::sql(QStringLiteral("INSERT INTO tblFahrer (id, name, AutoID) VALUES (2, 'Anna Neu', 0), (5, 'Zeno', 0)"));
+        dbtest::neuLesen();
+        teilnehmer({{1, "alt 1"}, {2, "Anna"}, {7, "Gast"}});
+        frmA.AnzahlSpuren = 3;
+        laufPlan(1, {1, 2, 7});
+        gefahren(1, {3, 2, 1}, {9.0, 9.0, 9.0});
+        standAufbauen();
+        QCOMPARE(listenNamen(), QStringList({"Fahrer 1", "Anna Neu", "Gast"}));
+        QCOMPARE(SW.ErgebnisZeilen[3].Fahrer, QStringLiteral("Gast"));
+        QCOMPARE(SW.LaufRangliste[1].Name, QStringLiteral("Anna Neu"));
+        modDB::DatenbankSchliessen();
+    }
+
+    // With the average order the places, the gaps of equal laps and the
+    // average come from the race window's standing by average lap time.
+    void platzNachDurchschnitt()
+    {
+        frmA.parPosNachDurchs = 1;
+        teilnehmer({{1, "Anna"}, {2, "Bert"}, {3, "Carl"}});
+        laufPlan(1, {1, 2, 3});
+        laufPlan(2, {3, 1, 2});
+        gefahren(1, {10, 10, 9}, {50.0, 49.0, 48.0});
+        Daten.Platzierung[1] = QStringLiteral("3");
+        const char *namen[] = {"Bert", "Anna", "Carl"};
+        const double schnitt[] = {4.9, 5.0, 5.3};
+        for (int i = 1; i <= 3; ++i) {
+            Daten.Stand[size_t(i)].Platz = int16_t(i);
+            Daten.Stand[size_t(i)].Fahrer = QString::fromLatin1(namen[i - 1]);
+            Daten.Stand[size_t(i)].Schnitt = schnitt[i - 1];
+        }
+        Daten.StandAnzahl = 3;
+        standAufbauen();
+        QCOMPARE(SW.ErgebnisZeilen[1].Platzierung, QStringLiteral("2."));
+        QCOMPARE(SW.ErgebnisZeilen[2].Platzierung, QStringLiteral("1."));
+        const auto &a = SW.AufstellungZeilen;
+        QVERIFY(SW.DurchschnittKopfSichtbar);
+        QCOMPARE(a[2].Fahrer, QStringLiteral("Anna"));
+        QCOMPARE(a[2].Platzierung, QStringLiteral("2."));
+        QCOMPARE(a[2].RckErster, QStringLiteral("+0.10 s"));
+        QCOMPARE(a[2].Durchschnitt, QStringLiteral("5.000"));
+        QVERIFY(a[2].DurchschnittSichtbar);
+        QCOMPARE(a[1].RckErster, QStringLiteral("-1.00 ") + modT::text(115));
+        QVERIFY(a[1].RckNächsterSichtbar);
+
+        // A group larger than the lanes hides the gap to the one ahead.
+        LB.zelle(16, 1) = 5;
+        ErgebnisAktuellerLauf();
+        QVERIFY(!SW.AufstellungZeilen[1].RckNächsterSichtbar);
+        QVERIFY(SW.AufstellungZeilen[1].RckErsterSichtbar);
     }
 
     void formate_data()

@@ -67,6 +67,7 @@ private slots:
         for (int k = 1; k <= 43; ++k)
             meldungen.append(k);
         meldungen << 600 << 601; // series set-up
+        meldungen << 730; // series standings
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
