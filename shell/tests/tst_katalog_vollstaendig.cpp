@@ -67,9 +67,9 @@ private slots:
         for (int k = 1; k <= 43; ++k)
             meldungen.append(k);
         meldungen << 600 << 601; // series set-up
-        meldungen << 730; // series standings
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
+        meldungen << 730; // series standings
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
     }
