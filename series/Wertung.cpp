@@ -71,6 +71,25 @@ bool gleicheRunden(double a, double b)
     return std::fabs(a - b) < RundenGleich;
 }
 
+// Rankings compare laps in hundredths and times in thousandths, as the grid
+// shows them: sums of fractional laps then tie exactly where they should.
+qint64 rundenSchlüssel(double runden)
+{
+    return std::llround(runden * 100.0);
+}
+qint64 zeitSchlüssel(double zeit)
+{
+    return std::llround(zeit * 1000.0);
+}
+// a ranks before b: more laps, or equal laps and less time.
+bool besser(double rundenA, double zeitA, double rundenB, double zeitB)
+{
+    const qint64 ra = rundenSchlüssel(rundenA), rb = rundenSchlüssel(rundenB);
+    if (ra != rb)
+        return ra > rb;
+    return zeitSchlüssel(zeitA) < zeitSchlüssel(zeitB);
+}
+
 // The race length of a time race in seconds.
 double rennLängeSek()
 {
@@ -190,7 +209,7 @@ template <class Runden, class Zeit> void austauschSortieren(TeilnehmerFeld &feld
         for (int j = i + 1; j <= n; ++j) {
             const TeilnehmerEintrag &a = feld[size_t(i)];
             const TeilnehmerEintrag &b = feld[size_t(j)];
-            if (runden(b) > runden(a) || (runden(b) == runden(a) && zeit(b) < zeit(a)))
+            if (besser(runden(b), zeit(b), runden(a), zeit(a)))
                 std::swap(feld[size_t(i)], feld[size_t(j)]);
         }
 }
@@ -504,9 +523,7 @@ void LaufergebnisSortieren(int lauf)
         }
         std::stable_sort(SW.LaufRangliste.begin(), SW.LaufRangliste.end(),
                          [](const LaufRangZeile &a, const LaufRangZeile &b) {
-                             if (a.Runden != b.Runden)
-                                 return a.Runden > b.Runden;
-                             return a.Zeit < b.Zeit;
+                             return besser(a.Runden, a.Zeit, b.Runden, b.Zeit);
                          });
     });
 }
@@ -516,7 +533,13 @@ void GruppeSortieren(int lauf)
     sicher(tag + QStringLiteral("GruppeSortieren "), [=] {
         SW.GruppenRangliste.clear();
         int h = lauf + 1;
-        if (!laufGültig(h) || h > LB.MaxLäufe)
+        bool nächsterDa = laufGültig(h) && (LB.MaxLäufe <= 0 || h <= LB.MaxLäufe);
+        if (nächsterDa) {
+            nächsterDa = false;
+            for (int s = 1; s <= anzahlSpuren(); ++s)
+                nächsterDa = nächsterDa || laufId(s, h) > 0;
+        }
+        if (!nächsterDa)
             h = lauf;
         if (!laufGültig(h))
             return;
@@ -528,9 +551,7 @@ void GruppeSortieren(int lauf)
         const int l = rundenSpalte(), t = zeitSpalte();
         std::stable_sort(SW.GruppenRangliste.begin(), SW.GruppenRangliste.end(),
                          [=](const TeilnGridZeile &a, const TeilnGridZeile &b) {
-                             if (a.wert(l) != b.wert(l))
-                                 return a.wert(l) > b.wert(l);
-                             return a.wert(t) < b.wert(t);
+                             return besser(a.wert(l), a.wert(t), b.wert(l), b.wert(t));
                          });
     });
 }

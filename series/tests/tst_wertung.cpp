@@ -382,6 +382,46 @@ private slots:
         QCOMPARE(SW.GesamtRahmenText, modT::text(263));
     }
 
+    // The list ranking is the exchange sort: equal entries are never
+    // swapped with each other, but a swap with a better one behind them can
+    // change their order (A and B below).
+    void listenRangfolgeAustausch()
+    {
+        teilnehmer({{1, "A"}, {2, "B"}, {3, "C"}});
+        const double r[] = {10, 10, 11}, z[] = {50, 50, 40};
+        for (int i = 1; i <= 3; ++i) {
+            TN.Teilnehmer[size_t(i)].RundenDurchgang[1] = r[i - 1];
+            TN.Teilnehmer[size_t(i)].ZeitDurchgang[1] = z[i - 1];
+        }
+        TmpTeilnListeSortieren(false);
+        QCOMPARE(listenNamen(), QStringList({"C", "B", "A"}));
+        QCOMPARE(TN.Teilnehmer[2].RangDurchgang[1], int16_t(2));
+        QCOMPARE(TN.Teilnehmer[3].RangDurchgang2[1], int16_t(3));
+    }
+
+    // Fractional laps summed over heats tie with the same laps entered at
+    // once (5.03 + 5 and 10.03): the time decides, in the list as in the grid.
+    void bruchRundenGleichstand()
+    {
+        teilnehmer({{1, "Anna"}, {2, "Bert"}});
+        TN.Teilnehmer[1].RundenDurchgang[1] = 5.03 + 5.0;
+        TN.Teilnehmer[1].ZeitDurchgang[1] = 100;
+        TN.Teilnehmer[2].RundenDurchgang[1] = 10.03;
+        TN.Teilnehmer[2].ZeitDurchgang[1] = 99;
+        TmpTeilnListeSortieren(false);
+        QCOMPARE(listenNamen(), QStringList({"Bert", "Anna"}));
+        TeilnehmerEintrag &anna = TN.Teilnehmer[size_t(TeilnIndexVonId(1))];
+        TeilnehmerEintrag &bert = TN.Teilnehmer[size_t(TeilnIndexVonId(2))];
+        anna.SummeRunden = 5.03 + 5.0;
+        anna.SummeZeit = 99;
+        bert.SummeRunden = 10.03;
+        bert.SummeZeit = 100;
+        GesamtErgebnisRangfolge();
+        QCOMPARE(listenNamen(), QStringList({"Anna", "Bert"}));
+        QCOMPARE(TN.Teilnehmer[1].Gesamtrang, int16_t(1));
+        QCOMPARE(TN.Teilnehmer[2].Gesamtrang, int16_t(2));
+    }
+
     // Grid sorts are stable: rows with equal values keep their order.
     void gridSortierungStabil_data()
     {
