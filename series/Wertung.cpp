@@ -247,6 +247,8 @@ int WertungsDurchgang()
     const int d = Daten.Durchgang;
     if (d >= 1 && d <= MaxDurchgänge)
         return d;
+    if (d == 0) // before the first race of the program (a qualifying): round 1
+        return 1;
     modError::melden(tag + QStringLiteral("Durchgang "), QStringLiteral("Durchgang ausserhalb 1..8: %1").arg(d),
                      wertungmeldung::DurchgangGrenze);
     return d < 1 ? 1 : MaxDurchgänge;

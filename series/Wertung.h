@@ -168,7 +168,8 @@ extern WertungDaten SW;
 
 // ------------------------------------------------------------ rounds
 // The round the per-round fields are read and written with: Daten.Durchgang
-// when in 1..8; otherwise the nearest of 1 and 8, and the error is logged.
+// when in 1..8; 1 for 0 (no race yet); otherwise the nearest of 1 and 8,
+// and the error is logged.
 int WertungsDurchgang();
 // Raises Daten.Durchgang by one.  At 8 it stays, false is returned and the
 // caller tells the user (message wertungmeldung::DurchgangGrenze).

@@ -356,6 +356,8 @@ private slots:
         QCOMPARE(Daten.Durchgang, int16_t(8));
         Daten.Durchgang = 0;
         QCOMPARE(WertungsDurchgang(), 1);
+        Daten.Durchgang = -3;
+        QCOMPARE(WertungsDurchgang(), 1);
     }
 
     // Two rounds: the standing uses the sums over the rounds including the
