@@ -564,8 +564,7 @@ void ErgebnisAktuellerLauf(bool mitAufstellung)
 {
     sicher(tag + QStringLiteral("ErgebnisAktuellerLauf "), [=] {
         TeilnGridSortieren(StandSortierung());
-        if (mehrereDurchgänge())
-            SW.GesamtRahmenText = modT::text(263);
+        SW.GesamtRahmenText = mehrereDurchgänge() ? modT::text(263) : QString();
         const int lauf = Daten.LaufNr;
         const int n = anzahlSpuren();
         LaufergebnisSortieren(lauf);
@@ -671,8 +670,7 @@ void GesamtErgebnisZeigen()
 {
     sicher(tag + QStringLiteral("GesamtErgebnisZeigen "), [] {
         TeilnGridSortieren(StandSortierung());
-        if (mehrereDurchgänge())
-            SW.GesamtRahmenText = modT::text(263);
+        SW.GesamtRahmenText = mehrereDurchgänge() ? modT::text(263) : QString();
         const int l = rundenSpalte(), t = zeitSpalte();
         TextTabelle &tab = SW.Gesamtergebnis;
         tab = TextTabelle{};

@@ -158,7 +158,7 @@ struct WertungDaten {
     std::array<LaufErgebnisZeile, MaxSpuren + 1> ErgebnisZeilen{};  // 1..8
     std::array<AufstellungZeile, MaxSpuren + 1> AufstellungZeilen{}; // 1..8
     bool DurchschnittKopfSichtbar = false; // header "Ø" of the line-up
-    QString GesamtRahmenText;              // caption of the overall frame; empty = unchanged
+    QString GesamtRahmenText;              // caption of the overall frame (several rounds); empty = the usual one
     TextTabelle Gesamtergebnis;            // 6 columns
     QStringList List1;                     // result over all races
     TextTabelle QualiRangliste;            // 3 columns

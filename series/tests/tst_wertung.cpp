@@ -173,6 +173,7 @@ private slots:
         QCOMPARE(eintrag(1).anzLäufe, int16_t(1));
 
         const TextTabelle &g = SW.Gesamtergebnis;
+        QCOMPARE(SW.GesamtRahmenText, QString());
         QCOMPARE(g.Spalten, 6);
         QCOMPARE(spalte(g, 0), QStringList({"1.", "2.", "3.", "4."}));
         QCOMPARE(spalte(g, 1), QStringList({"Carl", "Bert", "Anna", "Dora"}));
