@@ -214,6 +214,21 @@ template <class Runden, class Zeit> void austauschSortieren(TeilnehmerFeld &feld
         }
 }
 
+// The entries with an ID moved to 1..n in their order, the free ones behind:
+// the exchange ranking runs over 1..n and must not meet a free entry there.
+TeilnehmerFeld ohneLücken(const TeilnehmerFeld &feld)
+{
+    TeilnehmerFeld neu{};
+    size_t n = 0;
+    for (int i = 1; i <= MaxTeilnehmer; ++i)
+        if (feld[size_t(i)].ID > 0)
+            neu[++n] = feld[size_t(i)];
+    for (int i = 1; i <= MaxTeilnehmer; ++i)
+        if (feld[size_t(i)].ID <= 0)
+            neu[++n] = feld[size_t(i)];
+    return neu;
+}
+
 int anzahlMitId(const TeilnehmerFeld &feld)
 {
     int n = 0;
@@ -418,7 +433,7 @@ void TmpTeilnListeSortieren(bool gesamt)
 {
     sicher(tag + QStringLiteral("TmpTeilnListeSortieren "), [=] {
         const size_t d = size_t(WertungsDurchgang());
-        TN.TeilnehmerAlt = TN.Teilnehmer;
+        TN.TeilnehmerAlt = ohneLücken(TN.Teilnehmer);
         if (gesamt)
             austauschSortieren(
                 TN.TeilnehmerAlt, [](const TeilnehmerEintrag &t) { return t.SummeRunden; },
@@ -439,7 +454,7 @@ void TmpTeilnListeSortieren(bool gesamt)
 void GesamtErgebnisRangfolge()
 {
     sicher(tag + QStringLiteral("GesamtErgebnisRangfolge "), [] {
-        TN.TeilnehmerAlt = TN.Teilnehmer;
+        TN.TeilnehmerAlt = ohneLücken(TN.Teilnehmer);
         austauschSortieren(
             TN.TeilnehmerAlt, [](const TeilnehmerEintrag &t) { return t.SummeRunden; },
             [](const TeilnehmerEintrag &t) { return t.SummeZeit; });
@@ -454,12 +469,8 @@ void TeilnGesamtListeSortieren()
 {
     sicher(tag + QStringLiteral("TeilnGesamtListeSortieren "), [] {
         const size_t d = size_t(WertungsDurchgang());
-        // The event list may have gaps; the ranked copy has its entries at 1..n.
-        TeilnehmerFeld kopie{};
-        int n = 0;
-        for (int i = 1; i <= MaxTeilnehmer; ++i)
-            if (TN.TeilnehmerGesamt[size_t(i)].ID > 0)
-                kopie[size_t(++n)] = TN.TeilnehmerGesamt[size_t(i)];
+        TeilnehmerFeld kopie = ohneLücken(TN.TeilnehmerGesamt);
+        const int n = anzahlMitId(kopie);
         austauschSortieren(
             kopie, [](const TeilnehmerEintrag &t) { return t.SummeRunden; },
             [](const TeilnehmerEintrag &t) { return t.SummeZeit; });

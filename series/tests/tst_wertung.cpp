@@ -400,6 +400,14 @@ private slots:
         QCOMPARE(listenNamen(), QStringList({"C", "B", "A"}));
         QCOMPARE(TN.Teilnehmer[2].RangDurchgang[1], int16_t(2));
         QCOMPARE(TN.Teilnehmer[3].RangDurchgang2[1], int16_t(3));
+
+        // A free entry inside the list is neither ranked nor loses the last one.
+        TN.Teilnehmer[2] = TeilnehmerEintrag{};
+        TmpTeilnListeSortieren(false);
+        QCOMPARE(TN.Teilnehmer[1].Name, QStringLiteral("C"));
+        QCOMPARE(TN.Teilnehmer[2].Name, QStringLiteral("A"));
+        QCOMPARE(TN.Teilnehmer[2].RangDurchgang[1], int16_t(2));
+        QCOMPARE(TN.Teilnehmer[3].ID, int16_t(0));
     }
 
     // Fractional laps summed over heats tie with the same laps entered at
