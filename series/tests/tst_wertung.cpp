@@ -311,6 +311,39 @@ private slots:
         QCOMPARE(SW.ErgebnisZeilen[2].Runden, QStringLiteral("10"));
     }
 
+    // Repeating heat 5: the list goes back to the state before heat 5, the
+    // repeated run replaces the first one, the credit of the first run stays.
+    void laufWiederholen()
+    {
+        Daten.SrZeit0 = true;
+        frmA.parRennVorgabeSekunden = true;
+        frmA.parDauerZeitrennenSek = 60;
+        RennFenster.RennDauer100ms = 600;
+        frmA.AnzahlSpuren = 2;
+        teilnehmer({{1, "Anna"}, {2, "Bert"}});
+        for (int h = 1; h <= 6; ++h)
+            laufPlan(h, h % 2 ? std::vector<int16_t>{1, 2} : std::vector<int16_t>{2, 1});
+        for (int h = 1; h <= 4; ++h) {
+            gefahren(h, {5, 5}, {59.0, 58.0});
+            standAufbauen();
+            nächsterLauf();
+        }
+        const TeilnehmerEintrag vorher = eintrag(1);
+        QCOMPARE(vorher.anzLäufe, int16_t(4));
+        gefahren(5, {7, 6}, {59.5, 57.0});
+        standAufbauen();
+        QCOMPARE(eintrag(1).RundenDurchgang[1], 27.0);
+
+        TN.Teilnehmer = SW.TeilnehmerSicherung; // repeat
+        gefahren(5, {4, 6}, {50.0, 57.0});
+        standAufbauen();
+        QCOMPARE(eintrag(1).RundenDurchgang[1], vorher.RundenDurchgang[1] + 4);
+        QCOMPARE(eintrag(1).ZeitDurchgang[1], vorher.ZeitDurchgang[1] + 50.0);
+        QCOMPARE(eintrag(1).anzLäufe, int16_t(5));
+        QCOMPARE(eintrag(1).Fahrzeit, vorher.Fahrzeit + 60.0f);
+        QCOMPARE(listenNamen(), QStringList({"Bert", "Anna"}));
+    }
+
     // A group of 3 on 4 lanes: the empty lane has no place and no rank.
     void gruppeVonDreiAufVierSpuren()
     {
