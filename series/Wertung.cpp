@@ -506,17 +506,38 @@ void TeilnGridSortieren(int16_t sortierungNach)
             });
         };
         switch (sortierungNach) {
-        case 1: aufsteigend(tg::QErgTmp); break;
-        case 2: aufsteigend(tg::QErgebnis); break;
-        case 3: absteigend(tg::RundenDurchgangNeu, tg::ZeitDurchgangNeu); break;
-        case 4: aufsteigend(tg::ZeitDurchgangNeu); break;
-        case 5: absteigend(tg::RundenDurchgang, tg::ZeitDurchgang); break;
-        case 6: aufsteigend(tg::ZeitDurchgang); break;
-        case 7: absteigend(tg::SummeRunden, tg::SummeZeit); break;
-        case 8: aufsteigend(tg::SummeZeit); break;
-        case 9: absteigend(tg::RundenBisJetzt, tg::ZeitBisJetzt); break;
-        case 10: aufsteigend(tg::ZeitBisJetzt); break;
-        default: break;
+        case 1:
+            aufsteigend(tg::QErgTmp);
+            break;
+        case 2:
+            aufsteigend(tg::QErgebnis);
+            break;
+        case 3:
+            absteigend(tg::RundenDurchgangNeu, tg::ZeitDurchgangNeu);
+            break;
+        case 4:
+            aufsteigend(tg::ZeitDurchgangNeu);
+            break;
+        case 5:
+            absteigend(tg::RundenDurchgang, tg::ZeitDurchgang);
+            break;
+        case 6:
+            aufsteigend(tg::ZeitDurchgang);
+            break;
+        case 7:
+            absteigend(tg::SummeRunden, tg::SummeZeit);
+            break;
+        case 8:
+            aufsteigend(tg::SummeZeit);
+            break;
+        case 9:
+            absteigend(tg::RundenBisJetzt, tg::ZeitBisJetzt);
+            break;
+        case 10:
+            aufsteigend(tg::ZeitBisJetzt);
+            break;
+        default:
+            break;
         }
     });
 }
@@ -534,10 +555,9 @@ void LaufergebnisSortieren(int lauf)
             SW.LaufRangliste.push_back(
                 {s, id, fahrerName(id, teilnName(id)), SW.Runden[size_t(s)], SW.GesamtZeit[size_t(s)]});
         }
-        std::stable_sort(SW.LaufRangliste.begin(), SW.LaufRangliste.end(),
-                         [](const LaufRangZeile &a, const LaufRangZeile &b) {
-                             return besser(a.Runden, a.Zeit, b.Runden, b.Zeit);
-                         });
+        std::stable_sort(
+            SW.LaufRangliste.begin(), SW.LaufRangliste.end(),
+            [](const LaufRangZeile &a, const LaufRangZeile &b) { return besser(a.Runden, a.Zeit, b.Runden, b.Zeit); });
     });
 }
 
@@ -686,11 +706,16 @@ void GesamtErgebnisZeigen()
         TextTabelle &tab = SW.Gesamtergebnis;
         tab = TextTabelle{};
         tab.Spalten = 6;
-        tab.Zeilen.push_back({QString(), QString(), modT::text(198), modT::text(116), modT::text(117), modT::text(118)});
+        tab.Zeilen.push_back(
+            {QString(), QString(), modT::text(198), modT::text(116), modT::text(117), modT::text(118)});
         const auto &g = SW.TeilnGrid;
         for (size_t i = 0; i < g.size(); ++i) {
-            QStringList zeile{QString::number(i + 1) + QLatin1Char('.'), g[i].Spalte[tg::Name],
-                              Fmt(g[i].wert(l), 2), MsToHMinSek(10 * g[i].wert(t), true), QString(), QString()};
+            QStringList zeile{QString::number(i + 1) + QLatin1Char('.'),
+                              g[i].Spalte[tg::Name],
+                              Fmt(g[i].wert(l), 2),
+                              MsToHMinSek(10 * g[i].wert(t), true),
+                              QString(),
+                              QString()};
             if (g[i].id() != 0) {
                 if (i >= 1)
                     zeile[4] = abstandText(g[0].wert(l), g[0].wert(t), g[i].wert(l), g[i].wert(t), true);

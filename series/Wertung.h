@@ -70,18 +70,18 @@ struct TeilnGridZeile {
 // ------------------------------------------------------------ display rows
 // One row of the heat-result panel (lane 1..8; frame "Ergebnis letzter Lauf").
 struct LaufErgebnisZeile {
-    bool sichtbar = false;       // lane <= AnzahlSpuren
-    bool belegt = false;         // a participant drove on this lane
-    QString Spur;                // lane caption (lblSpurL)
+    bool sichtbar = false;                              // lane <= AnzahlSpuren
+    bool belegt = false;                                // a participant drove on this lane
+    QString Spur;                                       // lane caption (lblSpurL)
     int32_t FarbeHintergrund = 0, FarbeVordergrund = 0; // Windows colours
-    QString Fahrer = QStringLiteral(" ");       // txtFahrerL
-    QString Runden = QStringLiteral(" ");       // txtRndL
-    bool RundenRot = false;                     // the fraction must be entered
-    QString Zeit = QStringLiteral(" ");         // txtZeitL
-    QString RundenOrg = QStringLiteral(" ");    // txtRndO
-    QString ZeitOrg = QStringLiteral(" ");      // txtZeitO
-    QString Platzierung = QStringLiteral(" ");  // txtPlazierungL
-    bool editierbar = false;                    // laps and time boxes
+    QString Fahrer = QStringLiteral(" ");               // txtFahrerL
+    QString Runden = QStringLiteral(" ");               // txtRndL
+    bool RundenRot = false;                             // the fraction must be entered
+    QString Zeit = QStringLiteral(" ");                 // txtZeitL
+    QString RundenOrg = QStringLiteral(" ");            // txtRndO
+    QString ZeitOrg = QStringLiteral(" ");              // txtZeitO
+    QString Platzierung = QStringLiteral(" ");          // txtPlazierungL
+    bool editierbar = false;                            // laps and time boxes
 };
 
 // One row of the line-up panel (frame "Startaufstellung nächster Lauf").
@@ -90,15 +90,15 @@ struct AufstellungZeile {
     bool belegt = false;
     QString Spur;
     int32_t FarbeHintergrund = 0, FarbeVordergrund = 0;
-    QString Fahrer = QStringLiteral(" ");        // txtFahrer
-    QString Runden = QStringLiteral(" ");        // txtRunden
-    QString Zeit = QStringLiteral(" ");          // txtZeit
-    QString Platzierung = QStringLiteral(" ");   // txtPlazierung
-    QString RckErster = QStringLiteral(" ");     // txtRckErster
+    QString Fahrer = QStringLiteral(" ");      // txtFahrer
+    QString Runden = QStringLiteral(" ");      // txtRunden
+    QString Zeit = QStringLiteral(" ");        // txtZeit
+    QString Platzierung = QStringLiteral(" "); // txtPlazierung
+    QString RckErster = QStringLiteral(" ");   // txtRckErster
     bool RckErsterSichtbar = false;
-    QString RckNächster = QStringLiteral(" ");   // txtRckNächster
+    QString RckNächster = QStringLiteral(" "); // txtRckNächster
     bool RckNächsterSichtbar = false;
-    QString Durchschnitt = QStringLiteral(" ");  // txtDurchschnittsZeit
+    QString Durchschnitt = QStringLiteral(" "); // txtDurchschnittsZeit
     bool DurchschnittSichtbar = false;
 };
 
@@ -150,18 +150,18 @@ struct WertungDaten {
     TeilnehmerFeld TeilnehmerSicherung{};
 
     // Sorting areas.
-    std::vector<TeilnGridZeile> TeilnGrid;      // rows 1..AnzTeilnehmer as index 0..n-1
-    std::vector<LaufRangZeile> LaufRangliste;   // heat ranking, best first
+    std::vector<TeilnGridZeile> TeilnGrid;        // rows 1..AnzTeilnehmer as index 0..n-1
+    std::vector<LaufRangZeile> LaufRangliste;     // heat ranking, best first
     std::vector<TeilnGridZeile> GruppenRangliste; // group ranking, best first
 
     // Displays (built by the operations below).
-    std::array<LaufErgebnisZeile, MaxSpuren + 1> ErgebnisZeilen{};  // 1..8
+    std::array<LaufErgebnisZeile, MaxSpuren + 1> ErgebnisZeilen{};   // 1..8
     std::array<AufstellungZeile, MaxSpuren + 1> AufstellungZeilen{}; // 1..8
-    bool DurchschnittKopfSichtbar = false; // header "Ø" of the line-up
-    QString GesamtRahmenText;              // caption of the overall frame (several rounds); empty = the usual one
-    TextTabelle Gesamtergebnis;            // 6 columns
-    QStringList List1;                     // result over all races
-    TextTabelle QualiRangliste;            // 3 columns
+    bool DurchschnittKopfSichtbar = false;                           // header "Ø" of the line-up
+    QString GesamtRahmenText;   // caption of the overall frame (several rounds); empty = the usual one
+    TextTabelle Gesamtergebnis; // 6 columns
+    QStringList List1;          // result over all races
+    TextTabelle QualiRangliste; // 3 columns
     std::array<QualiEintrag, MaxQualiListe + 1> QualiErgebnisListe{}; // 1..200
 };
 extern WertungDaten SW;

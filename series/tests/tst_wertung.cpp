@@ -559,10 +559,10 @@ private slots:
         QCOMPARE(SW.List1.size(), 6);
         QCOMPARE(SW.List1[0], modT::text(261));
         QCOMPARE(SW.List1[1], QStringLiteral(" "));
-        QCOMPARE(SW.List1[2], QStringLiteral("1   ") + QStringLiteral("Anna").leftJustified(25) + runden("42.50").rightJustified(10)
-                                  + QStringLiteral("  03:30.00"));
-        QCOMPARE(SW.List1[3], QStringLiteral("2   ") + QStringLiteral("Bert").leftJustified(25) + runden("41.00").rightJustified(10)
-                                  + QStringLiteral("   50.00 s"));
+        QCOMPARE(SW.List1[2], QStringLiteral("1   ") + QStringLiteral("Anna").leftJustified(25)
+                                  + runden("42.50").rightJustified(10) + QStringLiteral("  03:30.00"));
+        QCOMPARE(SW.List1[3], QStringLiteral("2   ") + QStringLiteral("Bert").leftJustified(25)
+                                  + runden("41.00").rightJustified(10) + QStringLiteral("   50.00 s"));
         QCOMPARE(SW.List1[4].mid(29, 10), runden("5.00").rightJustified(10));
         QCOMPARE(SW.List1[4].mid(39), QStringLiteral("1:02:05.10"));
         QCOMPARE(SW.List1[5], QStringLiteral(" "));
@@ -574,7 +574,8 @@ private slots:
     void namenAusStammdaten()
     {
         dbtest::frischeDatenbank();
-        dbtest::sql(QStringLiteral("INSERT INTO tblFahrer (id, name, AutoID) VALUES (2, 'Anna Neu', 0), (5, 'Zeno', 0)"));
+        dbtest::sql(
+            QStringLiteral("INSERT INTO tblFahrer (id, name, AutoID) VALUES (2, 'Anna Neu', 0), (5, 'Zeno', 0)"));
         dbtest::neuLesen();
         teilnehmer({{1, "alt 1"}, {2, "Anna"}, {7, "Gast"}});
         frmA.AnzahlSpuren = 3;
@@ -630,11 +631,16 @@ private slots:
         QTest::addColumn<double>("wert");
         QTest::addColumn<QString>("sekunden");
         QTest::addColumn<QString>("rundenText");
-        QTest::newRow("7.25") << 7.25 << "07.25" << "7.25";
-        QTest::newRow("83.5") << 83.5 << "01:23.50" << "83.50";
-        QTest::newRow("3725.1") << 3725.1 << "1:02:05.10" << "3725.10";
-        QTest::newRow("59.999") << 59.999 << "01:00.00" << "60";
-        QTest::newRow("12") << 12.0 << "12.00" << "12";
+        QTest::newRow("7.25") << 7.25 << "07.25"
+                              << "7.25";
+        QTest::newRow("83.5") << 83.5 << "01:23.50"
+                              << "83.50";
+        QTest::newRow("3725.1") << 3725.1 << "1:02:05.10"
+                                << "3725.10";
+        QTest::newRow("59.999") << 59.999 << "01:00.00"
+                                << "60";
+        QTest::newRow("12") << 12.0 << "12.00"
+                            << "12";
     }
     void formate()
     {
