@@ -32,8 +32,10 @@ TorvexAufruf TorvexBefehlszeileLesen(const QStringList &argumente)
         a.text = text + QStringLiteral("\n\n") + p.helpText();
         return a;
     };
-    if (!p.parse(argumente))
+    if (!p.parse(argumente)) {
+        a.unbekannteOption = !p.unknownOptionNames().isEmpty();
         return fehler(p.errorText());
+    }
     if (p.isSet(hilfe)) {
         a.art = TorvexAufruf::Art::Hilfe;
         a.text = p.helpText();

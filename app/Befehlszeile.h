@@ -17,6 +17,9 @@ struct TorvexAufruf {
     QMap<int, QString> ports;      // port number -> device path, this run only
     bool simulation = false;
     QString text;                  // help, version or error text to print
+    // The error is an unknown option: perhaps one of the toolkit's own
+    // (-platform, -style, ...), known only once the application object exists.
+    bool unbekannteOption = false;
 };
 
 // Reads the arguments (argv, the program name first).  Never exits.

@@ -18,12 +18,17 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Torvex"));
     QApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
     {
-        // --help and --version need no display: answered before the windowing starts.
+        // --help, --version and wrong values need no display: answered
+        // before the windowing starts.
         QCoreApplication kern(argc, argv);
         const TorvexAufruf vorab = TorvexBefehlszeileLesen(kern.arguments());
         if (vorab.art == TorvexAufruf::Art::Hilfe || vorab.art == TorvexAufruf::Art::Version) {
             std::fputs(qPrintable(vorab.text), stdout);
             return 0;
+        }
+        if (vorab.art == TorvexAufruf::Art::Fehler && !vorab.unbekannteOption) {
+            std::fputs(qPrintable(vorab.text), stderr);
+            return 2;
         }
     }
     QApplication app(argc, argv);

@@ -12,12 +12,17 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Lexivo"));
     QApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
     {
-        // --help and --version need no display: answered before the windowing starts.
+        // --help, --version and wrong values need no display: answered
+        // before the windowing starts.
         QCoreApplication kern(argc, argv);
         const lexivo::LexivoAufruf vorab = lexivo::befehlszeileLesen(kern.arguments());
         if (vorab.art == lexivo::LexivoAufruf::Art::Hilfe || vorab.art == lexivo::LexivoAufruf::Art::Version) {
             std::fputs(qPrintable(vorab.text), stdout);
             return 0;
+        }
+        if (vorab.art == lexivo::LexivoAufruf::Art::Fehler && !vorab.unbekannteOption) {
+            std::fputs(qPrintable(vorab.text), stderr);
+            return 2;
         }
     }
     QApplication app(argc, argv);

@@ -76,6 +76,26 @@ private slots:
         QCOMPARE(a.simulation, simulation);
     }
 
+    // Only an unknown option may be one of the toolkit's own: every other
+    // error is told before the windowing starts.
+    void unbekannteOption_data()
+    {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<bool>("unbekannt");
+        QTest::newRow("--turbo") << QStringList{"--turbo"} << true;
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen"} << true;
+        QTest::newRow("port out of range") << QStringList{"--port", "0=/dev/ttyS0"} << false;
+        QTest::newRow("data without value") << QStringList{"--data"} << false;
+    }
+    void unbekannteOption()
+    {
+        QFETCH(QStringList, argumente);
+        QFETCH(bool, unbekannt);
+        const TorvexAufruf a = TorvexBefehlszeileLesen(QStringList{QStringLiteral("torvex")} + argumente);
+        QCOMPARE(a.art, Art::Fehler);
+        QCOMPARE(a.unbekannteOption, unbekannt);
+    }
+
     // The run's choices come before the settings and are not stored.
     void anwenden()
     {

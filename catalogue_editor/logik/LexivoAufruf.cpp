@@ -20,8 +20,10 @@ LexivoAufruf befehlszeileLesen(const QStringList &argumente)
         a.text = text + QStringLiteral("\n\n") + p.helpText();
         return a;
     };
-    if (!p.parse(argumente))
+    if (!p.parse(argumente)) {
+        a.unbekannteOption = !p.unknownOptionNames().isEmpty();
         return fehler(p.errorText());
+    }
     if (p.isSet(hilfe)) {
         a.art = LexivoAufruf::Art::Hilfe;
         a.text = p.helpText();

@@ -12,6 +12,9 @@ struct LexivoAufruf {
     Art art = Art::Starten;
     QString datei;  // absolute path of the catalogue file, or empty
     QString text;   // help, version or error text to print
+    // The error is an unknown option: perhaps one of the toolkit's own
+    // (-platform, -style, ...), known only once the application object exists.
+    bool unbekannteOption = false;
 };
 
 // Reads the arguments (argv, the program name first).  Never exits.
