@@ -50,6 +50,10 @@
 #include "results/ErgebnisSchema.h"
 #include "results/fenster/frmBestzeitListeBearbeiten.h"
 #include "results/fenster/frmRekordeEintragen.h"
+// evaluation, output window, export
+#include "results/fenster/frmAuswertung.h"
+#include "results/fenster/frmBildschirm.h"
+#include "series/fenster/Beschriftung.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -396,6 +400,35 @@ void ergebnisseAnbindung()
             frmBahnDaten::instanz()->zeigen();
     };
 }
+// The evaluation window: opened from the main, race and setup windows;
+// the export's file-exists window writes through it.
+void auswertungAnbindung()
+{
+    anbindung.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
+    setupAnbindung.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
+    Ablauf.AuswertungZeigen = [] { frmAuswertung::öffnen(); };
+    frmMeldungDatei::Ueberschreibe = [](const QString &pfad) { frmAuswertung::instanz()->Überschreibe(pfad); };
+    frmAuswertung::Frage = [](const QString &text) {
+        return QMessageBox::question(QApplication::activeWindow(), modT::versionText(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    frmAuswertung::Meldung = [](const QString &text) {
+        auto *box = new QMessageBox(QMessageBox::Warning, modT::versionText(), text, QMessageBox::Ok,
+                                    QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    };
+    frmAuswertung::EinstellungenOeffnen = [] { EinstellungenÖffnen(); };
+    frmAuswertung::SetupZeigen = [] { SetupFenster()->show(); };
+    frmAuswertung::Fahrstromtaste = [](int taste) {
+        return setupfenster::fahrstromTaste(taste, QStringLiteral("frmAuswertung."));
+    };
+    frmBildschirm::Fahrstromtaste = [](int taste) {
+        return setupfenster::fahrstromTaste(taste, QStringLiteral("frmBildschirm."));
+    };
+}
 } // namespace
 
 void TorvexVerdrahten()
@@ -419,4 +452,5 @@ void TorvexVerdrahten()
     setupAnbindungFüllen();
     serienAnbindungFüllen();
     ergebnisseAnbindung();
+    auswertungAnbindung();
 }

@@ -142,6 +142,13 @@ void Rundenzeitdiagramm::zeichnen()
     x->setTitleText(txt(zusatztext::txtDiagrammRunde, "Runde"));
     x->setLabelFormat(QStringLiteral("%d"));
     x->setRange(0, maxRunde + 1);
+    // Whole laps on the axis: 1, 2, 5, 10, 20, 50 ... laps apart.
+    double schritt = 1;
+    for (int f = 0; (maxRunde + 1) / schritt > 12; ++f)
+        schritt *= (f % 3 == 1) ? 2.5 : 2;
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(schritt);
     auto *y = new QValueAxis();
     y->setTitleText(txt(zusatztext::txtDiagrammZeit, "Rundenzeit (s)"));
     if (maxZeit > 0) {
