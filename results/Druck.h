@@ -28,6 +28,13 @@ struct TeilnehmerDaten;
 
 namespace Druck {
 
+// Catalogue numbers of the reports' own texts.
+constexpr int txtMinzeit = 770;        // "Min.-Zeit" (column heading of the track data)
+constexpr int txtLaenge = 771;         // "Länge" (legend of the lane details)
+constexpr int txtMit = 772;            // "mit" (car column heading of the track data)
+constexpr int mldKeinDrucker = 770;    // no printer: the report was saved as PDF (path follows)
+constexpr int mldPdfFehler = 771;      // the PDF could not be written (reason follows)
+
 // ------------------------------------------------------------ the document
 struct Element {
     enum Art { Text, Linie, Bild };
