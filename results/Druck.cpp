@@ -343,7 +343,7 @@ void bahnZeileSetzen(Setzer &s, const BahnZeile &b, double y, bool details, int 
                      const BahnUeberschriften &ue)
 {
     s.text(15, y, b.name, SchriftGross);
-    s.text(65, y, QString::number(b.minzeit) + QStringLiteral(" s"), SchriftGross);
+    s.text(65, y, QLocale().toString(b.minzeit) + QStringLiteral(" s"), SchriftGross);
     s.text(80, y, QStringLiteral("1/") + b.masstab, SchriftGross);
     const int bs = std::clamp(b.bestzeitSpurNr, 1, 8);
     const bool bsGueltig = b.bestzeitSpurNr >= 1 && b.bestzeitSpurNr <= 8;
@@ -427,7 +427,7 @@ QList<BahnZeile> BahnenLesen(bool alle)
             b.name = rs.text(QStringLiteral("name"));
             b.minzeit = rs.zahl(QStringLiteral("minzeit"));
             const double m = rs.zahl(QStringLiteral("masstab"));
-            b.masstab = QString::number(m);
+            b.masstab = QLocale().toString(m);
             b.bestzeitSpurNr = int(rs.ganzzahl(QStringLiteral("BestzeitSpurNr"), 1));
             for (int k = 1; k <= 8; ++k)
                 b.spur[k] = BahnDaten::HoleDatenProSpurVonAdoBahn(k);
