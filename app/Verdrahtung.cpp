@@ -50,6 +50,7 @@
 #include "results/ErgebnisSchema.h"
 #include "results/fenster/frmBestzeitListeBearbeiten.h"
 #include "results/fenster/frmRekordeEintragen.h"
+#include "results/fenster/frmDruckerAusgabe.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -244,9 +245,8 @@ void setupAnbindungFüllen()
 // The series set-up: the participant list behind the drivers window, the
 // group division and heat formation behind the setup window's series paths.
 // Waiting: serienAnbindung.SerienlaufStarten (the line-up window runs the
-// plan heat by heat) and serienAnbindung.GruppenlisteDrucken (printed group
-// list); unwired, the series start tells the race director that the series
-// run is not there yet.
+// plan heat by heat); unwired, the series start tells the race director
+// that the series run is not there yet.
 void serienAnbindungFüllen()
 {
     StammAnbindung::teilnehmerlisteSetzen(&serienTeilnehmerliste());
@@ -396,6 +396,16 @@ void ergebnisseAnbindung()
             frmBahnDaten::instanz()->zeigen();
     };
 }
+
+// Printed reports: the group division window's print button and the track
+// window's print dialog.
+void druckAnbindungFüllen()
+{
+    serienAnbindung.GruppenlisteDrucken = [] {
+        DruckAusgabe::DruckGruppeneinteilung(TN.QualiDatenVorhanden, std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge));
+    };
+    frmBahnDaten::druckDialogOeffnen = [] { frmDruckBahn::zeigen(); };
+}
 } // namespace
 
 void TorvexVerdrahten()
@@ -419,4 +429,5 @@ void TorvexVerdrahten()
     setupAnbindungFüllen();
     serienAnbindungFüllen();
     ergebnisseAnbindung();
+    druckAnbindungFüllen();
 }
