@@ -47,9 +47,13 @@ QString zahl(double v, int stellen)
     return l.toString(v, 'f', stellen);
 }
 
+// Today's date in the short form of the system, the year with four digits.
 QString heuteText(const QDate &heute)
 {
-    return QLocale().toString(heute, QLocale::ShortFormat);
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return QLocale().toString(heute, format);
 }
 
 // Builds the pages of one report: frame, header and footer on each page.

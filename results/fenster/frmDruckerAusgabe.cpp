@@ -1,6 +1,5 @@
 #include "results/fenster/frmDruckerAusgabe.h"
 
-#include "race/Daten.h"
 #include "series/Gruppen.h"
 #include "series/Teilnehmer.h"
 #include "shell/Einstellungen.h"

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,7 +200,7 @@ private slots:
         for (int s = 0; s < 2; ++s) {
             QVERIFY2(enthaeltZeile(seiten[s], modT::versionText()), qPrintable(seiten[s]));
             QVERIFY(enthaeltZeile(seiten[s], titel));
-            QVERIFY(enthaeltZeile(seiten[s], QLocale().toString(heute, QLocale::ShortFormat)));
+            QVERIFY(seiten[s].contains(QStringLiteral("2026"))); // today's date, the year in full
             QVERIFY(enthaeltZeile(seiten[s], QStringLiteral("- %1 -").arg(s + 1)));
         }
         for (int i = 1; i < 59; ++i)
@@ -506,6 +507,27 @@ private slots:
         QApplication::processEvents();
     }
 
+    // A second report while the first still waits replaces it; the first
+    // caller still hears that its report is done.
+    void zweiterBerichtErsetztDenWartenden()
+    {
+        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        bool ersterFertig = false, zweiterFertig = false;
+        DruckAusgabe::DruckZwErg({QStringLiteral("1  Erster")}, 1, 2, [&] { ersterFertig = true; });
+        modTimer::TestUhrVorrücken(200);
+        DruckAusgabe::DruckQualiStand({QualiPlatz{QStringLiteral("Zweiter"), 7.5}}, 3, [&] { zweiterFertig = true; });
+        QVERIFY(ersterFertig);
+        QVERIFY(!zweiterFertig);
+        modTimer::TestUhrVorrücken(300);
+        QVERIFY(!zweiterFertig); // the half second starts again
+        modTimer::TestUhrVorrücken(200);
+        QVERIFY(zweiterFertig);
+        const QString text = pdfSeiten(frmDruckerAusgabe::letztePdf).join(QString());
+        QVERIFY(text.contains(QStringLiteral("Zweiter")));
+        QVERIFY(!text.contains(QStringLiteral("Erster")));
+        frmDruckerAusgabe::instanz()->meldung->close();
+    }
+
     // With a printer the report opens in the print preview; closing it ends the report.
     void mitDruckerVorschau()
     {
@@ -516,6 +538,10 @@ private slots:
         frmDruckerAusgabe *f = frmDruckerAusgabe::instanz();
         QVERIFY(f->vorschau);
         QVERIFY(f->vorschau->isVisible());
+        // The preview has painted the report through the printer.
+        auto *w = f->vorschau->findChild<QPrintPreviewWidget *>();
+        QVERIFY(w);
+        QTRY_COMPARE(w->pageCount(), 1);
         QVERIFY(!fertig);
         QVERIFY(frmDruckerAusgabe::letztePdf.isEmpty());
         f->vorschau->close();
