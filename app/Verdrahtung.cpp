@@ -54,6 +54,7 @@
 #include "results/fenster/frmAuswertung.h"
 #include "results/fenster/frmBildschirm.h"
 #include "series/fenster/Beschriftung.h"
+#include "results/fenster/frmDruckerAusgabe.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -248,9 +249,8 @@ void setupAnbindungFüllen()
 // The series set-up: the participant list behind the drivers window, the
 // group division and heat formation behind the setup window's series paths.
 // Waiting: serienAnbindung.SerienlaufStarten (the line-up window runs the
-// plan heat by heat) and serienAnbindung.GruppenlisteDrucken (printed group
-// list); unwired, the series start tells the race director that the series
-// run is not there yet.
+// plan heat by heat); unwired, the series start tells the race director
+// that the series run is not there yet.
 void serienAnbindungFüllen()
 {
     StammAnbindung::teilnehmerlisteSetzen(&serienTeilnehmerliste());
@@ -429,6 +429,16 @@ void auswertungAnbindung()
         return setupfenster::fahrstromTaste(taste, QStringLiteral("frmBildschirm."));
     };
 }
+
+// Printed reports: the group division window's print button and the track
+// window's print dialog.
+void druckAnbindungFüllen()
+{
+    serienAnbindung.GruppenlisteDrucken = [] {
+        DruckAusgabe::DruckGruppeneinteilung(TN.QualiDatenVorhanden, std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge));
+    };
+    frmBahnDaten::druckDialogOeffnen = [] { frmDruckBahn::zeigen(); };
+}
 } // namespace
 
 void TorvexVerdrahten()
@@ -453,4 +463,5 @@ void TorvexVerdrahten()
     serienAnbindungFüllen();
     ergebnisseAnbindung();
     auswertungAnbindung();
+    druckAnbindungFüllen();
 }

@@ -21,12 +21,9 @@ struct Eintrag {
 inline const std::vector<Eintrag> &tabelle()
 {
     static const std::vector<Eintrag> t = {
-        {"frmBahnDaten.druckDialogOeffnen", "track report printing (results)"},
-        {"frmBildschirm.Drucken", "printed evaluation (results)"},
         {"Serie.*", "series race sequence: heat table, participant data, line-up window (series)"},
         {"Ablauf.AufstellungZeigen", "line-up window (series)"},
         {"serienAnbindung.SerienlaufStarten", "series race sequence: line-up window (series)"},
-        {"serienAnbindung.GruppenlisteDrucken", "printed group list (results)"},
         {"Ablauf.IniAufstellung", "line-up window (series)"},
         {"Ablauf.QualiAbbrechen", "qualifying (series)"},
         {"setupAnbindung.StartQuali", "qualifying (series)"},

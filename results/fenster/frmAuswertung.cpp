@@ -16,6 +16,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -638,7 +639,9 @@ void frmAuswertung::cmdBildschirmClick()
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QStringList zeilen = Bericht::Auswertung(m_id);
-        frmBildschirm::instanz()->zeigen(txtRennen->text(), txtDatum->text(), txtUhrzeit->text(), zeilen);
+        // A chart shown beside is printed after the lines.
+        const QImage bild = diagramm->isVisible() ? diagramm->diagramm->grab().toImage() : QImage();
+        frmBildschirm::instanz()->zeigen(txtRennen->text(), txtDatum->text(), txtUhrzeit->text(), zeilen, bild);
         QApplication::restoreOverrideCursor();
     });
 }

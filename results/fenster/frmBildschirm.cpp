@@ -1,5 +1,6 @@
 #include "results/fenster/frmBildschirm.h"
 
+#include "results/fenster/frmDruckerAusgabe.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
@@ -17,7 +18,6 @@ namespace {
 const QString tag = QStringLiteral("frmBildschirm.");
 }
 
-Anschluss<void(const QStringList &, const QString &)> frmBildschirm::Drucken{"frmBildschirm.Drucken"};
 Anschluss<bool(int)> frmBildschirm::Fahrstromtaste{"frmBildschirm.Fahrstromtaste"};
 
 frmBildschirm *frmBildschirm::instanz()
@@ -80,8 +80,10 @@ void frmBildschirm::FensterIni()
     cmdBeenden->setText(modT::text(1));
 }
 
-void frmBildschirm::zeigen(const QString &name, const QString &datum, const QString &uhrzeit, const QStringList &zeilen)
+void frmBildschirm::zeigen(const QString &name, const QString &datum, const QString &uhrzeit, const QStringList &zeilen,
+                           const QImage &diagramm)
 {
+    m_diagramm = diagramm;
     sicher(tag + QStringLiteral("Form_Load "), [&] {
         FensterIni();
         txtName->setText(name);
@@ -111,7 +113,11 @@ QStringList frmBildschirm::zeilen() const
 void frmBildschirm::cmdDruckenClick()
 {
     sicher(tag + QStringLiteral("cmdDrucken_Click "), [this] {
-        Drucken(zeilen(), txtName->text() + QStringLiteral("  ") + txtDatum->text() + QStringLiteral("  ") + txtUhrzeit->text());
+        Druck::AuswertungKopf kopf;
+        kopf.rennName = txtName->text();
+        kopf.datum = txtDatum->text();
+        kopf.uhrzeit = txtUhrzeit->text();
+        DruckAusgabe::DruckAuswertung(zeilen(), kopf, m_diagramm);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "shell/Anschluss.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 
@@ -18,14 +19,16 @@ class frmBildschirm : public QWidget {
     Q_OBJECT
 public:
     static frmBildschirm *instanz();
-    // Prints the lines shown (title: race name, date, time).
-    static Anschluss<void(const QStringList &zeilen, const QString &titel)> Drucken;
     // F4/F5/F6 (lane power); true when the key was one of them.
     static Anschluss<bool(int taste)> Fahrstromtaste;
 
-    // Fills the window anew and shows it.
-    void zeigen(const QString &name, const QString &datum, const QString &uhrzeit, const QStringList &zeilen);
+    // Fills the window anew and shows it.  `diagramm`: a chart printed after
+    // the lines (none when null).
+    void zeigen(const QString &name, const QString &datum, const QString &uhrzeit, const QStringList &zeilen,
+                const QImage &diagramm = QImage());
     QStringList zeilen() const;
+    // "&Drucken": the lines (and the chart) through the print window.
+    void cmdDruckenClick();
 
     QGroupBox *fraRenndaten;
     QLineEdit *txtName, *txtDatum, *txtUhrzeit;
@@ -39,5 +42,5 @@ protected:
 
 private:
     explicit frmBildschirm(QWidget *parent = nullptr);
-    void cmdDruckenClick();
+    QImage m_diagramm;
 };

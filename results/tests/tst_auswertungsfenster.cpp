@@ -9,6 +9,7 @@
 #include "results/fenster/Rundenzeitdiagramm.h"
 #include "results/fenster/frmAuswertung.h"
 #include "results/fenster/frmBildschirm.h"
+#include "results/fenster/frmDruckerAusgabe.h"
 #include "results/tests/AuswertungTestHilfe.h"
 #include "shell/fenster/frmMeldung.h"
 #include "shell/modTimer.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QProcess>
 #include <QTableView>
 
 using namespace auswtest;
@@ -254,6 +256,37 @@ private slots:
         QCOMPARE(b->zeilen(), erwartet);
         QVERIFY(b->zeilen().contains(QStringLiteral("       5.600/001   5.200/002   5.000/003   5.400c004   4.900/005")));
         b->close();
+    }
+
+    // Print from the output window without a printer: a PDF of the lines,
+    // the chart shown beside on a page of its own.
+    void drucken()
+    {
+        dreiRennen();
+        frmAuswertung::öffnen();
+        frmAuswertung *f = frmAuswertung::instanz();
+        f->rennenWaehlen(2);
+        if (!f->cmdDiagramm->isChecked())
+            f->cmdDiagramm->click();
+        f->cmdBildschirm->click();
+        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        frmDruckerAusgabe::letztePdf.clear();
+        if (!modTimer::TestUhrAktiv())
+            modTimer::TestUhrEinschalten();
+        frmBildschirm::instanz()->cmdDrucken->click();
+        modTimer::TestUhrVorrücken(1000);
+        const QString pdf = frmDruckerAusgabe::letztePdf;
+        QVERIFY2(QFile::exists(pdf), qPrintable(frmDruckerAusgabe::letzterFehler));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            QSKIP("pdftotext is not installed");
+        const QStringList seiten = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+        QVERIFY(seiten.value(0).contains(QStringLiteral("Dienstag")));
+        QVERIFY(seiten.value(0).simplified().contains(QStringLiteral("1 Anna 6.00 31.50")));
+        QVERIFY(seiten.size() >= 2); // the chart's page
+        f->cmdDiagramm->click();
+        frmBildschirm::instanz()->close();
     }
 
     // Export: written, the closing message; the second time the file-exists

@@ -34,6 +34,7 @@ QList<int> gelesenTexte()
     bereich(zusatztext::txtLaeuftSchon, zusatztext::txtGesamt);
     bereich(zusatztext::fensterErste, zusatztext::fensterLetzte);
     bereich(zusatztext::auswertungErste, zusatztext::auswertungLetzte);
+    bereich(770, 772); // printed reports (results/Druck.h)
     std::sort(n.begin(), n.end());
     return n;
 }
@@ -70,6 +71,8 @@ private slots:
         meldungen << 600 << 601; // series set-up
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
+        meldungen << 770 << 771; // printed reports (results/Druck.h)
+        std::sort(meldungen.begin(), meldungen.end());
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
     }
