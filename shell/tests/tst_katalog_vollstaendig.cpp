@@ -71,6 +71,7 @@ private slots:
         meldungen << 600 << 601; // series set-up
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
+        meldungen << 730; // series standings
         meldungen << 770 << 771; // printed reports (results/Druck.h)
         std::sort(meldungen.begin(), meldungen.end());
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
