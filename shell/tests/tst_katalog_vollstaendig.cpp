@@ -72,12 +72,9 @@ private slots:
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
         meldungen << 730; // series standings
-<<<<<<< HEAD
-        meldungen << 820; // serial port refused (interface/Portrechte.h)
-=======
         meldungen << 770 << 771; // printed reports (results/Druck.h)
+        meldungen << 820; // serial port refused (interface/Portrechte.h)
         std::sort(meldungen.begin(), meldungen.end());
->>>>>>> main
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
     }
