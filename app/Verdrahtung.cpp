@@ -21,7 +21,10 @@
 #include "masterdata/fenster/frmFahrerDaten.h"
 #include "masterdata/modDB.h"
 // race engine
+#include "race/Centerbetrieb.h"
 #include "race/Daten.h"
+#include "race/RennLog.h"
+#include "race/fenster/frmFahrzeit.h"
 #include "race/RennBeobachter.h"
 #include "race/fenster/EingriffFenster.h"
 #include "race/Eingriffe.h"
@@ -192,7 +195,12 @@ void shellAnbindung()
     a.FensterIniAnfordern = [] { Daten.FensterIniAnfordern = true; };
     a.SetupFensterLaden = [] { SetupFenster(); };
     a.DurchgangZurücksetzen = [] { Daten.Durchgang = 1; };
-    a.RennfensterSchliessen = [] { RennFensterInstanz().hide(); };
+    // Closing the race window (also at the end of the program) writes out
+    // the race log's waiting lines.
+    a.RennfensterSchliessen = [] {
+        RennLog::RennLogSchreiben();
+        RennFensterInstanz().hide();
+    };
     a.FahrerdatenÖffnen = [] { frmFahrerDaten::instanz()->zeigen(); };
     a.AutodatenÖffnen = [] { frmAutoDaten::instanz()->zeigen(); };
     a.BahndatenÖffnen = [] { frmBahnDaten::instanz()->zeigen(); };
@@ -206,7 +214,10 @@ void setupAnbindungFüllen()
 {
     SetupAnbindung &s = setupAnbindung;
     s.RennfensterZeigen = [] { Steuerung().RennFensterZeigen(); };
-    s.RennfensterSchliessen = [] { RennFensterInstanz().hide(); };
+    s.RennfensterSchliessen = [] {
+        RennLog::RennLogSchreiben();
+        RennFensterInstanz().hide();
+    };
     s.FahrerFensterÖffnen = [](int) { frmFahrerDaten::instanz()->zeigen(); };
     s.AutoFensterÖffnen = [](int) { frmAutoDaten::instanz()->zeigen(); };
     s.BahnFensterÖffnen = [] { frmBahnDaten::instanz()->zeigen(); };
@@ -396,6 +407,20 @@ void ergebnisseAnbindung()
             frmBahnDaten::instanz()->zeigen();
     };
 }
+
+// Centre operation (the driving-time window and the countdown in the race
+// window's tick) and the race log.
+void centerUndRennLog()
+{
+    Ablauf.Centerschritt = [] { Center::Centerschritt(); };
+    Ablauf.FahrzeitFensterZeigen = [] { FahrzeitFensterZeigen(); };
+    Ablauf.FahrzeitFensterSchliessen = [] { FahrzeitFensterSchliessen(); };
+    RennLogZeile = [](const QString &art, int spur, const QString &name, const QString &zeitText, double wert) {
+        RennLog::RennenLoggen(art, spur, name, zeitText, wert);
+    };
+    Ablauf.RennLogSchreiben = [] { RennLog::RennLogSchreiben(); };
+    setupAnbindung.RennLogLöschen = [] { RennLog::RennLogLöschen(); };
+}
 } // namespace
 
 void TorvexVerdrahten()
@@ -419,4 +444,5 @@ void TorvexVerdrahten()
     setupAnbindungFüllen();
     serienAnbindungFüllen();
     ergebnisseAnbindung();
+    centerUndRennLog();
 }

@@ -5,6 +5,7 @@
 #include "race/Daten.h"
 #include "race/RennAnbindung.h"
 #include "race/RennAnzeige.h"
+#include "race/Rennablauf.h"
 #include "shell/Einstellungen.h"
 #include "shell/modTimer.h"
 
@@ -34,6 +35,13 @@ inline void logZeile(const QString &art, const QString &name, int spur = -1)
 {
     if (Daten.Serienrennen && frmA.parSRLoggen)
         RennLogZeile(art, spur, name, Fmt(modTimer::PcZeit(), 3), 0.0);
+}
+
+// The race log's waiting lines to the file (end of a heat, abort, closing).
+inline void logSchreiben()
+{
+    if (Daten.Serienrennen && frmA.parSRLoggen)
+        Ablauf.RennLogSchreiben();
 }
 
 inline void knöpfeVerbergen()

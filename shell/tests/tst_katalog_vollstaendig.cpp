@@ -33,6 +33,7 @@ QList<int> gelesenTexte()
     bereich(zusatztext::rennErste, zusatztext::rennLetzte);
     bereich(zusatztext::txtLaeuftSchon, zusatztext::txtGesamt);
     bereich(zusatztext::fensterErste, zusatztext::fensterLetzte);
+    bereich(790, 792); // driving-time window: all lanes
     std::sort(n.begin(), n.end());
     return n;
 }
