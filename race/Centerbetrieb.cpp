@@ -40,9 +40,11 @@ bool gültig(int spur)
     return spur >= 1 && spur <= MaxSpuren;
 }
 
+// A caution and its restart countdown: every lane is without power, so no
+// lane's time runs.
 bool chaos()
 {
-    return RennFenster.ChaosIstAktiv;
+    return RennFenster.ChaosIstAktiv || RennFenster.ChaosNachlaufAktiv;
 }
 
 void melden()

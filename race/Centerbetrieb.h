@@ -10,8 +10,9 @@
 // at clock time t0 with r ticks has r - (now - t0) / 100 ms left, whenever
 // the next tick comes.  A tick that comes late (a busy event loop) therefore
 // never lets a lane drive past its booking; its power goes off at the first
-// tick that finds the time used up.  The time of a caution, from the first
-// tick that sees it to the first tick after it, does not count.
+// tick that finds the time used up.  The time of a caution and of its
+// restart countdown (every lane without power), from the first tick that
+// sees it to the first tick after it, does not count.
 #pragma once
 
 #include <QString>
