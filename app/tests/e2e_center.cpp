@@ -4,6 +4,8 @@
 // tick of the test clock; a caution in between (the marshal's switch)
 // lengthens both by exactly the time the lanes were without power.
 #include "app/tests/TorvexAufBahn.h"
+#include "race/RennAnbindung.h"
+#include "race/RennLog.h"
 #include "shell/ShellAnbindung.h"
 
 #include <QLabel>
@@ -114,9 +116,51 @@ private slots:
         t.stromPrüfen({false, false, false, false, false});
 
         // The window closes; the race window's panels show the names.
+        QVERIFY(TorvexAufBahn::eintippen(fahrzeit, "txtFahrer_1", QStringLiteral("Anna")));
         QVERIFY(TorvexAufBahn::klicken(fahrzeit, "cmdAbbrechen"));
         QVERIFY(!Daten.FahrzeitFensterOffen);
+        t.fluss();
+        auto *name = TorvexAufBahn::kind<QLabel>(rennen, "lblName_1");
+        QVERIFY(name && name->text().contains(QStringLiteral("Anna")));
         QCOMPARE(TorvexAufBahn::fehlerLog(), QString());
+    }
+
+    // Ending centre operation while a lane drives: its power goes off.
+    void abbruchMitLaufenderSpur()
+    {
+        QWidget *rennen = TorvexAufBahn::fenster("frmRennFenster");
+        QVERIFY(rennen && rennen->isVisible());
+        QTest::keyClick(rennen, Qt::Key_Control);
+        QWidget *fahrzeit = TorvexAufBahn::fenster("FrmFahrzeit");
+        QVERIFY(fahrzeit && fahrzeit->isVisible());
+        QVERIFY(TorvexAufBahn::klicken(fahrzeit, "Command1_3"));
+        QVERIFY(TorvexAufBahn::klicken(fahrzeit, "Command2_3"));
+        t.fluss();
+        t.stromPrüfen({false, false, false, true, false});
+        t.schritt(1000);
+        t.jaAuf << modT::meldung(15);
+        QVERIFY(TorvexAufBahn::klicken(rennen, "cmdabbrechen"));
+        for (int i = 0; i < 30; ++i)
+            t.schritt(100);
+        t.stromPrüfen({false, false, false, false, false});
+        QVERIFY(!Daten.FahrzeitFensterOffen);
+        QVERIFY(!fahrzeit->isVisible());
+        QCOMPARE(TorvexAufBahn::fehlerLog(), QString());
+    }
+
+    // Closing the race window (as the end of the program does) writes out
+    // the race log's waiting lines.
+    void rennLogBeimSchliessen()
+    {
+        RennLog::RennLogLöschen();
+        RennLogZeile(QStringLiteral("ChaosEin"), -1, QString(), QStringLiteral("1.000"), 0.0);
+        QCOMPARE(RennLog::wartend().size(), 1);
+        anbindung.RennfensterSchliessen();
+        QCOMPARE(RennLog::wartend(), QStringList());
+        QFile f(RennLog::dateiPfad());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral(";ChaosEin;;-1;1.000;")));
+        RennLog::RennLogLöschen();
     }
 };
 
