@@ -23,6 +23,12 @@ Anschluss<void(const LaufErgebnis &)> ErgebnisAbnehmer{"Ergebnis.ErgebnisAbnehme
 
 using namespace rennablauf;
 
+void rennablauf::logSchreiben()
+{
+    if (Daten.Serienrennen && frmA.parSRLoggen)
+        Ablauf.RennLogSchreiben();
+}
+
 namespace {
 Antwort frage(int nr, Knöpfe k)
 {

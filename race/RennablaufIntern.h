@@ -5,7 +5,6 @@
 #include "race/Daten.h"
 #include "race/RennAnbindung.h"
 #include "race/RennAnzeige.h"
-#include "race/Rennablauf.h"
 #include "shell/Einstellungen.h"
 #include "shell/modTimer.h"
 
@@ -38,11 +37,7 @@ inline void logZeile(const QString &art, const QString &name, int spur = -1)
 }
 
 // The race log's waiting lines to the file (end of a heat, abort, closing).
-inline void logSchreiben()
-{
-    if (Daten.Serienrennen && frmA.parSRLoggen)
-        Ablauf.RennLogSchreiben();
-}
+void logSchreiben();
 
 inline void knöpfeVerbergen()
 {
