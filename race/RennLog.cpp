@@ -18,6 +18,7 @@ enum class Fehlerart { Anlegen, Oeffnen, Schreiben };
 struct Puffer {
     std::deque<QString> zeilen; // oldest first
     qint64 verworfen = 0;       // lines dropped since the last good write-out
+    int neu = 0;                // lines buffered since the last write-out
     std::set<Fehlerart> gemeldet;
 };
 
@@ -74,9 +75,13 @@ void RennenLoggen(const QString &logText, int spur, const QString &name, const Q
     sicher(TAG + QStringLiteral("RennenLoggen "), [&] {
         Puffer &p = puffer();
         const QString z = ZeileBilden(logText, spur, name, stempel, ieTmr);
-        if (p.zeilen.size() >= size_t(PufferZeilen - 1))
+        // After a failed write-out the next try waits for a full buffer of
+        // new lines, so a file that cannot be written costs one try per 29
+        // lines, not one per line.
+        if (p.neu >= PufferZeilen - 1)
             RennLogSchreiben();
         p.zeilen.push_back(z);
+        ++p.neu;
         // The file cannot be written: the oldest lines give way.
         while (p.zeilen.size() > size_t(PufferGrenze)) {
             p.zeilen.pop_front();
@@ -114,6 +119,7 @@ bool RennLogSchreiben()
             leer = true;
             return;
         }
+        p.neu = 0;
         const QString pfad = dateiPfad();
         if (!QFile::exists(pfad) && !Create_RennenLogFile())
             return;
@@ -155,6 +161,7 @@ void RennLogLöschen()
         Puffer &p = puffer();
         p.zeilen.clear();
         p.verworfen = 0;
+        p.neu = 0;
         p.gemeldet.clear();
     });
 }
