@@ -187,6 +187,30 @@ private slots:
         QCOMPARE(Daten.FahrzeitRest[2], 600);
     }
 
+    // During a caution Start and a swap switch no lane on; the end of the
+    // caution gives power to the lanes with time.
+    void waehrendChaosKeinStrom()
+    {
+        frmA.parChaosCountDown = 0;
+        Center::Zubuchen(1, 1);
+        Center::Zubuchen(2, 1);
+        ComChaosEin();
+        bis(modTimer::PcZeitMs() + 300);
+        QVERIFY(RennFenster.ChaosIstAktiv);
+        befehle.leeren();
+        Center::StartStop(1);
+        QVERIFY(!Daten.FahrzeitPause[1]);
+        Center::Tauschen(1, 3);
+        QVERIFY(!Daten.FahrzeitPause[3]);
+        QCOMPARE(befehle.ab(0, {"E"}), QStringList());
+        QVERIFY(!strom(1) && !strom(3));
+        ComChaosAus();
+        for (int i = 0; i < 200 && (RennFenster.ChaosIstAktiv || RennFenster.ChaosNachlaufAktiv); ++i)
+            bis(modTimer::PcZeitMs() + 100);
+        QVERIFY(strom(2) && strom(3));
+        QVERIFY(!strom(1));
+    }
+
     void restText_data()
     {
         QTest::addColumn<QList<int>>("minuten");
