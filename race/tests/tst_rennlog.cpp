@@ -56,6 +56,10 @@ public:
         m_ordner = Datenordner::pfad();
         m_datei = RennLog::dateiPfad();
         m_weg = QDir(m_ordner).absoluteFilePath(QStringLiteral("../RennenLog.beiseite"));
+        // "Fehler.txt" lies in the same folder: it exists before the folder
+        // locks, as it would in a club's data folder.
+        if (!QFile::exists(modError::dateiPfad()))
+            modError::melden(QStringLiteral("tst_rennlog "), QStringLiteral("Schreibschutz"), 0);
         if (geteuid() == 0) {
             if (QFile::exists(m_datei))
                 QVERIFY(QFile::rename(m_datei, m_weg));
