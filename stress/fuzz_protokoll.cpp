@@ -33,8 +33,25 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     zktest::umgebung();
     app = new QCoreApplication(*argc, *argv);
+    rennTest::frischesRennen(8);
     return 0;
 }
+
+namespace {
+// A fresh heat of `spuren` lanes: the lap records emptied, measuring on.
+void heat(int spuren)
+{
+    Stammdaten.HoleDatenProSpurVonAdoBahn = [](int) {};
+    Stammdaten.SpurBelegungLesen = [](int s) { return SpurBelegung{s, QStringLiteral("F"), s, QStringLiteral("A")}; };
+    modTimer::TestUhrEinschalten(0);
+    frmA.AnzahlSpuren = int16_t(spuren);
+    frmA.MindestRundenZeit = 2.0f;
+    RennDatenIni();
+    LaufIni();
+    SetZAblauf(Phase::RennenLäuft);
+    Daten.MessenAktiv = true;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t größe)
 {
@@ -43,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t größe)
     const uint8_t wahl = daten[0];
     const int spuren = 1 + (wahl & 7);
     const int stück = 1 + ((wahl >> 3) & 7) * 9; // 1, 10, ... 64 bytes per receive event
-    rennTest::frischesRennen(spuren);
+    heat(spuren);
     frmA.parDauerRundenrennen = 30000; // no lane finishes
     frmA.ComLog = (wahl & 0x80) != 0;
     Daten.ChaosExternAktiv = false;
