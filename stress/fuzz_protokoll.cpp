@@ -66,7 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t größe)
     Daten.ChaosExternAktiv = false;
     Daten.UeberbrueckungAktiv = false;
 
-    Schnittstelle s;
+    // One interface for every input (making one costs more than the
+    // input); what a new heat empties, ResetIE empties.
+    static Schnittstelle &s = *new Schnittstelle;
+    s.ResetIE();
+    s.VerbindungOK = false;
+    s.comChaos = s.comBrücke = false;
+    s.DatenString.clear();
     ProSpur<int32_t> runden = Daten.Runden;
     int impulseDieserMeldung = 0;
     QByteArray letzteMeldung;

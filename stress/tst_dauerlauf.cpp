@@ -137,10 +137,18 @@ private slots:
             const qint64 t = modTimer::PcZeitMs() - start;
             const int spur = int(n % 8) + 1;
             const QByteArray m = TrackSim::impulsText(spur, sim->uhrMs());
-            if (s->VerbindungOK && s->portOffen() && sim->offen()) {
+            // The cable is pulled at half past every hour (what was on the
+            // line before has been read).  The interface keeps its messages
+            // in order meanwhile: the crossings first, then its heartbeats.
+            if (t % kStunde == kStunde / 2) {
+                sim->setHerzschlag(0);
+                sim->trennen(1500);
+            }
+            if (sim->offen()) {
                 if (!gehalten.isEmpty()) {
                     QVERIFY(sim->senden(gehalten.join()));
                     gehalten.clear();
+                    sim->setHerzschlag(1000);
                 }
                 QVERIFY(sim->senden(m));
             } else {
@@ -151,9 +159,6 @@ private slots:
                 sim->chaos(true);
             if (t % 600000 == 320000)
                 sim->chaos(false);
-            // The cable is pulled at half past every hour.
-            if (t % kStunde == kStunde / 2)
-                sim->trennen(1500);
             modTimer::TestUhrVorrücken(250);
             fluss();
             if (QTest::currentTestFailed())
@@ -176,20 +181,22 @@ private slots:
                 buchenUs.clear();
             }
         }
-        if (!gehalten.isEmpty()) {
-            for (int i = 0; i < 60 && !(s->VerbindungOK && s->portOffen()); ++i) {
-                modTimer::TestUhrVorrücken(250);
-                fluss();
-            }
-            QVERIFY(sim->senden(gehalten.join()));
+        // The last reconnection settles.
+        for (int i = 0; i < 60 && !(s->VerbindungOK && s->portOffen() && gehalten.isEmpty()); ++i) {
+            modTimer::TestUhrVorrücken(250);
             fluss();
         }
         // Every lap, every time exact.
         for (int sp = 1; sp <= 8; ++sp) {
             QCOMPARE(Daten.Runden[sp], kRunden);
             for (int k = 1; k <= kRunden; ++k)
-                if (rennTest::rundeMs(sp, k) != 2000)
+                if (rennTest::rundeMs(sp, k) != 2000) {
+                    QString umgebung;
+                    for (int j = std::max(1, k - 4); j <= std::min(kRunden, k + 4); ++j)
+                        umgebung += QStringLiteral(" %1").arg(rennTest::rundeMs(sp, j));
+                    qInfo("lane %d laps %d..: %s", sp, std::max(1, k - 4), qPrintable(umgebung));
                     QFAIL(qPrintable(QStringLiteral("lane %1 lap %2: %3 ms").arg(sp).arg(k).arg(rennTest::rundeMs(sp, k))));
+                }
         }
         // The lane panels' lap lists keep the newest laps only.
         for (int sp = 1; sp <= 8; ++sp)
