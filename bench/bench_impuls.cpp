@@ -178,9 +178,10 @@ void BM_EndeZuEnde(benchmark::State &state)
         const int nr = angekommen++;
         if (nr < anzahl)
             gebucht[size_t(nr)] = Uhr::now();
-        const QString soll = QString::number(Daten.Runden[spur]);
+        const int soll = Daten.Runden[spur];
+        // (a later lap of the lane read in the same chunk may be shown already)
         QMetaObject::invokeMethod(qApp, [&, nr, spur, soll] {
-            if (nr < anzahl && runden[spur] && runden[spur]->text() == soll)
+            if (nr < anzahl && runden[spur] && runden[spur]->text().toInt() >= soll)
                 gezeigt[size_t(nr)] = Uhr::now();
             ++fertig;
         }, Qt::QueuedConnection);
