@@ -74,7 +74,9 @@ case "${1:-}" in
     pakete_installieren
     if [ "${2:-}" = "--sanitize" ]; then
       BUILD_DIR=${ZK_SANITIZE_DIR:-build-sanitize}
-      ZUSATZ=(-DZK_SANITIZE=ON)
+      # Warnings as errors only in the normal build: the sanitizers make
+      # g++ warn about code it cannot see through.
+      ZUSATZ=(-DZK_SANITIZE=ON -DZK_WERROR=OFF)
       # Leaks are not checked: Qt's plugins and caches live until exit.
       export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
       export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
