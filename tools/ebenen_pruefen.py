@@ -21,6 +21,7 @@ ERLAUBT = {
     'app': None,  # the composition root sees every floor
     'tools': None,
     'bench': None,  # benchmarks, like app/ on top
+    'stress': None,  # fuzzer and soak tests, like app/ on top
 }
 # Tests may use the simulated track interface as a test fixture.
 TEST_ZUSATZ = {'interface/tracksim'}
