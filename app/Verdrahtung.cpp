@@ -50,6 +50,10 @@
 #include "results/ErgebnisSchema.h"
 #include "results/fenster/frmBestzeitListeBearbeiten.h"
 #include "results/fenster/frmRekordeEintragen.h"
+// live timing board
+#include "board/QrCode.h"
+#include "board/Tafel.h"
+#include "board/TafelZustand.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -396,6 +400,20 @@ void ergebnisseAnbindung()
             frmBahnDaten::instanz()->zeigen();
     };
 }
+
+// The live timing board: switched on and off by the settings, reads the
+// race state; a finished heat stays on it while the track is idle.
+void tafelAnbindung()
+{
+    anbindung.TafelAnwenden = [] { TafelAnwenden(); };
+    anbindung.TafelAdresse = [] { return TafelAdresse(); };
+    anbindung.QrCode = [](const QString &text) { return QrCodeAus(text); };
+    auto speichern = ErgebnisAbnehmer;
+    ErgebnisAbnehmer = [speichern](const LaufErgebnis &e) {
+        sicher(QStringLiteral("Tafel.LaufErgebnisMerken "), [&] { TafelLaufErgebnisMerken(e); });
+        speichern(e);
+    };
+}
 } // namespace
 
 void TorvexVerdrahten()
@@ -419,4 +437,5 @@ void TorvexVerdrahten()
     setupAnbindungFüllen();
     serienAnbindungFüllen();
     ergebnisseAnbindung();
+    tafelAnbindung();
 }

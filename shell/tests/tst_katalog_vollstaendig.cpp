@@ -33,6 +33,7 @@ QList<int> gelesenTexte()
     bereich(zusatztext::rennErste, zusatztext::rennLetzte);
     bereich(zusatztext::txtLaeuftSchon, zusatztext::txtGesamt);
     bereich(zusatztext::fensterErste, zusatztext::fensterLetzte);
+    bereich(zusatztext::tafelErste, zusatztext::tafelLetzte);
     std::sort(n.begin(), n.end());
     return n;
 }
