@@ -35,7 +35,10 @@ const QByteArray wsPfad = QByteArrayLiteral("/ws");
 constexpr int MaxKopf = 8192;
 constexpr int KopfFristMs = 5000;
 // Connections whose request head is still being read.
-constexpr int MaxPrüfend = 32;
+constexpr int MaxPrüfend = 2 * TafelServer::MaxZuschauer;
+// A failed board starts again after this pause (a failure that repeats
+// does not spin).
+constexpr int NeustartMs = 500;
 
 QByteArray statusText(int code)
 {
@@ -126,6 +129,8 @@ protected:
             return true;
         };
         auto lesen = connect(s, &QTcpSocket::readyRead, this, [this, s, loslassen] {
+            if (!s->isOpen())
+                return;
             const QByteArray kopf = s->peek(MaxKopf);
             if (!kopf.contains("\r\n\r\n")) {
                 if (kopf.size() >= MaxKopf && loslassen())
@@ -143,7 +148,12 @@ protected:
             addPendingConnection(s);
             emit newConnection();
             QMetaObject::invokeMethod(
-                s, [s] { emit s->readyRead(); }, Qt::QueuedConnection);
+                s,
+                [s] {
+                    if (s->isOpen() && s->bytesAvailable() > 0)
+                        emit s->readyRead();
+                },
+                Qt::QueuedConnection);
         });
         Q_UNUSED(lesen);
         connect(frist, &QTimer::timeout, this, [s, loslassen] {
@@ -188,7 +198,7 @@ void TafelServer::fehler(const QString &wo, const QString &was)
     modError::melden(tag + wo + QLatin1Char(' '), was, -1);
     // The board starts again on its port, once the event loop is back; its
     // viewers reconnect by themselves.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(NeustartMs, this, [this] {
         if (!m_gewollt)
             return;
         const quint16 port = m_port;
@@ -217,6 +227,11 @@ bool TafelServer::starten(quint16 port, const QHostAddress &adresse)
                 return QHttpServerResponse(typ, f.readAll());
             });
         }
+        // The upgrade on "/ws" is taken over by the WebSocket part only
+        // when a route takes the request; this one writes nothing.  (A GET
+        // of "/ws" without the upgrade never gets here: the door answers it.)
+        m_http->route(QString::fromLatin1(wsPfad), QHttpServerRequest::Method::Get,
+                      [](const QHttpServerRequest &, QHttpServerResponder &&) {});
         m_http->afterRequest([](QHttpServerResponse &&r) {
             r.setHeader(QByteArrayLiteral("Content-Security-Policy"),
                         QByteArrayLiteral("default-src 'none'; script-src 'self'; style-src 'self'; "
@@ -284,7 +299,7 @@ void TafelServer::neuerZuschauer()
         }
         if (zuschauer() >= MaxZuschauer) {
             // Refused politely: the page tells the viewer to come back later.
-            schliessen(ws.release(), QWebSocketProtocol::CloseCode(1013), QStringLiteral("voll"));
+            schliessen(ws.release(), VollCode, QStringLiteral("voll"));
             continue;
         }
         // Read-only: whatever a viewer sends is small and ignored.

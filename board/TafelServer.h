@@ -8,7 +8,7 @@
 //     "/ws" is served; anything else gets an HTTP error and is closed.
 //     What a client sends over its WebSocket is ignored.
 //   - At most `MaxZuschauer` viewers; the next one is closed at once with
-//     the close code "try again later" (1013), which the page explains.
+//     the board's close code `VollCode`, which the page explains.
 //   - Updates are coalesced: the state is built once per tick (100 ms) and
 //     sent to a viewer only when it changed, at most 10 times a second.
 //   - A viewer whose unsent data grows past `sendeGrenze` is dropped.
@@ -37,6 +37,8 @@ public:
     static constexpr int MaxZuschauer = 64;
     static constexpr qint64 SendeGrenzeStandard = 256 * 1024;
     static constexpr int TaktMs = 100;
+    // Close code of a refused viewer: the board is full, come back later.
+    static constexpr int VollCode = 4013;
 
     explicit TafelServer(QObject *parent = nullptr);
     ~TafelServer() override;

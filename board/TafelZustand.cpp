@@ -4,6 +4,7 @@
 #include "race/RennAnzeige.h"
 #include "race/Rennablauf.h"
 #include "shell/Einstellungen.h"
+#include "shell/ShellAnbindung.h"
 #include "shell/katalog/Zusatztexte.h"
 #include "shell/modT.h"
 
@@ -48,18 +49,27 @@ QJsonArray zeilenJson(const std::vector<TafelZeile> &zeilen)
 QJsonObject texte()
 {
     using namespace zusatztext;
-    auto t = [](int nr) { return modT::text(nr); };
-    return QJsonObject{
-        {QStringLiteral("titel"), t(txtTafel)},         {QStringLiteral("spur"), t(txtTafelSpur)},
-        {QStringLiteral("fahrer"), t(txtTafelFahrer)},  {QStringLiteral("auto"), t(txtTafelAuto)},
-        {QStringLiteral("runden"), t(txtTafelRunden)},  {QStringLiteral("letzte"), t(txtTafelLetzte)},
-        {QStringLiteral("beste"), t(txtTafelBeste)},    {QStringLiteral("platz"), t(txtPos)},
-        {QStringLiteral("abstand"), t(txtTafelAbstand)}, {QStringLiteral("rest"), t(txtTafelRest)},
-        {QStringLiteral("strafe"), t(txtTafelStrafe)},  {QStringLiteral("chaos"), t(txtTafelChaos)},
-        {QStringLiteral("ziel"), t(txtTafelZiel)},      {QStringLiteral("start"), t(txtStart)},
-        {QStringLiteral("naechster"), t(txtTafelNaechsterLauf)}, {QStringLiteral("stand"), t(txtTafelStand)},
-        {QStringLiteral("ergebnis"), t(txtTafelLetztesErgebnis)}, {QStringLiteral("voll"), t(txtTafelVoll)},
+    struct T {
+        const char *schlüssel;
+        int nr;
+        const char *deutsch; // while the catalogue lacks the number
     };
+    static const T tabelle[] = {
+        {"titel", txtTafel, "Live-Anzeigetafel"},     {"spur", txtTafelSpur, "Spur"},
+        {"fahrer", txtTafelFahrer, "Fahrer"},         {"auto", txtTafelAuto, "Auto"},
+        {"runden", txtTafelRunden, "Runden"},         {"letzte", txtTafelLetzte, "Letzte"},
+        {"beste", txtTafelBeste, "Beste"},            {"platz", txtPos, "Pos."},
+        {"abstand", txtTafelAbstand, "Abstand"},      {"rest", txtTafelRest, "Rest"},
+        {"strafe", txtTafelStrafe, "Strafe"},         {"chaos", txtTafelChaos, "Chaos"},
+        {"ziel", txtTafelZiel, "Ziel"},               {"start", txtStart, "Start"},
+        {"naechster", txtTafelNaechsterLauf, "Nächster Lauf"}, {"stand", txtTafelStand, "Stand"},
+        {"ergebnis", txtTafelLetztesErgebnis, "Letztes Ergebnis"},
+        {"voll", txtTafelVoll, "Zu viele Zuschauer, bitte später noch einmal."},
+    };
+    QJsonObject o;
+    for (const T &t : tabelle)
+        o.insert(QString::fromUtf8(t.schlüssel), textOder(t.nr, t.deutsch));
+    return o;
 }
 
 // The board's mode by the run phase: a heat (prepared, running, finished),
@@ -109,7 +119,7 @@ QJsonArray spurenJson()
         QString abstand;
         if (k > 0 && platz[s] > 1) {
             const int zurück = Daten.Runden[erster] - k;
-            abstand = zurück > 0 ? QStringLiteral("+%1 %2").arg(zurück).arg(modT::text(zusatztext::txtTafelRunden))
+            abstand = zurück > 0 ? QStringLiteral("+%1 %2").arg(zurück).arg(textOder(zusatztext::txtTafelRunden, "Runden"))
                                  : QStringLiteral("+") + Fmt(Daten.GesamtZeit[s] - Daten.GesamtZeit[erster], 3);
         }
         const double letzte = k > 0 && size_t(k) < Daten.RundenDaten[s].size() ? Daten.RundenDaten[s][size_t(k)].Zeit : 0;

@@ -129,7 +129,7 @@
     };
     ws.onclose = (e) => {
       document.body.dataset.verbunden = '0';
-      if (e.code === 1013) {
+      if (e.code === 4013) {
         // Too many viewers: said politely, tried again a little later.
         setzeText('hinweis', texte.voll || 'Zu viele Zuschauer, bitte später noch einmal.');
         wiederNachMs = 15000;
