@@ -80,7 +80,11 @@ private slots:
         browser.setProcessChannelMode(QProcess::SeparateChannels);
         browser.setReadChannel(QProcess::StandardOutput);
         browser.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        browser.start(QStringLiteral("python3"), {skript, QStringLiteral("http://127.0.0.1:%1/").arg(port)});
+        // Debian's Python, where python3-selenium lives (not a private one
+        // that may come first on the path).
+        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                 : QStringLiteral("python3");
+        browser.start(python, {skript, QStringLiteral("http://127.0.0.1:%1/").arg(port)});
         QVERIFY2(browser.waitForStarted(10000), qPrintable(browser.errorString()));
         QElapsedTimer uhr;
         uhr.start();
@@ -118,19 +122,25 @@ private slots:
         Daten.FahrerName[4] = name;
         prüfen(QStringLiteral("text 4 ") + name);
 
-        const Plan plan = planen(4, modTimer::PcZeitMs(), 6);
-        std::vector<std::pair<qint64, int>> folge;
+        // Each car's next crossing follows its last one by a lap time of
+        // 2.1 to 3.8 s; the browser's checks take real time, so the next
+        // crossing is planned from the last real one.
+        ProSpur<qint64> nächste{};
+        ProSpur<int> gefahren{};
         for (int s = 1; s <= 4; ++s)
-            for (qint64 z : plan.zeit[s])
-                folge.emplace_back(z, s);
-        std::sort(folge.begin(), folge.end());
+            nächste[s] = modTimer::PcZeitMs() + 700 + 211 * s;
         ProSpur<qint64> letzterStempel{};
         bool chaosGezeigt = false;
         int durchfahrten = 0;
-        for (const auto &[zeit, s] : folge) {
-            if (Daten.RennFertig)
+        while (!Daten.RennFertig) {
+            int s = 0;
+            for (int l = 1; l <= 4; ++l)
+                if (!Daten.SpurFertig[l] && (s == 0 || nächste[l] < nächste[s]))
+                    s = l;
+            if (s == 0)
                 break;
-            t.bis(zeit);
+            QVERIFY2(durchfahrten < 60, "the heat does not end");
+            t.bis(nächste[s]);
             if (QTest::currentTestFailed())
                 return;
             // After the caution the power comes back with the restart.
@@ -152,15 +162,20 @@ private slots:
                 const RundenSatz &r = Daten.RundenDaten[s].at(size_t(k));
                 const double letzte = r.Chaos ? r.Zeit : double(stempel - letzterStempel[s]) / 1000.0;
                 if (!r.Chaos)
-                    QCOMPARE(qint64(std::llround(r.Zeit * 1000)), stempel - letzterStempel[s]);
+                    QVERIFY2(qint64(std::llround(r.Zeit * 1000)) == stempel - letzterStempel[s],
+                             qPrintable(QStringLiteral("lane %1 lap %2: booked %3 ms, track %4 ms")
+                                            .arg(s).arg(k).arg(r.Zeit * 1000).arg(stempel - letzterStempel[s])));
                 prüfen(QStringLiteral("spur %1 %2 %3").arg(s).arg(k).arg(Fmt(letzte, 3)));
                 if (QTest::currentTestFailed())
                     return;
             }
             letzterStempel[s] = stempel;
+            ++gefahren[s];
+            nächste[s] = modTimer::PcZeitMs() + rundenzeit(s, gefahren[s]);
             ++durchfahrten;
             if (durchfahrten == 10) {
                 // The marshal's switch on the track: the caution, and back.
+                const qint64 chaosAn = modTimer::PcZeitMs();
                 t.sim->chaos(true);
                 QTRY_VERIFY_WITH_TIMEOUT(Daten.ChaosExternAktiv, 2000);
                 prüfen(QStringLiteral("attr chaos 1"));
@@ -170,6 +185,9 @@ private slots:
                 t.sim->chaos(false);
                 QTRY_VERIFY_WITH_TIMEOUT(!Daten.ChaosExternAktiv, 2000);
                 prüfen(QStringLiteral("attr chaos 0"));
+                // The cars stood still during the caution.
+                for (int l = 1; l <= 4; ++l)
+                    nächste[l] += modTimer::PcZeitMs() - chaosAn + 300;
             }
             if (durchfahrten == 18) {
                 const QString ordner = qEnvironmentVariable("ZK_BOARD_BILDER", QDir::currentPath());

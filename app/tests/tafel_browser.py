@@ -57,10 +57,13 @@ def main():
                 break
             beginn = time.time()
             if befehl == 'bild':
-                b.set_window_size(int(teile[2]), int(teile[3]))
+                breite, höhe = int(teile[2]), int(teile[3])
+                # Exactly that viewport, as a phone or a TV has it.
+                b.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                    'width': breite, 'height': höhe, 'deviceScaleFactor': 1, 'mobile': breite < 900})
                 time.sleep(0.5)
                 b.save_screenshot(teile[1])
-                b.set_window_size(412, 915)
+                b.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
                 antwort('ok 0')
                 continue
             if befehl == 'spur':
