@@ -50,6 +50,11 @@
 #include "results/ErgebnisSchema.h"
 #include "results/fenster/frmBestzeitListeBearbeiten.h"
 #include "results/fenster/frmRekordeEintragen.h"
+// evaluation, output window, export
+#include "results/fenster/frmAuswertung.h"
+#include "results/fenster/frmBildschirm.h"
+#include "series/fenster/Beschriftung.h"
+#include "results/fenster/frmDruckerAusgabe.h"
 // live timing board
 #include "board/QrCode.h"
 #include "board/Tafel.h"
@@ -248,9 +253,8 @@ void setupAnbindungFüllen()
 // The series set-up: the participant list behind the drivers window, the
 // group division and heat formation behind the setup window's series paths.
 // Waiting: serienAnbindung.SerienlaufStarten (the line-up window runs the
-// plan heat by heat) and serienAnbindung.GruppenlisteDrucken (printed group
-// list); unwired, the series start tells the race director that the series
-// run is not there yet.
+// plan heat by heat); unwired, the series start tells the race director
+// that the series run is not there yet.
 void serienAnbindungFüllen()
 {
     StammAnbindung::teilnehmerlisteSetzen(&serienTeilnehmerliste());
@@ -400,6 +404,45 @@ void ergebnisseAnbindung()
             frmBahnDaten::instanz()->zeigen();
     };
 }
+// The evaluation window: opened from the main, race and setup windows;
+// the export's file-exists window writes through it.
+void auswertungAnbindung()
+{
+    anbindung.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
+    setupAnbindung.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
+    Ablauf.AuswertungZeigen = [] { frmAuswertung::öffnen(); };
+    frmMeldungDatei::Ueberschreibe = [](const QString &pfad) { frmAuswertung::instanz()->Überschreibe(pfad); };
+    frmAuswertung::Frage = [](const QString &text) {
+        return QMessageBox::question(QApplication::activeWindow(), modT::versionText(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    frmAuswertung::Meldung = [](const QString &text) {
+        auto *box = new QMessageBox(QMessageBox::Warning, modT::versionText(), text, QMessageBox::Ok,
+                                    QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    };
+    frmAuswertung::EinstellungenOeffnen = [] { EinstellungenÖffnen(); };
+    frmAuswertung::SetupZeigen = [] { SetupFenster()->show(); };
+    frmAuswertung::Fahrstromtaste = [](int taste) {
+        return setupfenster::fahrstromTaste(taste, QStringLiteral("frmAuswertung."));
+    };
+    frmBildschirm::Fahrstromtaste = [](int taste) {
+        return setupfenster::fahrstromTaste(taste, QStringLiteral("frmBildschirm."));
+    };
+}
+
+// Printed reports: the group division window's print button and the track
+// window's print dialog.
+void druckAnbindungFüllen()
+{
+    serienAnbindung.GruppenlisteDrucken = [] {
+        DruckAusgabe::DruckGruppeneinteilung(TN.QualiDatenVorhanden, std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge));
+    };
+    frmBahnDaten::druckDialogOeffnen = [] { frmDruckBahn::zeigen(); };
+}
 
 // The live timing board: switched on and off by the settings, reads the
 // race state; a finished heat stays on it while the track is idle.
@@ -437,5 +480,7 @@ void TorvexVerdrahten()
     setupAnbindungFüllen();
     serienAnbindungFüllen();
     ergebnisseAnbindung();
+    auswertungAnbindung();
+    druckAnbindungFüllen();
     tafelAnbindung();
 }

@@ -21,15 +21,9 @@ struct Eintrag {
 inline const std::vector<Eintrag> &tabelle()
 {
     static const std::vector<Eintrag> t = {
-        {"anbindung.AuswertungÖffnen", "evaluation window (results)"},
-        {"setupAnbindung.AuswertungÖffnen", "evaluation window (results)"},
-        {"Ablauf.AuswertungZeigen", "evaluation window (results)"},
-        {"frmMeldungDatei.Ueberschreibe", "export of results (results)"},
-        {"frmBahnDaten.druckDialogOeffnen", "track report printing (results)"},
         {"Serie.*", "series race sequence: heat table, participant data, line-up window (series)"},
         {"Ablauf.AufstellungZeigen", "line-up window (series)"},
         {"serienAnbindung.SerienlaufStarten", "series race sequence: line-up window (series)"},
-        {"serienAnbindung.GruppenlisteDrucken", "printed group list (results)"},
         {"Ablauf.IniAufstellung", "line-up window (series)"},
         {"Ablauf.QualiAbbrechen", "qualifying (series)"},
         {"setupAnbindung.StartQuali", "qualifying (series)"},
