@@ -30,6 +30,7 @@ PAKETE=(
   qt6-charts-dev libqt6opengl6-dev
   poppler-utils
   clang libclang-rt-14-dev
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev pkg-config chromium chromium-driver python3-selenium
 )
 BUILD_DIR=${ZK_BUILD_DIR:-build}
 

@@ -58,6 +58,10 @@
 #include "results/fenster/frmBildschirm.h"
 #include "series/fenster/Beschriftung.h"
 #include "results/fenster/frmDruckerAusgabe.h"
+// live timing board
+#include "board/QrCode.h"
+#include "board/Tafel.h"
+#include "board/TafelZustand.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -464,6 +468,20 @@ void centerUndRennLog()
     Ablauf.RennLogSchreiben = [] { RennLog::RennLogSchreiben(); };
     setupAnbindung.RennLogLöschen = [] { RennLog::RennLogLöschen(); };
 }
+
+// The live timing board: switched on and off by the settings, reads the
+// race state; a finished heat stays on it while the track is idle.
+void tafelAnbindung()
+{
+    anbindung.TafelAnwenden = [] { TafelAnwenden(); };
+    anbindung.TafelAdresse = [] { return TafelAdresse(); };
+    anbindung.QrCode = [](const QString &text) { return QrCodeAus(text); };
+    auto speichern = ErgebnisAbnehmer;
+    ErgebnisAbnehmer = [speichern](const LaufErgebnis &e) {
+        sicher(QStringLiteral("Tafel.LaufErgebnisMerken "), [&] { TafelLaufErgebnisMerken(e); });
+        speichern(e);
+    };
+}
 } // namespace
 
 void TorvexVerdrahten()
@@ -490,4 +508,5 @@ void TorvexVerdrahten()
     auswertungAnbindung();
     druckAnbindungFüllen();
     centerUndRennLog();
+    tafelAnbindung();
 }

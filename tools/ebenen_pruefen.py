@@ -18,6 +18,7 @@ ERLAUBT = {
     'series': {'shell', 'series', 'race', 'masterdata'},
     'results': {'shell', 'results', 'race', 'masterdata', 'series'},
     'catalogue_editor': {'shell', 'catalogue_editor'},
+    'board': {'shell', 'race', 'board'},
     'app': None,  # the composition root sees every floor
     'tools': None,
     'bench': None,  # benchmarks, like app/ on top

@@ -28,6 +28,8 @@ inline const std::vector<Eintrag> &tabelle()
         {"Ablauf.QualiAbbrechen", "qualifying (series)"},
         {"setupAnbindung.StartQuali", "qualifying (series)"},
         {"StammAnbindung.fahrerNameSpurSetzen", "per-lane driver names of the series participant data (series)"},
+        {"Tafel.SerienStand", "timing board between heats: line-up and standing from the line-up window (series)"},
+        {"Tafel.LetztesErgebnis", "timing board when idle: the last stored result from the result tables (results)"},
     };
     return t;
 }
