@@ -3,6 +3,15 @@
 #
 #   ./zirkotak.sh run    install missing packages, build, start Torvex
 #   ./zirkotak.sh test   install missing packages, build, run every test
+#                        (but the long soak tests: ctest -L soak in build/)
+#   ./zirkotak.sh test --sanitize
+#                        the same with AddressSanitizer and
+#                        UndefinedBehaviorSanitizer, in build-sanitize/;
+#                        ZK_TEST_LABELS='race|interface' builds and runs only
+#                        the tests of those labels
+#   ./zirkotak.sh fuzz [seconds]
+#                        build the protocol fuzzer with clang (build-fuzz/)
+#                        and run it (default 60 s) on the seed corpus
 #   ./zirkotak.sh build  install missing packages and build only
 #   ./zirkotak.sh bench  build and run every benchmark (bench/) and print its table
 #   ./zirkotak.sh sim    build and start the track simulator (tracksim) on
@@ -22,6 +31,8 @@ PAKETE=(
   qt6-translations-l10n libbenchmark-dev
   qt6-charts-dev libqt6opengl6-dev
   poppler-utils
+  clang libclang-rt-14-dev
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev pkg-config chromium chromium-driver python3-selenium
   librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )
 BUILD_DIR=${ZK_BUILD_DIR:-build}
@@ -41,13 +52,19 @@ pakete_installieren() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${fehlen[@]}"
 }
 
-bauen() {
+# Further cmake options for a new build folder: ZUSATZ=(...).
+ZUSATZ=()
+konfigurieren() {
   # CI builds with warnings as errors.
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_WERROR=$werror
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_WERROR=$werror "${ZUSATZ[@]}"
   fi
+}
+
+bauen() {
+  konfigurieren
   cmake --build "$BUILD_DIR"
 }
 
@@ -59,9 +76,43 @@ case "${1:-}" in
     ;;
   test)
     pakete_installieren
-    bauen
+    if [ "${2:-}" = "--sanitize" ]; then
+      BUILD_DIR=${ZK_SANITIZE_DIR:-build-sanitize}
+      # Warnings as errors only in the normal build: the sanitizers make
+      # g++ warn about code it cannot see through.
+      ZUSATZ=(-DZK_SANITIZE=ON -DZK_WERROR=OFF)
+      # Leaks are not checked: Qt's plugins and caches live until exit.
+      export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
+      export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    fi
+    auswahl=(-LE soak)
+    if [ -n "${ZK_TEST_LABELS:-}" ]; then
+      auswahl=(-L "$ZK_TEST_LABELS" -LE soak)
+      konfigurieren
+      # Only the test programs of those labels (a test is named after its program).
+      mapfile -t ziele < <(cd "$BUILD_DIR" && ctest -N "${auswahl[@]}" | sed -n 's/^ *Test *#[0-9]*: \(tst_[^ ]*\|e2e_[^ ]*\)$/\1/p')
+      cmake --build "$BUILD_DIR" --target "${ziele[@]}"
+    else
+      bauen
+    fi
     cd "$BUILD_DIR"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "${auswahl[@]}"
+    ;;
+  fuzz)
+    pakete_installieren
+    dauer=${2:-60}
+    FUZZ_DIR=${ZK_FUZZ_DIR:-build-fuzz}
+    if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
+      CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_FUZZ=ON
+    fi
+    cmake --build "$FUZZ_DIR" --target zk_fuzz_protokoll
+    # New inputs go to the working corpus in the build folder; the seeds
+    # in stress/korpus stay as they are.  A finding is written to
+    # $FUZZ_DIR/crash-* and ends the run with an error.
+    mkdir -p "$FUZZ_DIR/korpus"
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+    QT_QPA_PLATFORM=offscreen "$FUZZ_DIR/stress/zk_fuzz_protokoll" -max_total_time="$dauer" -print_final_stats=1 \
+      -artifact_prefix="$FUZZ_DIR/" "$FUZZ_DIR/korpus" stress/korpus
     ;;
   build)
     pakete_installieren
@@ -94,7 +145,7 @@ case "${1:-}" in
     echo "Package: $deb (install: sudo apt install ./$deb)"
     ;;
   *)
-    echo "usage: $0 run|test|build|bench|sim|package" >&2
+    echo "usage: $0 run|test [--sanitize]|build|bench|fuzz [seconds]|sim|package" >&2
     exit 2
     ;;
 esac

@@ -21,7 +21,10 @@
 #include "masterdata/fenster/frmFahrerDaten.h"
 #include "masterdata/modDB.h"
 // race engine
+#include "race/Centerbetrieb.h"
 #include "race/Daten.h"
+#include "race/RennLog.h"
+#include "race/fenster/frmFahrzeit.h"
 #include "race/RennBeobachter.h"
 #include "race/fenster/EingriffFenster.h"
 #include "race/Eingriffe.h"
@@ -55,6 +58,10 @@
 #include "results/fenster/frmBildschirm.h"
 #include "series/fenster/Beschriftung.h"
 #include "results/fenster/frmDruckerAusgabe.h"
+// live timing board
+#include "board/QrCode.h"
+#include "board/Tafel.h"
+#include "board/TafelZustand.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -197,7 +204,12 @@ void shellAnbindung()
     a.FensterIniAnfordern = [] { Daten.FensterIniAnfordern = true; };
     a.SetupFensterLaden = [] { SetupFenster(); };
     a.DurchgangZurücksetzen = [] { Daten.Durchgang = 1; };
-    a.RennfensterSchliessen = [] { RennFensterInstanz().hide(); };
+    // Closing the race window (also at the end of the program) writes out
+    // the race log's waiting lines.
+    a.RennfensterSchliessen = [] {
+        RennLog::RennLogSchreiben();
+        RennFensterInstanz().hide();
+    };
     a.FahrerdatenÖffnen = [] { frmFahrerDaten::instanz()->zeigen(); };
     a.AutodatenÖffnen = [] { frmAutoDaten::instanz()->zeigen(); };
     a.BahndatenÖffnen = [] { frmBahnDaten::instanz()->zeigen(); };
@@ -211,7 +223,10 @@ void setupAnbindungFüllen()
 {
     SetupAnbindung &s = setupAnbindung;
     s.RennfensterZeigen = [] { Steuerung().RennFensterZeigen(); };
-    s.RennfensterSchliessen = [] { RennFensterInstanz().hide(); };
+    s.RennfensterSchliessen = [] {
+        RennLog::RennLogSchreiben();
+        RennFensterInstanz().hide();
+    };
     s.FahrerFensterÖffnen = [](int) { frmFahrerDaten::instanz()->zeigen(); };
     s.AutoFensterÖffnen = [](int) { frmAutoDaten::instanz()->zeigen(); };
     s.BahnFensterÖffnen = [] { frmBahnDaten::instanz()->zeigen(); };
@@ -439,6 +454,34 @@ void druckAnbindungFüllen()
     };
     frmBahnDaten::druckDialogOeffnen = [] { frmDruckBahn::zeigen(); };
 }
+
+// Centre operation (the driving-time window and the countdown in the race
+// window's tick) and the race log.
+void centerUndRennLog()
+{
+    Ablauf.Centerschritt = [] { Center::Centerschritt(); };
+    Ablauf.FahrzeitFensterZeigen = [] { FahrzeitFensterZeigen(); };
+    Ablauf.FahrzeitFensterSchliessen = [] { FahrzeitFensterSchliessen(); };
+    RennLogZeile = [](const QString &art, int spur, const QString &name, const QString &zeitText, double wert) {
+        RennLog::RennenLoggen(art, spur, name, zeitText, wert);
+    };
+    Ablauf.RennLogSchreiben = [] { RennLog::RennLogSchreiben(); };
+    setupAnbindung.RennLogLöschen = [] { RennLog::RennLogLöschen(); };
+}
+
+// The live timing board: switched on and off by the settings, reads the
+// race state; a finished heat stays on it while the track is idle.
+void tafelAnbindung()
+{
+    anbindung.TafelAnwenden = [] { TafelAnwenden(); };
+    anbindung.TafelAdresse = [] { return TafelAdresse(); };
+    anbindung.QrCode = [](const QString &text) { return QrCodeAus(text); };
+    auto speichern = ErgebnisAbnehmer;
+    ErgebnisAbnehmer = [speichern](const LaufErgebnis &e) {
+        sicher(QStringLiteral("Tafel.LaufErgebnisMerken "), [&] { TafelLaufErgebnisMerken(e); });
+        speichern(e);
+    };
+}
 } // namespace
 
 void TorvexVerdrahten()
@@ -464,4 +507,6 @@ void TorvexVerdrahten()
     ergebnisseAnbindung();
     auswertungAnbindung();
     druckAnbindungFüllen();
+    centerUndRennLog();
+    tafelAnbindung();
 }

@@ -529,7 +529,9 @@ qint64 Schnittstelle::stempelAbgleichen(qint64 roh, bool herzschlag)
         break;
     }
     if (!text.isEmpty()) {
-        modError::melden(kTag + QStringLiteral("SpurImpuls "), text, 5);
+        // A noisy line can make the clock seem to jump with every message:
+        // one entry per kind in 10 s.
+        SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "), text, 5, QString::number(int(e.sprung)));
         if (frmA.ComLog)
             ComLogSpeichern(text);
     }
@@ -542,7 +544,7 @@ void Schnittstelle::impulsWeitergeben(int spur, qint64 roh)
     if (m_uhr.impulsÜberSprung(spur)) {
         // The lap is counted; its time spans the jump and is an estimate.
         const QString text = QStringLiteral("Spur %1: Rundenzeit über den Sprung der Schnittstellenuhr nur geschätzt").arg(spur);
-        modError::melden(kTag + QStringLiteral("SpurImpuls "), text, 8);
+        SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "), text, 8, QString::number(spur));
         if (frmA.ComLog)
             ComLogSpeichern(text);
     }

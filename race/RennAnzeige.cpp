@@ -128,6 +128,11 @@ void ZeitSpurAusgeben(int spur, bool ersteRundeImFlug)
                 const bool bestImZeitfeld = a.parTypRestlaufanzeige == 1 && (d.Zeittraining || d.FreiesTraining);
                 sl.Zeit = bestImZeitfeld && d.BestRunde[spur] < 1000 ? Fmt(d.BestRunde[spur], 3) : letzte;
                 sl.Liste.append(letzte);
+                // A heat of many hours: the list keeps the newest laps only
+                // (the lap record keeps every lap); trimmed in steps, so the
+                // window rebuilds its list once every few hundred laps.
+                if (sl.Liste.size() > kListeHöchstens + kListeHöchstens / 4)
+                    sl.Liste.remove(0, sl.Liste.size() - kListeHöchstens);
             }
             PositionsAnzeige();
             qualiAnzeigen(spur, k > 0 && !ersteRundeImFlug);

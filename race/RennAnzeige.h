@@ -84,6 +84,10 @@ QString GesamtZeitText(double sekunden);
 // " " for no best lap (above 1000 s), else "0.000" + "/" + lap "00".
 QString BestzeitText(double bestRunde, int nr);
 
+// Laps a lane's lap list keeps at least (it holds at most a quarter more):
+// every lap of an evening's heat, bounded memory in a heat of many hours.
+constexpr int kListeHöchstens = 5000;
+
 // Update of one lane after an impulse or a reset.  `ersteRundeImFlug`: the
 // lap is the first one of a heat entered on the fly (series time race);
 // its time field and lap list stay unchanged.

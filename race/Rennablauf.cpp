@@ -23,6 +23,12 @@ Anschluss<void(const LaufErgebnis &)> ErgebnisAbnehmer{"Ergebnis.ErgebnisAbnehme
 
 using namespace rennablauf;
 
+void rennablauf::logSchreiben()
+{
+    if (Daten.Serienrennen && frmA.parSRLoggen)
+        Ablauf.RennLogSchreiben();
+}
+
 namespace {
 Antwort frage(int nr, Knöpfe k)
 {
@@ -363,6 +369,7 @@ void RennSteuerung::StartAblaufEntladen()
 
 void RennSteuerung::FormUnload()
 {
+    sicher(TAG + QStringLiteral("Form_Unload "), [] { logSchreiben(); });
     Daten.StartAblaufBeendet = false;
     RennFenster.ErsterTakt = false;
     RennFenster.LaufBereit = false;
@@ -422,8 +429,8 @@ void RennSteuerung::Timer1_Timer()
                 PrüfeRennende();
             }
         }
-        // 8.
-        if (d.Centerbetrieb && !f.ChaosIstAktiv)
+        // 8. centre operation (its countdown stands while a caution is active)
+        if (d.Centerbetrieb)
             Ablauf.Centerschritt();
         // 9.
         if (zustand({Phase::QualiFertig, Phase::RennenBeendet}) && d.RennFertig)
@@ -480,6 +487,8 @@ void RennSteuerung::Abbrechen()
         DatenModul &d = Daten;
         const StartfensterDaten &a = frmA;
         RennFenster.LaufBereit = false;
+        // Nothing of an aborted heat stays behind in the race log's buffer.
+        logSchreiben();
         if (!d.RennFertig) {
             for (int s = 1; s <= MaxSpuren; ++s)
                 d.SpurFertig[s] = true;

@@ -36,6 +36,9 @@ inline void logZeile(const QString &art, const QString &name, int spur = -1)
         RennLogZeile(art, spur, name, Fmt(modTimer::PcZeit(), 3), 0.0);
 }
 
+// The race log's waiting lines to the file (end of a heat, abort, closing).
+void logSchreiben();
+
 inline void knöpfeVerbergen()
 {
     Anzeige.cmdabbrechenSichtbar = false;

@@ -298,8 +298,7 @@ void RennSteuerung::endeTeilA()
         LaufErgebnisÜbergeben(ErgebnisAnlass::Laufende);
     // 6.
     logZeile(QStringLiteral("LaufEnde"), QStringLiteral("LNr:") + QString::number(d.LaufNr));
-    if (d.Serienrennen && frmA.parSRLoggen)
-        Ablauf.RennLogSchreiben();
+    logSchreiben();
     // 7.
     f.EndeVerarbeitet = true;
     d.PauseZaehler = 0;

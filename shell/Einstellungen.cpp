@@ -391,6 +391,10 @@ const std::vector<Eintrag> &tabelle()
         I16(SP, "RundenProFhrzgSpeichern", parRundenProFahrzeugSpeichern, N, "0", "0"),
         // QZLDaten
         I32("QZLDaten", "BahnID", parBahnId, "1", "1"),
+        // Tafel (live timing board): off by default; the port is checked
+        // when the board starts
+        FLG("Tafel", "Aktiv", parTafelAktiv, B, "False", "False"),
+        I32("Tafel", "Port", parTafelPort, "8080", "8080"),
         // Setup
         TXT("Setup", "ÜSetup1", txzÜSetup1, nullptr, "?"),
         TXT("Setup", "ÜSetup2", txzÜSetup2, nullptr, "?"),
@@ -623,6 +627,7 @@ void EinstellungenLesen()
     sektionLesen("Setup");
     sektionLesen("SpurBezeichnung");
     sektionLesen(FS);
+    sektionLesen("Tafel");
     sektionLesen(SR, [](const Eintrag &e) { return !istVorabSchluessel(e); });
     // The lane count sizes every per-lane loop.
     frmA.parSpuren = int16_t(std::clamp<int>(frmA.parSpuren, 1, 8));
@@ -657,6 +662,7 @@ void DruckEinstellungSpeichern() { sektionSchreiben(DR, QStringLiteral("frmA.Dru
 void AutoErgbnisSpeichern() { sektionSchreiben(SP, QStringLiteral("frmA.AutoErgbnisSpeichern ")); }
 void SetupÜberschrifSpeichern() { sektionSchreiben("Setup", QStringLiteral("frmA.SetupÜberschrifSpeichern ")); }
 void SpurÜberschrifSpeichern() { sektionSchreiben("SpurBezeichnung", QStringLiteral("frmA.SpurÜberschrifSpeichern ")); }
+void TafelEinstellungSpeichern() { sektionSchreiben("Tafel", QStringLiteral("frmA.TafelEinstellungSpeichern ")); }
 
 void AlteEinstellungenÜbernehmen()
 {

@@ -142,6 +142,10 @@ struct StartfensterDaten {
     // --- "QZLDaten"
     int32_t parBahnId = 0;
 
+    // --- "Tafel": the live timing board on the local network (off by default)
+    bool parTafelAktiv = false;
+    int32_t parTafelPort = 8080;
+
     // --- "Setup" and "SpurBezeichnung"
     QString txzÜSetup1, txzÜSetup2, txzÜSetup3, txzÜSetup4, txzÜSetup5;
     QString txzÜSpur1, txzÜSpur2, txzÜSpur3, txzÜSpur4, txzÜSpur5, txzÜSpur6, txzÜSpur7, txzÜSpur8;
@@ -214,6 +218,7 @@ void DruckEinstellungSpeichern();
 void AutoErgbnisSpeichern();
 void SetupÜberschrifSpeichern();
 void SpurÜberschrifSpeichern();
+void TafelEinstellungSpeichern();
 
 // Restores every member to its zero value (tests and a fresh start).
 void EinstellungenZurücksetzen();

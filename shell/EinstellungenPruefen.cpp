@@ -190,6 +190,7 @@ void BeendenSpeichern(Speicherwahl training, Speicherwahl rennen, bool streckeFa
     sicher(tag, [] { DruckEinstellungSpeichern(); });
     sicher(tag, [] { SerienrennenEinstellungSpeichern(); });
     sicher(tag, [] { TöneSpeichern(); });
+    sicher(tag, [] { TafelEinstellungSpeichern(); });
     sicher(tag, [&] {
         frmA.parTrImmer = frmA.parTrNachAbfrage = frmA.parTrNie = 0;
         frmA.parErImmer = frmA.parErNachAbfrage = frmA.parErNie = 0;

@@ -12,6 +12,14 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+// A QR code as plain data: `seite` x `seite` modules, row by row, true = dark.
+struct QrMuster {
+    int seite = 0;
+    std::vector<bool> punkte;
+    bool dunkel(int x, int y) const { return punkte.at(size_t(y) * size_t(seite) + size_t(x)); }
+};
 
 struct ShellAnbindung {
     // --- databases and master data
@@ -98,6 +106,16 @@ struct ShellAnbindung {
     Anschluss<void()> AuswertungÖffnen{"anbindung.AuswertungÖffnen"};
     // Centerbetrieb := true and press the start button of the race setup.
     Anschluss<void()> CenterbetriebStarten{"anbindung.CenterbetriebStarten"};
+
+    // --- live timing board
+    // Switches the board on or off (or to another port) as the settings
+    // frmA.parTafelAktiv and parTafelPort say.
+    Anschluss<void()> TafelAnwenden{"anbindung.TafelAnwenden"};
+    // The address to open in a browser ("http://192.168.1.20:8080/"); empty
+    // while the board is not serving.
+    Anschluss<QString()> TafelAdresse{"anbindung.TafelAdresse"};
+    // The QR code of a text (empty when it cannot be encoded).
+    Anschluss<QrMuster(const QString &text)> QrCode{"anbindung.QrCode"};
 
     // --- sound
     // Plays a sound file asynchronously (WavSpielen); never blocks.

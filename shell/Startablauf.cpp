@@ -161,6 +161,8 @@ void Startablauf::Formload()
         anzeige.verbindenVerbergen();
         anzeige.label1Setzen(false);
     });
+    // The live timing board, when the settings switch it on.
+    sicher(tag, [] { anbindung.TafelAnwenden(); });
     // 12.
     if (frmA.DemoVersion) {
         sicher(tag, [this] {

@@ -18,9 +18,11 @@ ERLAUBT = {
     'series': {'shell', 'series', 'race', 'masterdata'},
     'results': {'shell', 'results', 'race', 'masterdata', 'series'},
     'catalogue_editor': {'shell', 'catalogue_editor'},
+    'board': {'shell', 'race', 'board'},
     'app': None,  # the composition root sees every floor
     'tools': None,
     'bench': None,  # benchmarks, like app/ on top
+    'stress': None,  # fuzzer and soak tests, like app/ on top
 }
 # Tests may use the simulated track interface as a test fixture.
 TEST_ZUSATZ = {'interface/tracksim'}

@@ -28,12 +28,8 @@ inline const std::vector<Eintrag> &tabelle()
         {"Ablauf.QualiAbbrechen", "qualifying (series)"},
         {"setupAnbindung.StartQuali", "qualifying (series)"},
         {"StammAnbindung.fahrerNameSpurSetzen", "per-lane driver names of the series participant data (series)"},
-        {"RennLogZeile", "race log"},
-        {"Ablauf.RennLogSchreiben", "race log"},
-        {"setupAnbindung.RennLogLöschen", "race log"},
-        {"Ablauf.Centerschritt", "centre operation"},
-        {"Ablauf.FahrzeitFensterZeigen", "centre operation: driving-time window"},
-        {"Ablauf.FahrzeitFensterSchliessen", "centre operation: driving-time window"},
+        {"Tafel.SerienStand", "timing board between heats: line-up and standing from the line-up window (series)"},
+        {"Tafel.LetztesErgebnis", "timing board when idle: the last stored result from the result tables (results)"},
     };
     return t;
 }

@@ -42,6 +42,7 @@ private slots:
         Fahrstrom() = FahrstromSatz{}; // no lane power wanted
         SchnittstellenFehler::zurücksetzen();
         QFile::remove(modError::dateiPfad());
+        ComLog::schreiben();
         QFile::remove(Datenordner::datei(QStringLiteral("ComLog.txt")));
         frmA.AnzahlSpuren = 8;
         s = std::make_unique<Schnittstelle>();
@@ -261,6 +262,7 @@ private slots:
         modTimer::TestUhrVorrücken(5000);
         s->empfangen("##BR=2;");
         QCOMPARE(s->AnzahlBahnrelais, 5);
+        ComLog::schreiben(); // the batch gathered so far
         QFile f(Datenordner::datei(QStringLiteral("ComLog.txt")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLatin1(f.readAll()).count(QStringLiteral("ohne Anfrage ignoriert")), 3);
@@ -312,6 +314,7 @@ private slots:
             QFile f(modError::dateiPfad());
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
         }();
+        ComLog::schreiben(); // the batch gathered so far
         QFile f(Datenordner::datei(QStringLiteral("ComLog.txt")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString comlog = QString::fromLatin1(f.readAll());
@@ -329,6 +332,7 @@ private slots:
     {
         frmA.ComLog = true;
         s->empfangen("H:01;S2:0A;");
+        ComLog::schreiben(); // the batch gathered so far
         QFile f(Datenordner::datei(QStringLiteral("ComLog.txt")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList zeilen = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <vector>
@@ -135,6 +136,23 @@ protected:
         p.drawEllipse(rect().adjusted(2, 2, -2, -2));
     }
 };
+
+// A QR code drawn with `modul` pixels per module and a quiet zone of four.
+QPixmap QrBild(const QrMuster &m, int modul)
+{
+    if (m.seite <= 0)
+        return QPixmap();
+    const int rand = 4;
+    QImage bild((m.seite + 2 * rand) * modul, (m.seite + 2 * rand) * modul, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    for (int y = 0; y < m.seite; ++y)
+        for (int x = 0; x < m.seite; ++x)
+            if (m.dunkel(x, y))
+                p.fillRect((x + rand) * modul, (y + rand) * modul, modul, modul, Qt::black);
+    p.end();
+    return QPixmap::fromImage(bild);
+}
 
 struct TonZiel {
     const char *feld;
@@ -530,6 +548,50 @@ void FrmEinstellung::aufbauen()
         zeile(g14, label(f14, "Label8", 0, ""));
         zeile(g14, label(f14, "Label9", 0, ""));
         zeile(g, f14);
+
+        // The live timing board: on/off, its port, the address to open and
+        // its QR code for a phone to scan.
+        auto *ft = benannt(new QGroupBox(p), "FrameTafel", zusatztext::txtTafel, "Live-Anzeigetafel");
+        auto *gt = new QGridLayout(ft);
+        auto *adresse = benannt(new QLabel(ft), "lblTafelAdresse");
+        adresse->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto *qr = benannt(new QLabel(ft), "picTafelQr");
+        auto zeigen = [adresse, qr] {
+            const QString a = frmA.parTafelAktiv ? anbindung.TafelAdresse() : QString();
+            if (!frmA.parTafelAktiv)
+                adresse->clear();
+            else if (a.isEmpty())
+                adresse->setText(textOder(zusatztext::txtTafelNichtGestartet, "Tafel nicht gestartet (Port belegt?)"));
+            else
+                adresse->setText(textOder(zusatztext::txtTafelOeffnen, "Im Browser öffnen:") + QLatin1Char(' ') + a);
+            qr->setPixmap(a.isEmpty() ? QPixmap() : QrBild(anbindung.QrCode(a), 4));
+            qr->setVisible(!a.isEmpty());
+        };
+        auto anwenden = [zeigen] {
+            anbindung.TafelAnwenden();
+            zeigen();
+        };
+        zeile(gt, flg(ft, "chkTafel", zusatztext::txtTafelEinschalten, "Anzeigetafel im Netz einschalten",
+                      &frmA.parTafelAktiv, true, anwenden));
+        auto *tport = benannt(new QSpinBox(ft), "txtTafelPort");
+        tport->setRange(1024, 65535);
+        tport->setMaximumWidth(100);
+        connect(tport, &QSpinBox::editingFinished, this, [this, tport, anwenden] {
+            if (bewacht() || tport->value() == frmA.parTafelPort)
+                return;
+            sicher(tag + QStringLiteral("txtTafelPort_Change "), [&] {
+                frmA.parTafelPort = tport->value();
+                anwenden();
+            });
+        });
+        füller.push_back([tport, zeigen] {
+            tport->setValue(std::clamp<int>(frmA.parTafelPort, 1024, 65535));
+            zeigen();
+        });
+        zeile(gt, label(ft, "lblTafelPort", zusatztext::txtTafelPort, "Port"), tport);
+        zeile(gt, adresse);
+        zeile(gt, qr);
+        zeile(g, ft);
     }
     // ---------------------------------------------------------------- page 6
     {

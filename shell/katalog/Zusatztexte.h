@@ -79,6 +79,29 @@ constexpr int txtLoeschenFortschritt = 749;   // "%1 von %2 Rennen gelöscht"
 constexpr int txtNichtAllesGeloescht = 750;   // some races could not be deleted
 constexpr int auswertungErste = 740;
 constexpr int auswertungLetzte = 750;
+// Texts of the live timing board and its settings (830..849).
+constexpr int txtTafel = 830;               // "Live-Anzeigetafel" (settings frame, page title)
+constexpr int txtTafelEinschalten = 831;    // "Anzeigetafel im Netz einschalten"
+constexpr int txtTafelPort = 832;           // "Port"
+constexpr int txtTafelOeffnen = 833;        // "Im Browser öffnen:"
+constexpr int txtTafelNichtGestartet = 834; // the board could not listen on its port
+constexpr int txtTafelSpur = 835;           // "Spur"
+constexpr int txtTafelFahrer = 836;         // "Fahrer"
+constexpr int txtTafelAuto = 837;           // "Auto"
+constexpr int txtTafelRunden = 838;         // "Runden"
+constexpr int txtTafelLetzte = 839;         // "Letzte" (last lap)
+constexpr int txtTafelBeste = 840;          // "Beste" (best lap)
+constexpr int txtTafelAbstand = 841;        // "Abstand" (gap to the leader)
+constexpr int txtTafelRest = 842;           // "Rest" (remaining laps or time)
+constexpr int txtTafelStrafe = 843;         // "Strafe"
+constexpr int txtTafelChaos = 844;          // "Chaos"
+constexpr int txtTafelZiel = 845;           // "Ziel" (finish)
+constexpr int txtTafelNaechsterLauf = 846;  // "Nächster Lauf" (line-up between heats)
+constexpr int txtTafelStand = 847;          // "Stand" (standing of the series)
+constexpr int txtTafelLetztesErgebnis = 848; // "Letztes Ergebnis"
+constexpr int txtTafelVoll = 849;           // too many viewers: refused
+constexpr int tafelErste = 830;
+constexpr int tafelLetzte = 849;
 } // namespace zusatztext
 
 // Messages (tblMeldungen) beyond 1-43, read with their own number.

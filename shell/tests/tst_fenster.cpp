@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
 
 namespace {
@@ -245,6 +246,44 @@ private slots:
         QTest::keyClicks(tage, QStringLiteral("-"));
         QCOMPARE(frmA.parAutoDatenLöschenTage, int16_t(2));
         QCOMPARE(tage->text(), QStringLiteral("2"));
+    }
+
+    // The board's section: off by default; switched on it is applied at
+    // once, the address and its QR code are shown; a new port is applied
+    // too; closing stores both settings.
+    void anzeigetafel()
+    {
+        QStringList log;
+        anbindung.TafelAnwenden = [&] { log << QStringLiteral("an %1 %2").arg(frmA.parTafelAktiv).arg(frmA.parTafelPort); };
+        anbindung.TafelAdresse = [] { return QStringLiteral("http://10.0.0.5:%1/").arg(frmA.parTafelPort); };
+        anbindung.QrCode = [](const QString &) {
+            QrMuster m;
+            m.seite = 21;
+            m.punkte.assign(21 * 21, true);
+            return m;
+        };
+        FrmEinstellung *d = dialogBereit();
+        auto *chk = kind<QCheckBox>(d, "chkTafel");
+        auto *port = kind<QSpinBox>(d, "txtTafelPort");
+        auto *adresse = kind<QLabel>(d, "lblTafelAdresse");
+        auto *qr = kind<QLabel>(d, "picTafelQr");
+        QVERIFY(chk && port && adresse && qr);
+        QVERIFY(!chk->isChecked());
+        QCOMPARE(port->value(), 8080);
+        QVERIFY(adresse->text().isEmpty());
+        chk->click();
+        QCOMPARE(log, QStringList{QStringLiteral("an 1 8080")});
+        QVERIFY(adresse->text().endsWith(QStringLiteral("http://10.0.0.5:8080/")));
+        QCOMPARE(qr->pixmap().width(), (21 + 8) * 4);
+        port->setValue(9001);
+        emit port->editingFinished();
+        QCOMPARE(log.last(), QStringLiteral("an 1 9001"));
+        QVERIFY(adresse->text().endsWith(QStringLiteral(":9001/")));
+        kind<QPushButton>(d, "cmdBeenden")->click();
+        EinstellungenZurücksetzen();
+        EinstellungenLesen();
+        QCOMPARE(frmA.parTafelAktiv, true);
+        QCOMPARE(frmA.parTafelPort, 9001);
     }
 
     void spracheWechseln()

@@ -35,6 +35,8 @@ QList<int> gelesenTexte()
     bereich(zusatztext::fensterErste, zusatztext::fensterLetzte);
     bereich(zusatztext::auswertungErste, zusatztext::auswertungLetzte);
     bereich(770, 772); // printed reports (results/Druck.h)
+    bereich(790, 792); // driving-time window: all lanes
+    bereich(zusatztext::tafelErste, zusatztext::tafelLetzte);
     std::sort(n.begin(), n.end());
     return n;
 }
