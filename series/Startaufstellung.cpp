@@ -4,7 +4,6 @@
 #include "race/RennAnbindung.h"
 #include "race/Rennablauf.h"
 #include "race/modSound.h"
-#include "series/AufstellungStand.h"
 #include "series/Laufbildung.h"
 #include "series/RennSetup.h"
 #include "series/Teilnehmer.h"
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <random>
 
-SerienAblauf SA;
 AufstellungAnbindung aufstellungAnbindung;
 
 namespace {
@@ -41,21 +39,14 @@ int laufZelle(int zeile, int lauf)
     return LB.zelle(zeile, lauf);
 }
 
-QString zahlText(double v)
-{
-    return QString::number(v, 'f', 2);
-}
 } // namespace
 
-bool DurchgangErhöhen(const QString &tag)
+bool DurchgangWeiter()
 {
-    if (Daten.Durchgang >= MaxDurchgänge) {
-        Q_UNUSED(tag);
-        aufstellungAnbindung.Hinweis(modT::meldung(serienmeldung::NeunterDurchgang));
-        return false;
-    }
-    Daten.Durchgang = int16_t(std::max<int>(1, Daten.Durchgang + 1));
-    return true;
+    if (DurchgangErhöhen())
+        return true;
+    aufstellungAnbindung.Hinweis(modT::meldung(wertungmeldung::DurchgangGrenze));
+    return false;
 }
 
 Startaufstellung &Aufstellung()
@@ -134,14 +125,14 @@ void Startaufstellung::IniAufstellung()
     sicher(TAG + QStringLiteral("IniAufstellung "), [this] {
         laden();
         DatenModul &d = Daten;
-        SA.KommarundenFällig = false;
+        SW.KommarundenFällig = false;
         EndeRennen = false;
         AnzAmpelstart = false;
-        for (int s = 1; s <= MaxSpuren; ++s)
-            SA.RundenLauf[s] = std::max<int32_t>(0, d.Runden[s]);
-        aufstellungstand::ErgebnisEintragen();
+        if (!d.SrNeuAufgestellt)
+            LaufWerteAusRennen();
+        ErgebnisEintragen();
         if (!d.QualiAktiv)
-            aufstellungstand::GridFüllen();
+            TeilnInTeilnGridEintragen();
         if (d.SrNeuAufgestellt)
             iniStartaufstellung();
         if (!d.QualiAktiv && !d.SrNeuAufgestellt) {
@@ -160,8 +151,8 @@ void Startaufstellung::iniZwischenstand()
     AnzAmpelstart = true;
     Ansicht.schnittSichtbar = frmA.parPosNachDurchs != 0;
     for (int s = 1; s <= MaxSpuren; ++s) {
-        SA.ZeitOrg[s] = d.GesamtZeit[s];
-        SA.RundenOrg[s] = SA.RundenLauf[s];
+        SW.ZeitOrg[s] = SW.GesamtZeit[s];
+        SW.RundenOrg[s] = SW.Runden[s];
     }
     Ansicht.ergebnisRahmen = Ansicht.gesamtRahmen = true;
     Ansicht.wiederholenSichtbar = true;
@@ -178,14 +169,14 @@ void Startaufstellung::iniEndstand()
     EndeRennen = true;
     EndstandNeu = true;
     for (int s = 1; s <= MaxSpuren; ++s) {
-        SA.ZeitOrg[s] = d.GesamtZeit[s];
-        SA.RundenOrg[s] = SA.RundenLauf[s];
+        SW.ZeitOrg[s] = SW.GesamtZeit[s];
+        SW.RundenOrg[s] = SW.Runden[s];
     }
     SerienRennenFertig = true;
     Setup.SrFertig = true;
     if (d.SrZeit0 || d.SrZeit2) {
-        SA.KommarundenFällig = true;
-        SA.KommarundenTeilnehmer = 0;
+        SW.KommarundenFällig = true;
+        SW.KommarundenTeilnehmer = 0;
     }
     TN.QualiDatenVorhanden = false;
     Ansicht.ergebnisRahmen = Ansicht.gesamtRahmen = true;
@@ -198,29 +189,24 @@ void Startaufstellung::commit()
 {
     if (Daten.LaufNr <= 0)
         return;
-    SA.TeilnehmerSicherung = TN.Teilnehmer;
-    SA.SicherungGültig = true;
-    aufstellungstand::Übernehmen(true, true);
+    SW.TeilnehmerSicherung = TN.Teilnehmer;
+    m_sicherungGültig = true;
+    TeilnGridToTeilnListe(true, true);
     sicher(TAG + QStringLiteral("DatensatzLaufSrSpeichern "), [] { aufstellungAnbindung.LaufSpeichern(); });
 }
 
 void Startaufstellung::panelsZeigen()
 {
-    aufstellungstand::PanelsFüllen(Ansicht, !EndeRennen);
-    for (int s = 1; s <= MaxSpuren; ++s) {
-        AufstellungZeile &z = Ansicht.ergebnis[size_t(s)];
-        if (!z.sichtbar)
-            continue;
-        const int id = laufZelle(s, Daten.LaufNr);
-        z.rundenOrg = QString::number(SA.RundenOrg[s], 'f', 0) + QLatin1Char(' ') + t(115, "Runden");
-        z.zeitOrg = zahlText(SA.ZeitOrg[s]) + QStringLiteral(" s");
-        if (id > 0) {
-            const bool bruch = SA.RundenLauf[s] != std::floor(SA.RundenLauf[s]);
-            z.runden = (bruch || SA.KommarundenFällig) ? zahlText(SA.RundenLauf[s]) : QString::number(SA.RundenLauf[s], 'f', 0);
-            z.rot = SA.KommarundenFällig && (SA.KommarundenTeilnehmer == 0 || SA.KommarundenTeilnehmer == id);
-            z.bearbeitbar = true;
-        }
-    }
+    ErgebnisAktuellerLauf(!EndeRennen);
+    GesamtErgebnisZeigen();
+    Ansicht.ergebnis = SW.ErgebnisZeilen;
+    if (!EndeRennen)
+        Ansicht.aufstellung = SW.AufstellungZeilen;
+    Ansicht.schnittSichtbar = SW.DurchschnittKopfSichtbar;
+    if (!SW.GesamtRahmenText.isEmpty())
+        Ansicht.gesamtTitel = SW.GesamtRahmenText;
+    Ansicht.gesamt = SW.Gesamtergebnis.Zeilen;
+    Ansicht.markierteZeile = -1;
 }
 
 // C
@@ -238,12 +224,14 @@ void Startaufstellung::iniStartaufstellung()
         z.sichtbar = s <= spuren();
         if (!z.sichtbar)
             continue;
-        z.spur = Daten.SpurBezeichnung[s];
-        z.farbeHinten = Daten.SpurFarbeHintergrund[s];
-        z.farbeVorne = Daten.SpurFarbeVordergrund[s];
+        z.Spur = Daten.SpurBezeichnung[s];
+        z.FarbeHintergrund = Daten.SpurFarbeHintergrund[s];
+        z.FarbeVordergrund = Daten.SpurFarbeVordergrund[s];
         const int id = laufZelle(s, 1);
-        if (id > 0)
-            z.fahrer = TeilnehmerName(int16_t(id));
+        if (id > 0) {
+            z.belegt = true;
+            z.Fahrer = TeilnehmerName(int16_t(id));
+        }
     }
     a.ergebnisRahmen = a.gesamtRahmen = false;
     a.aufstellungRahmen = true;
@@ -276,13 +264,13 @@ void Startaufstellung::kommarundenPrüfen()
                 r = 1;
             if (r == 0) {
                 ++gezählt;
-                SA.KommarundenTeilnehmer = int16_t(id);
+                SW.KommarundenTeilnehmer = int16_t(id);
             }
         }
         if (d.SrZeit2 || gezählt > 0) {
-            SA.KommarundenFällig = true;
+            SW.KommarundenFällig = true;
             if (d.SrZeit2 || gezählt > 1)
-                SA.KommarundenTeilnehmer = 0;
+                SW.KommarundenTeilnehmer = 0;
         }
     });
 }
@@ -350,9 +338,9 @@ void Startaufstellung::Aktivieren()
                 qualiAktivieren();
             // 8.
             m_änderungMelden = true;
-            if (!SA.KommarundenFällig)
+            if (!SW.KommarundenFällig)
                 v.übernehmenSichtbar = false;
-            if (SA.KommarundenFällig) {
+            if (SW.KommarundenFällig) {
                 v.rundenKopfRot = true;
                 v.zeitanhaltenSichtbar = false;
                 v.kommarundenSichtbar = true;
@@ -378,13 +366,13 @@ void Startaufstellung::Aktivieren()
         // 14.
         bool rot = false;
         for (int s = 1; s <= spuren(); ++s)
-            rot = rot || v.ergebnis[size_t(s)].rot;
+            rot = rot || v.ergebnis[size_t(s)].RundenRot;
         if (rot)
             v.kommarundenSichtbar = true;
         if (DurchgangswechselOhneAmpel) {
             v.kommarundenSichtbar = false;
             for (int s = 1; s <= spuren(); ++s)
-                v.ergebnis[size_t(s)].rot = false;
+                v.ergebnis[size_t(s)].RundenRot = false;
         }
         // 15.
         if (v.kommarundenSichtbar) {
@@ -425,10 +413,10 @@ void Startaufstellung::startEntscheiden()
     if (AmpelStart && a.AnzahlSpuren == TN.AnzTeilnehmer && a.parWiederholungenSR > 1 && d.LaufZaehler > 1 && d.SrZeit0) {
         AmpelStart = false;
         KeineAmpel = true;
-        SA.KommarundenFällig = false;
+        SW.KommarundenFällig = false;
         DurchgangswechselOhneAmpel = true;
         for (int s = 1; s <= MaxSpuren; ++s)
-            Ansicht.ergebnis[size_t(s)].rot = false;
+            Ansicht.ergebnis[size_t(s)].RundenRot = false;
     }
     // c.
     if (a.parWiederholungenSR >= 2 && d.LaufZaehler >= 2 && a.parLrMitNeustart && !AmpelStart && neu)
@@ -500,14 +488,15 @@ void Startaufstellung::Schliessen(bool wiederholung)
             && !d.JederGegenJeden) {
             modError::traceText = QStringLiteral("frmStartaufstellung.Form_Unload - ") + QStringLiteral("LaufNr: ")
                                   + QString::number(d.LaufNr) + QStringLiteral(" LäufeProDurchgang: ") + QString::number(lpd);
-            DurchgangErhöhen(TAG + QStringLiteral("Form_Unload "));
+            DurchgangWeiter();
         }
         m_nächsterLauf = false;
         ResetZeit();
         if (GeometrieSpeichern)
             AllgEinstellungSpeichern();
     });
-    emit geschlossen();
+    if (geschlossen)
+        geschlossen();
 }
 
 // ------------------------------------------------------------------ F
@@ -521,7 +510,7 @@ void Startaufstellung::cmdStart_Click()
             return;
         }
         m_pause->stop();
-        SA.FahrzeitGebucht = false;
+        SW.FahrzeitGebucht = false;
         d.RennDatenNeu = true;
         if (d.QualiAktiv) {
             qualiStart();
@@ -542,7 +531,7 @@ void Startaufstellung::cmdStart_Click()
 void Startaufstellung::weiterUndSchliessen()
 {
     DatenModul &d = Daten;
-    aufstellungstand::Übernehmen(true, false);
+    TeilnGridToTeilnListe(true, false);
     d.LaufNr = int16_t(d.LaufNr + 1);
     d.LaufZaehler = int16_t(d.LaufZaehler + 1);
     if (d.LaufNr > 1)
@@ -558,7 +547,7 @@ void Startaufstellung::weiterUndSchliessen()
 void Startaufstellung::srEnde()
 {
     DatenModul &d = Daten;
-    aufstellungstand::Übernehmen(true, false);
+    TeilnGridToTeilnListe(true, false);
     SetZAblauf(Phase::SerieBeendet);
     d.SrBeendet = true;
     d.LaufNr = 0;
@@ -599,9 +588,9 @@ void Startaufstellung::cmdWiederholen_Click()
         d.RennDatenNeu = true;
         if (d.QualiAktiv) {
             Setup.QualiFertig = false;
-            const int nr = SA.QualiTeilnNr;
+            const int nr = SW.QualiTeilnNr;
             if (TeilnIndexGültig(nr))
-                aufstellungstand::QualiListenZurücksetzen(TN.Teilnehmer[size_t(nr)].Name);
+                qualiListenZurücksetzen(TN.Teilnehmer[size_t(nr)].Name);
             Schliessen(true);
             SetZAblauf(Phase::LaufOhneAmpel);
             d.FensterIniAnfordern = true;
@@ -611,8 +600,8 @@ void Startaufstellung::cmdWiederholen_Click()
         SetZAblauf(Phase::Startampel);
         // LaufWiederholen
         aufstellungAnbindung.LaufLöschen(d.LaufNr, d.Durchgang);
-        if (SA.SicherungGültig)
-            TN.Teilnehmer = SA.TeilnehmerSicherung;
+        if (m_sicherungGültig)
+            TN.Teilnehmer = SW.TeilnehmerSicherung;
         AnzTeilnErmitteln();
         // A repeat of the final heat is a heat like the others again.
         SerienRennenFertig = false;
@@ -661,66 +650,58 @@ void Startaufstellung::cmdÜbernehmen_Click(const QStringList &runden, const QSt
     sicher(TAG + QStringLiteral("cmdÜbernehmen_Click "), [&] {
         DatenModul &d = Daten;
         const int n = spuren();
-        ProSpur<QString> rt, zt;
+        // A box that holds no number keeps the lane's value.
+        auto getippt = [](const QStringList &l, int s, double sonst) {
+            if (s >= l.size())
+                return sonst;
+            bool ok = false;
+            const double v = QString(l.at(s)).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            return ok ? v : sonst;
+        };
         bool rundenAnders = false, zeitAnders = false;
         for (int s = 1; s <= n; ++s) {
-            auto zahl = [](const QString &text, double sonst, QString &aus) {
-                bool ok = false;
-                const double v = QString(text).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-                aus = text.trimmed();
-                return ok ? v : sonst;
-            };
-            const double r = s < runden.size() ? zahl(runden.at(s), SA.RundenLauf[s], rt[s]) : SA.RundenLauf[s];
-            const double z = s < zeiten.size() ? zahl(zeiten.at(s), d.GesamtZeit[s], zt[s]) : d.GesamtZeit[s];
-            if (s >= runden.size())
-                rt[s].clear();
-            if (s >= zeiten.size())
-                zt[s].clear();
-            if (std::abs(r - SA.RundenLauf[s]) > 1e-9)
-                rundenAnders = true;
-            if (std::abs(z - d.GesamtZeit[s]) > 1e-9)
-                zeitAnders = true;
+            rundenAnders = rundenAnders || std::abs(getippt(runden, s, SW.Runden[s]) - SW.Runden[s]) > 1e-9;
+            zeitAnders = zeitAnders || std::abs(getippt(zeiten, s, SW.GesamtZeit[s]) - SW.GesamtZeit[s]) > 1e-9;
         }
-        auto wert = [](const QString &text) { return QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
+        auto prüfen = [](double alt, const QStringList &l, int s) {
+            if (s >= l.size())
+                return alt;
+            const QString w = PrüfeEingabeZahl(QString::number(alt), l.at(s).trimmed(), 0, 99999, true);
+            bool ok = false;
+            const double v = QString(w).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            return ok ? v : alt;
+        };
         if (rundenAnders) {
             for (int s = 1; s <= n; ++s)
-                SA.RundenOrg[s] = SA.RundenLauf[s];
-            for (int s = 1; s <= n; ++s) {
-                if (rt[s].isEmpty())
-                    continue;
-                const QString alt = QString::number(SA.RundenLauf[s]);
-                SA.RundenLauf[s] = wert(PrüfeEingabeZahl(alt, rt[s], 0, 99999, true));
-                d.Runden[s] = int32_t(std::floor(SA.RundenLauf[s]));
-            }
+                SW.RundenOrg[s] = SW.Runden[s];
+            for (int s = 1; s <= n; ++s)
+                SW.Runden[s] = prüfen(SW.Runden[s], runden, s);
         }
         if (zeitAnders) {
             for (int s = 1; s <= n; ++s)
-                SA.ZeitOrg[s] = d.GesamtZeit[s];
-            for (int s = 1; s <= n; ++s) {
-                if (zt[s].isEmpty())
-                    continue;
-                const QString alt = QString::number(d.GesamtZeit[s]);
-                d.GesamtZeit[s] = wert(PrüfeEingabeZahl(alt, zt[s], 0, 99999, true));
-            }
+                SW.ZeitOrg[s] = SW.GesamtZeit[s];
+            for (int s = 1; s <= n; ++s)
+                SW.GesamtZeit[s] = prüfen(SW.GesamtZeit[s], zeiten, s);
         }
-        if (SA.SicherungGültig)
-            TN.Teilnehmer = SA.TeilnehmerSicherung;
-        aufstellungstand::ErgebnisEintragen();
-        aufstellungstand::GridFüllen();
+        if (m_sicherungGültig)
+            TN.Teilnehmer = SW.TeilnehmerSicherung;
+        ErgebnisEintragen();
+        TeilnInTeilnGridEintragen();
         // The fraction is entered: the notice has done its work.
-        if (rundenAnders && SA.KommarundenFällig) {
-            SA.KommarundenFällig = false;
+        if (rundenAnders && SW.KommarundenFällig) {
+            SW.KommarundenFällig = false;
             Ansicht.kommarundenSichtbar = false;
             Ansicht.rundenKopfRot = false;
         }
         panelsZeigen();
         Ansicht.übernehmenSichtbar = false;
         if (d.Durchgang > 1 && d.LaufZaehler == LB.MaxLäufe) {
-            Ansicht.list1 = aufstellungstand::EndErgebnisAlleRennen();
+            EndErgebnisAlleRennen();
+            Ansicht.list1 = SW.List1;
             Ansicht.list1Sichtbar = true;
         }
         if (d.LaufNr > 0) {
-            aufstellungstand::Übernehmen(true, true);
+            TeilnGridToTeilnListe(true, true);
             aufstellungAnbindung.LaufGeändertSpeichern();
         }
     });
@@ -917,26 +898,26 @@ void Startaufstellung::qualiAktivieren()
 {
     AufstellungAnsicht &v = Ansicht;
     GeometrieSpeichern = true;
-    SA.KommarundenFällig = false;
+    SW.KommarundenFällig = false;
     AnzAmpelstart = false;
-    aufstellungstand::ErgebnisEintragen();
+    ErgebnisEintragen();
     TN.QualiDatenVorhanden = true;
-    if (SA.QualiTeilnNr >= TN.AnzTeilnehmer && TN.AnzTeilnehmer > 0)
+    if (SW.QualiTeilnNr >= TN.AnzTeilnehmer && TN.AnzTeilnehmer > 0)
         Setup.QualiFertig = true;
     else
         qualiFahrerEintragen();
-    aufstellungstand::GridFüllen();
+    TeilnInTeilnGridEintragen();
     qualiLayout();
-    if (SA.QualiTeilnNr < 2)
+    if (SW.QualiTeilnNr < 2)
         v.gesamt.clear();
     else
-        aufstellungstand::QualiRangFüllen(v);
+        qualiRangZeigen();
 }
 
 void Startaufstellung::qualiFahrerEintragen()
 {
     Ansicht.lstQuali.clear();
-    for (int i = SA.QualiTeilnNr + 1; i <= TN.AnzTeilnehmer; ++i)
+    for (int i = SW.QualiTeilnNr + 1; i <= TN.AnzTeilnehmer; ++i)
         Ansicht.lstQuali << TN.Teilnehmer[size_t(i)].Name;
     Ansicht.vorschlag = Ansicht.lstQuali.isEmpty() ? QString() : Ansicht.lstQuali.first();
 }
@@ -950,21 +931,21 @@ void Startaufstellung::qualiLayout()
     v.ergebnisRahmen = v.aufstellungRahmen = false;
     v.erstAufstellung = false;
     v.startText = QStringLiteral("&") + t(48, "Start");
-    v.wiederholenSichtbar = SA.QualiTeilnNr >= 1;
+    v.wiederholenSichtbar = SW.QualiTeilnNr >= 1;
     v.druckenSichtbar = true;
     v.testSichtbar = false;
-    v.zufallSichtbar = SA.QualiTeilnNr < 1;
+    v.zufallSichtbar = SW.QualiTeilnNr < 1;
     v.gesamtTitel = t(259, "Qualifikation Ergebnis");
     v.qualiInfo = t(104, "Spur") + QStringLiteral(": ") + QString::number(a.parSRSpurQuali) + QStringLiteral("   ")
                   + t(244, "Dauer") + QLatin1Char(':') + QString::number(a.parSRDauerQuali)
                   + (a.parRes2 ? QLatin1Char(' ') + t(115, "Runden") : QStringLiteral(" s"));
-    if (SA.QualiTeilnNr < 1) {
+    if (SW.QualiTeilnNr < 1) {
         PauseGesperrt = true;
         pauseAnzeigeSichtbar(false);
         v.gesamtRahmen = false;
     } else {
         PauseGesperrt = false;
-        const int nr = SA.QualiTeilnNr;
+        const int nr = SW.QualiTeilnNr;
         if (TeilnIndexGültig(nr)) {
             v.ergQuali = TN.Teilnehmer[size_t(nr)].Name;
             v.qZeit = QString::number(TN.Teilnehmer[size_t(nr)].QErgTmp[size_t(std::clamp<int>(Daten.Durchgang, 1, 8))], 'f', 3);
@@ -983,7 +964,7 @@ void Startaufstellung::qualiStart()
     DatenModul &d = Daten;
     const int dg = std::clamp<int>(d.Durchgang, 1, MaxDurchgänge);
     auto gefahren = [dg] {
-        const int nr = SA.QualiTeilnNr;
+        const int nr = SW.QualiTeilnNr;
         if (!TeilnIndexGültig(nr))
             return;
         TeilnehmerEintrag &e = TN.Teilnehmer[size_t(nr)];
@@ -994,7 +975,11 @@ void Startaufstellung::qualiStart()
         SetZAblauf(Phase::LaufOhneMessung);
         gefahren();
         // The list takes the qualifying order.
-        const std::vector<int16_t> ids = aufstellungstand::QualiReihenfolge();
+        TeilnInTeilnGridEintragen();
+        TeilnGridSortieren(1);
+        std::vector<int16_t> ids;
+        for (const TeilnGridZeile &z : SW.TeilnGrid)
+            ids.push_back(z.id());
         TN.TeilnehmerAlt = TeilnehmerFeld();
         const int n = TN.AnzTeilnehmer;
         for (int i = 1; i <= n; ++i)
@@ -1008,20 +993,20 @@ void Startaufstellung::qualiStart()
                 }
         }
         TN.TeilnehmerAlt = TeilnehmerFeld();
-        SA.QualiTeilnNr = 0;
+        SW.QualiTeilnNr = 0;
         Schliessen();
         aufstellungAnbindung.RennfensterVerbergen();
         aufstellungAnbindung.SetupÖffnen();
         return;
     }
-    if (SA.QualiTeilnNr < 1) {
+    if (SW.QualiTeilnNr < 1) {
         RennFenster.AnzeigeIstInitialisiert = false;
         d.RennDatenNeu = true;
     } else {
         gefahren();
     }
     SetZAblauf(Phase::LaufOhneAmpel);
-    SA.QualiTeilnNr = int16_t(SA.QualiTeilnNr + 1);
+    SW.QualiTeilnNr = int16_t(SW.QualiTeilnNr + 1);
     Schliessen();
     d.FensterIniAnfordern = true;
     aufstellungAnbindung.RennfensterZeigen();
@@ -1031,7 +1016,7 @@ void Startaufstellung::lstQuali_Click(const QString &name)
 {
     sicher(TAG + QStringLiteral("lstQuali_Click "), [&] {
         Ansicht.vorschlag = name;
-        const int von = SA.QualiTeilnNr + 1;
+        const int von = SW.QualiTeilnNr + 1;
         for (int i = von; i <= TN.AnzTeilnehmer; ++i) {
             if (TN.Teilnehmer[size_t(i)].Name != name)
                 continue;
@@ -1049,7 +1034,7 @@ void Startaufstellung::lstQuali_Click(const QString &name)
 void Startaufstellung::cmdZufall_Click()
 {
     sicher(TAG + QStringLiteral("cmdZufall_Click "), [this] {
-        if (SA.QualiTeilnNr >= 1)
+        if (SW.QualiTeilnNr >= 1)
             return;
         const int n = TN.AnzTeilnehmer;
         std::vector<TeilnehmerEintrag> alt(TN.Teilnehmer.begin() + 1, TN.Teilnehmer.begin() + 1 + n);
@@ -1073,7 +1058,7 @@ void Startaufstellung::txtQZeit_Click()
 void Startaufstellung::cmdÜbQuali_Click(const QString &text)
 {
     sicher(TAG + QStringLiteral("cmdÜbQuali_Click "), [&] {
-        const int nr = SA.QualiTeilnNr;
+        const int nr = SW.QualiTeilnNr;
         if (!TeilnIndexGültig(nr))
             return;
         const size_t dg = size_t(std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge));
@@ -1084,10 +1069,26 @@ void Startaufstellung::cmdÜbQuali_Click(const QString &text)
         wert = QString(neu).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
         Ansicht.qZeit = QString::number(wert, 'f', 3);
         Ansicht.übQualiSichtbar = false;
-        aufstellungstand::GridFüllen();
-        aufstellungstand::QualiRangFüllen(Ansicht);
+        TeilnInTeilnGridEintragen();
+        qualiRangZeigen();
     });
     zeigen();
+}
+
+void Startaufstellung::qualiRangZeigen()
+{
+    TeilnGridSortieren(1);
+    QualiGesamtErgebnisZeigen();
+    Ansicht.gesamt = SW.QualiRangliste.Zeilen;
+    Ansicht.markierteZeile = SW.QualiRangliste.markierteZeile;
+    Ansicht.gesamtRahmen = true;
+}
+
+void Startaufstellung::qualiListenZurücksetzen(const QString &name)
+{
+    for (int i = 1; i <= MaxQualiListe; ++i)
+        if (!name.isEmpty() && SW.QualiErgebnisListe[size_t(i)].Name == name)
+            SW.QualiErgebnisListe[size_t(i)].Zeit = 9999;
 }
 
 // ------------------------------------------------------------------ qualifying start (setup window)
@@ -1121,7 +1122,7 @@ bool QualifikationStartenDrücken(const QString &teilnehmerText)
     sicher(QStringLiteral("frmTrainingStarten.cmdQualifikationStarten_Click "), [&] {
         RennFenster.BestzeitDummy = 10000;
         Daten.SrBeendet = false;
-        aufstellungstand::QualiListenZurücksetzen(QString());
+        SW.QualiErgebnisListe.fill(QualiEintrag());
         const bool bereit = setupAnbindung.VerbindungBereit ? setupAnbindung.VerbindungBereit() : frmA.DemoVersion;
         if (!bereit) {
             setupAnbindung.Meldung(modT::meldung(23));
@@ -1132,7 +1133,7 @@ bool QualifikationStartenDrücken(const QString &teilnehmerText)
             return;
         }
         TeilnehmerQualiLöschen();
-        SA.QualiTeilnNr = 0;
+        SW.QualiTeilnNr = 0;
         Setup.QualiFertig = false;
         setupAnbindung.EingangZurücksetzen();
         Daten.RennDatenNeu = true;

@@ -21,47 +21,26 @@
 // when the window closes before the first heat of a new round, but not when
 // a repeat closes it (the repeated heat's round is already counted), and it
 // never rises above 8: a series that would need a ninth round is refused with
-// catalogue message 700.
+// the standings' message wertungmeldung::DurchgangGrenze.
 #pragma once
 
 #include "race/Daten.h"
 #include "series/Teilnehmer.h"
+#include "series/Wertung.h"
 #include "shell/Anschluss.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ZkTimer;
 
-// Catalogue messages of the series run.
-namespace serienmeldung {
-constexpr int NeunterDurchgang = 700; // all eight rounds are used
-} // namespace serienmeldung
-
-// Sequence state of the series race kept beside the race state.
-struct SerienAblauf {
-    bool KommarundenFällig = false;
-    int16_t KommarundenTeilnehmer = 0; // 0 = every lane
-    bool FahrzeitGebucht = false;
-    // Laps and time of each lane before any correction.
-    ProSpur<double> RundenOrg{}, ZeitOrg{};
-    // Laps of each lane as the standing takes them: the laps driven, or a
-    // corrected value with fractions.
-    ProSpur<double> RundenLauf{};
-    TeilnehmerFeld TeilnehmerSicherung;
-    bool SicherungGültig = false;
-    // qualifying
-    int16_t QualiTeilnNr = 0;
-    QString QName;
-};
-extern SerienAblauf SA;
-
-// Raises Durchgang by one for a new round; false (message 700 through the
-// hint connection, Durchgang unchanged) when it is 8 already.
-bool DurchgangErhöhen(const QString &tag);
+// Raises Durchgang for a new round: false (and the race director told
+// with message wertungmeldung::DurchgangGrenze) when all eight rounds are used.
+bool DurchgangWeiter();
 
 // The connections of the line-up window to the rest of the program.
 struct AufstellungAnbindung {
@@ -91,17 +70,6 @@ struct AufstellungAnbindung {
 };
 extern AufstellungAnbindung aufstellungAnbindung;
 
-// One row of the heat-result panel and of the line-up panel (lane 1..8).
-struct AufstellungZeile {
-    bool sichtbar = false;
-    QString spur;
-    int32_t farbeHinten = 0, farbeVorne = 0;
-    QString fahrer, runden, zeit, platz, rückErster, rückNächster, schnitt;
-    QString rundenOrg, zeitOrg;
-    bool rot = false;        // laps box red: the fraction must be entered
-    bool bearbeitbar = false; // laps and time may be corrected
-};
-
 // What the window shows.
 struct AufstellungAnsicht {
     QString titel;
@@ -126,7 +94,8 @@ struct AufstellungAnsicht {
     // panels
     bool ergebnisRahmen = false, gesamtRahmen = false, aufstellungRahmen = true;
     QString ergebnisTitel, gesamtTitel, aufstellungTitel;
-    std::array<AufstellungZeile, MaxSpuren + 1> ergebnis{}, aufstellung{};
+    std::array<LaufErgebnisZeile, MaxSpuren + 1> ergebnis{};
+    std::array<AufstellungZeile, MaxSpuren + 1> aufstellung{};
     bool rundenKopfRot = false;
     bool schnittSichtbar = false;
     bool lückenKöpfeSichtbar = true;
@@ -145,8 +114,8 @@ struct AufstellungAnsicht {
     bool erstAufstellung = false; // compact layout of the first line-up
 };
 
+// Plain C++ (no moc): the window listens through the two callbacks.
 class Startaufstellung : public QObject {
-    Q_OBJECT
 public:
     Startaufstellung();
     ~Startaufstellung() override;
@@ -212,12 +181,15 @@ public:
     // The settle timer runs (changes of the boxes are ignored).
     bool beruhigt() const;
 
-signals:
-    void geändert();
-    void geschlossen();
+    // The view changed; the window closed (every way out).
+    std::function<void()> geändert, geschlossen;
 
 private:
-    void zeigen() { emit geändert(); }
+    void zeigen()
+    {
+        if (geändert)
+            geändert();
+    }
     void commit();
     void iniZwischenstand();
     void iniEndstand();
@@ -233,6 +205,7 @@ private:
     void qualiFahrerEintragen();
     void qualiRangZeigen();
     void qualiLayout();
+    void qualiListenZurücksetzen(const QString &name);
     void startKnopfSetzen();
     void pauseAnzeigeSichtbar(bool an);
     void ton(const QString &name);
@@ -244,6 +217,7 @@ private:
     void laden();
     bool m_änderungMelden = false;
     bool m_geladen = false;
+    bool m_sicherungGültig = false;
     bool m_nächsterLauf = false;
 };
 
