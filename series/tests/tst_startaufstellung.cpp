@@ -8,10 +8,13 @@
 #include "race/modSound.h"
 #include "series/Gruppen.h"
 #include "series/Laufbildung.h"
-#include "series/Startaufstellung.h"
 #include "series/Teilnehmer.h"
-#include "series/Wertung.h"
 #include "shell/modTimer.h"
+// moc reads ASCII only; the standings' names are not for it.
+#ifndef Q_MOC_RUN
+#include "series/Startaufstellung.h"
+#include "series/Wertung.h"
+#endif
 
 using namespace setuptest;
 
@@ -175,8 +178,13 @@ private slots:
         const int vorher = auf().rennfenster;
         modTimer::TestUhrVorrücken(100);
         QCOMPARE(a.Ansicht.rest, MsToHMinSek(119, true));
-        modTimer::TestUhrVorrücken(11800);
-        QCOMPARE(auf().töne, (QStringList{"pause.wav", "pause.wav", "pause.wav", "pause.wav", "pause.wav"}));
+        modTimer::TestUhrVorrücken(1800);
+        QVERIFY(auf().töne.isEmpty());
+        modTimer::TestUhrVorrücken(100); // 10 s left
+        QCOMPARE(auf().töne, QStringList{"pause.wav"});
+        modTimer::TestUhrVorrücken(9900); // 5, 4, 3, 2, 1 s left; 0.1 s left now
+        QCOMPARE(auf().töne.count(QStringLiteral("pause.wav")), 6);
+        QCOMPARE(a.Ansicht.rest, MsToHMinSek(1, true));
         QCOMPARE(Daten.LaufNr, int16_t(1));
         modTimer::TestUhrVorrücken(100);
         QCOMPARE(auf().töne.count(QStringLiteral("pause.wav")), 6);
@@ -227,7 +235,7 @@ private slots:
 
     // The pause ticks count in a wide type: after more than 32764 ticks the
     // countdown does not start again (the display shows "- - -").
-    void pauseZählerLäuftNichtÜber()
+    void pauseZaehlerOhneUeberlauf()
     {
         serie(8, 1);
         frmA.parRennPause = 12;
@@ -272,7 +280,7 @@ private slots:
 
     // Round 8 is the last one the participant list keeps: a new round
     // beyond it is refused with a message and Durchgang stays 8.
-    void durchgangHöchstens8()
+    void durchgangHoechstens8()
     {
         serie(8, 2);
         ersteAufstellungUndStart();
