@@ -47,17 +47,15 @@ constexpr int DurchgangGrenze = 730;
 // ------------------------------------------------------------ TeilnGrid
 // Columns of TeilnGrid (1..26; 0 unused).  Round values of d = Durchgang.
 namespace tg {
-enum Spalte : int {
-    ID = 1, Name = 2, Gruppe = 3, anzLäufe = 4,
-    QGefahren = 5, QErgebnis = 6, QErgTmp = 7, QRang = 8, QRangTemp = 9,
-    ZeitLaufMerker = 10, RundenDurchgang = 11, RangDurchgang = 12, RundenDurchgangNeu = 13,
-    Reserve1 = 14, RundenLaufMerker = 15, ZeitDurchgang = 16, ZeitDurchgangNeu = 17,
-    RangDurchgang2 = 18, Reserve2 = 19, SummeZeit = 20, SummeRunden = 21, Gesamtrang = 22,
-    ZeitBisJetzt = 23,   // time of rounds 1..d-1 + ZeitDurchgangNeu(d)
-    RundenBisJetzt = 24, // laps of rounds 1..d-1 + RundenDurchgangNeu(d)
-    Reserve3 = 25, Fahrzeit = 26,
-    Anzahl = 27
-};
+constexpr int ID = 1, Name = 2, Gruppe = 3, anzLäufe = 4;
+constexpr int QGefahren = 5, QErgebnis = 6, QErgTmp = 7, QRang = 8, QRangTemp = 9;
+constexpr int ZeitLaufMerker = 10, RundenDurchgang = 11, RangDurchgang = 12, RundenDurchgangNeu = 13;
+constexpr int Reserve1 = 14, RundenLaufMerker = 15, ZeitDurchgang = 16, ZeitDurchgangNeu = 17;
+constexpr int RangDurchgang2 = 18, Reserve2 = 19, SummeZeit = 20, SummeRunden = 21, Gesamtrang = 22;
+constexpr int ZeitBisJetzt = 23;   // time of rounds 1..d-1 + ZeitDurchgangNeu(d)
+constexpr int RundenBisJetzt = 24; // laps of rounds 1..d-1 + RundenDurchgangNeu(d)
+constexpr int Reserve3 = 25, Fahrzeit = 26;
+constexpr int Anzahl = 27;
 } // namespace tg
 
 // One row of TeilnGrid: the participant as text, numbers as "00000.000"
@@ -72,18 +70,18 @@ struct TeilnGridZeile {
 // ------------------------------------------------------------ display rows
 // One row of the heat-result panel (lane 1..8; frame "Ergebnis letzter Lauf").
 struct LaufErgebnisZeile {
-    bool sichtbar = false;       // lane <= AnzahlSpuren
-    bool belegt = false;         // a participant drove on this lane
-    QString Spur;                // lane caption (lblSpurL)
+    bool sichtbar = false;                              // lane <= AnzahlSpuren
+    bool belegt = false;                                // a participant drove on this lane
+    QString Spur;                                       // lane caption (lblSpurL)
     int32_t FarbeHintergrund = 0, FarbeVordergrund = 0; // Windows colours
-    QString Fahrer = QStringLiteral(" ");       // txtFahrerL
-    QString Runden = QStringLiteral(" ");       // txtRndL
-    bool RundenRot = false;                     // the fraction must be entered
-    QString Zeit = QStringLiteral(" ");         // txtZeitL
-    QString RundenOrg = QStringLiteral(" ");    // txtRndO
-    QString ZeitOrg = QStringLiteral(" ");      // txtZeitO
-    QString Platzierung = QStringLiteral(" ");  // txtPlazierungL
-    bool editierbar = false;                    // laps and time boxes
+    QString Fahrer = QStringLiteral(" ");               // txtFahrerL
+    QString Runden = QStringLiteral(" ");               // txtRndL
+    bool RundenRot = false;                             // the fraction must be entered
+    QString Zeit = QStringLiteral(" ");                 // txtZeitL
+    QString RundenOrg = QStringLiteral(" ");            // txtRndO
+    QString ZeitOrg = QStringLiteral(" ");              // txtZeitO
+    QString Platzierung = QStringLiteral(" ");          // txtPlazierungL
+    bool editierbar = false;                            // laps and time boxes
 };
 
 // One row of the line-up panel (frame "Startaufstellung nächster Lauf").
@@ -92,15 +90,15 @@ struct AufstellungZeile {
     bool belegt = false;
     QString Spur;
     int32_t FarbeHintergrund = 0, FarbeVordergrund = 0;
-    QString Fahrer = QStringLiteral(" ");        // txtFahrer
-    QString Runden = QStringLiteral(" ");        // txtRunden
-    QString Zeit = QStringLiteral(" ");          // txtZeit
-    QString Platzierung = QStringLiteral(" ");   // txtPlazierung
-    QString RckErster = QStringLiteral(" ");     // txtRckErster
+    QString Fahrer = QStringLiteral(" ");      // txtFahrer
+    QString Runden = QStringLiteral(" ");      // txtRunden
+    QString Zeit = QStringLiteral(" ");        // txtZeit
+    QString Platzierung = QStringLiteral(" "); // txtPlazierung
+    QString RckErster = QStringLiteral(" ");   // txtRckErster
     bool RckErsterSichtbar = false;
-    QString RckNächster = QStringLiteral(" ");   // txtRckNächster
+    QString RckNächster = QStringLiteral(" "); // txtRckNächster
     bool RckNächsterSichtbar = false;
-    QString Durchschnitt = QStringLiteral(" ");  // txtDurchschnittsZeit
+    QString Durchschnitt = QStringLiteral(" "); // txtDurchschnittsZeit
     bool DurchschnittSichtbar = false;
 };
 
@@ -152,25 +150,26 @@ struct WertungDaten {
     TeilnehmerFeld TeilnehmerSicherung{};
 
     // Sorting areas.
-    std::vector<TeilnGridZeile> TeilnGrid;      // rows 1..AnzTeilnehmer as index 0..n-1
-    std::vector<LaufRangZeile> LaufRangliste;   // heat ranking, best first
+    std::vector<TeilnGridZeile> TeilnGrid;        // rows 1..AnzTeilnehmer as index 0..n-1
+    std::vector<LaufRangZeile> LaufRangliste;     // heat ranking, best first
     std::vector<TeilnGridZeile> GruppenRangliste; // group ranking, best first
 
     // Displays (built by the operations below).
-    std::array<LaufErgebnisZeile, MaxSpuren + 1> ErgebnisZeilen{};  // 1..8
+    std::array<LaufErgebnisZeile, MaxSpuren + 1> ErgebnisZeilen{};   // 1..8
     std::array<AufstellungZeile, MaxSpuren + 1> AufstellungZeilen{}; // 1..8
-    bool DurchschnittKopfSichtbar = false; // header "Ø" of the line-up
-    QString GesamtRahmenText;              // caption of the overall frame; empty = unchanged
-    TextTabelle Gesamtergebnis;            // 6 columns
-    QStringList List1;                     // result over all races
-    TextTabelle QualiRangliste;            // 3 columns
+    bool DurchschnittKopfSichtbar = false;                           // header "Ø" of the line-up
+    QString GesamtRahmenText;   // caption of the overall frame (several rounds); empty = the usual one
+    TextTabelle Gesamtergebnis; // 6 columns
+    QStringList List1;          // result over all races
+    TextTabelle QualiRangliste; // 3 columns
     std::array<QualiEintrag, MaxQualiListe + 1> QualiErgebnisListe{}; // 1..200
 };
 extern WertungDaten SW;
 
 // ------------------------------------------------------------ rounds
 // The round the per-round fields are read and written with: Daten.Durchgang
-// when in 1..8; otherwise the nearest of 1 and 8, and the error is logged.
+// when in 1..8; 1 for 0 (no race yet); otherwise the nearest of 1 and 8,
+// and the error is logged.
 int WertungsDurchgang();
 // Raises Daten.Durchgang by one.  At 8 it stays, false is returned and the
 // caller tells the user (message wertungmeldung::DurchgangGrenze).

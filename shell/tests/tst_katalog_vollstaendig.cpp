@@ -69,6 +69,7 @@ private slots:
         meldungen << 600 << 601; // series set-up
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
+        meldungen << 730; // series standings
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
     }
