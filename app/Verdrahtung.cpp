@@ -40,6 +40,7 @@
 #include "series/RennSetup.h"
 #include "series/fenster/frmTrainingStarten.h"
 // series race set-up
+#include "series/Gruppen.h"
 #include "series/Laufbildung.h"
 #include "series/SerienStart.h"
 #include "series/Teilnehmer.h"

@@ -650,9 +650,14 @@ void Startaufstellung::cmdÜbernehmen_Click(const QStringList &runden, const QSt
     sicher(TAG + QStringLiteral("cmdÜbernehmen_Click "), [&] {
         DatenModul &d = Daten;
         const int n = spuren();
-        // A box that holds no number keeps the lane's value.
-        auto getippt = [](const QStringList &l, int s, double sonst) {
+        // A box that holds no number, or still the text it was shown with
+        // (times are shown in hundredths), keeps the lane's exact value.
+        auto getippt = [this, &runden](const QStringList &l, int s, double sonst) {
             if (s >= l.size())
+                return sonst;
+            const LaufErgebnisZeile &z = Ansicht.ergebnis[size_t(s)];
+            const QString text = l.at(s).trimmed();
+            if (text == (&l == &runden ? z.Runden : z.Zeit).trimmed())
                 return sonst;
             bool ok = false;
             const double v = QString(l.at(s)).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
@@ -663,8 +668,8 @@ void Startaufstellung::cmdÜbernehmen_Click(const QStringList &runden, const QSt
             rundenAnders = rundenAnders || std::abs(getippt(runden, s, SW.Runden[s]) - SW.Runden[s]) > 1e-9;
             zeitAnders = zeitAnders || std::abs(getippt(zeiten, s, SW.GesamtZeit[s]) - SW.GesamtZeit[s]) > 1e-9;
         }
-        auto prüfen = [](double alt, const QStringList &l, int s) {
-            if (s >= l.size())
+        auto prüfen = [&getippt](double alt, const QStringList &l, int s) {
+            if (s >= l.size() || getippt(l, s, alt) == alt)
                 return alt;
             const QString w = PrüfeEingabeZahl(QString::number(alt), l.at(s).trimmed(), 0, 99999, true);
             bool ok = false;

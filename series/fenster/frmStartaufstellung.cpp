@@ -292,7 +292,10 @@ void FrmStartaufstellung::anzeigen()
                                                               {"txtRndO", e.RundenOrg}, {"txtZeitO", e.ZeitOrg}};
             for (const auto &[n, text] : werte) {
                 QLineEdit *box = zeile(n, i);
-                box->setText(text);
+                // A correction being typed stays until it is taken over.
+                const bool korrektur = qstrcmp(n, "txtRndL") == 0 || qstrcmp(n, "txtZeitL") == 0;
+                if (!(korrektur && v.übernehmenSichtbar))
+                    box->setText(text);
                 box->setVisible(e.sichtbar);
             }
             zeile("txtRndL", i)->setStyleSheet(e.RundenRot ? QStringLiteral("background: red") : QString());

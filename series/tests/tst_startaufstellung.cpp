@@ -330,16 +330,24 @@ private slots:
         serie(8, 1);
         ersteAufstellungUndStart();
         const int16_t id = LB.zelle(2, 1);
-        laufEnde({0, 10, 12, 9, 11}, {0, 60.5, 61.2, 59.9, 62.0});
+        laufEnde({0, 10, 12, 9, 11}, {0, 60.5, 61.234, 59.9, 62.0});
         const double vorher = TN.Teilnehmer[size_t(teilnIndex(id))].RundenDurchgang[1];
         QCOMPARE(vorher, 12.0);
         const int anzLäufe = TN.Teilnehmer[size_t(teilnIndex(id))].anzLäufe;
         Aufstellung().KorrekturGeändert();
+        // The time boxes still show what they were shown with (hundredths).
+        QStringList zeiten{QString()};
+        for (int sp = 1; sp <= 4; ++sp)
+            zeiten << Aufstellung().Ansicht.ergebnis[size_t(sp)].Zeit;
+        QCOMPARE(zeiten.at(2), QStringLiteral("61.23"));
         Aufstellung().cmdÜbernehmen_Click({QString(), QStringLiteral("10"), QStringLiteral("12,5"), QStringLiteral("9"),
                                            QStringLiteral("11")},
-                                          {});
+                                          zeiten);
         QCOMPARE(SW.Runden[2], 12.5);
         QCOMPARE(SW.RundenOrg[2], 12.0);
+        // A correction of laps leaves the measured times exact.
+        QCOMPARE(SW.GesamtZeit[2], 61.234);
+        QCOMPARE(SW.ZeitOrg[2], 61.234);
         QCOMPARE(auf().korrigiert, 1);
         const TeilnehmerEintrag &t = TN.Teilnehmer[size_t(teilnIndex(id))];
         QCOMPARE(t.RundenDurchgang[1], 12.5);
