@@ -8,6 +8,7 @@
 #include "race/modSound.h"
 #include "series/Gruppen.h"
 #include "series/Laufbildung.h"
+#include "series/SerienStart.h"
 #include "series/Teilnehmer.h"
 #include "shell/modTimer.h"
 // moc reads ASCII only; the standings' names are not for it.
@@ -292,6 +293,36 @@ private slots:
         QCOMPARE(Daten.LaufNr, int16_t(9));
         QCOMPARE(Daten.Durchgang, int16_t(8));
         QCOMPARE(auf().hinweise, QStringList{modT::meldung(wertungmeldung::DurchgangGrenze)});
+    }
+
+    // "Rennen fortsetzen" raises the round, and never beyond 8: at 8 the
+    // race director is told (message 28) and a new race begins at round 1.
+    void fortsetzenHoechstens8_data()
+    {
+        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("nachher");
+        QTest::addColumn<bool>("meldung");
+        QTest::newRow("round 3 -> 4") << 3 << 4 << false;
+        QTest::newRow("round 7 -> 8") << 7 << 8 << false;
+        QTest::newRow("round 8: new race") << 8 << 1 << true;
+    }
+    void fortsetzenHoechstens8()
+    {
+        QFETCH(int, vorher);
+        QFETCH(int, nachher);
+        QFETCH(bool, meldung);
+        teilnehmer(4);
+        TN.Teilnehmer[1].RundenDurchgang[1] = 17;
+        setupAnbindung.EingangZurücksetzen = [] {};
+        setupAnbindung.RennfensterSchliessen = [] {};
+        setupAnbindung.GruppeneinteilungÖffnen = [] {};
+        Setup.SrFertig = true;
+        Daten.Durchgang = int16_t(vorher);
+        QVERIFY(WeiterführenDrücken(QStringLiteral("4")));
+        QCOMPARE(int(Daten.Durchgang), nachher);
+        QCOMPARE(protokoll().meldungen, meldung ? QStringList{modT::meldung(28)} : QStringList{});
+        QCOMPARE(Setup.NeuerRennDatensatz, meldung);
+        QCOMPARE(TN.Teilnehmer[1].RundenDurchgang[1], meldung ? 0.0 : 17.0);
     }
 
     // Repeating heat 5: its stored rows are deleted, the participant data
