@@ -18,6 +18,8 @@ PAKETE=(
   qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools cmake ninja-build g++
   socat xvfb xauth fonts-dejavu-core gstreamer1.0-plugins-good python3
   qt6-translations-l10n libbenchmark-dev
+  qt6-charts-dev libqt6opengl6-dev
+  poppler-utils
 )
 BUILD_DIR=${ZK_BUILD_DIR:-build}
 

@@ -54,6 +54,11 @@
 #include "results/ErgebnisSchema.h"
 #include "results/fenster/frmBestzeitListeBearbeiten.h"
 #include "results/fenster/frmRekordeEintragen.h"
+// evaluation, output window, export
+#include "results/fenster/frmAuswertung.h"
+#include "results/fenster/frmBildschirm.h"
+#include "series/fenster/Beschriftung.h"
+#include "results/fenster/frmDruckerAusgabe.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -247,7 +252,6 @@ void setupAnbindungFüllen()
 
 // The series set-up: the participant list behind the drivers window, the
 // group division and heat formation behind the setup window's series paths.
-// Waiting: serienAnbindung.GruppenlisteDrucken (printed group list).
 void serienAnbindungFüllen()
 {
     StammAnbindung::teilnehmerlisteSetzen(&serienTeilnehmerliste());
@@ -272,8 +276,8 @@ void serienAnbindungFüllen()
 // The series run heat by heat: the line-up window between the heats, the
 // race engine's reads of the heat plan and the participant list, the
 // qualifying, and the storing of series heats.
-// Waiting: Serie.AuswertungÖffnen (evaluation window), Serie.StandDrucken
-// and Serie.QualiListeDrucken (printed series standing, qualifying list).
+// Waiting: Serie.StandDrucken and Serie.QualiListeDrucken (printed series
+// standing, qualifying list).
 LaufErgebnis &letzterLauf()
 {
     static LaufErgebnis e;
@@ -330,6 +334,7 @@ void aufstellungAnbindungFüllen()
         RennFensterInstanz().hide();
     };
     a.SetupÖffnen = [] { SetupFensterÖffnen(); };
+    a.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
     a.LaufSpeichern = [] { Auswertung::DatensatzLaufSrSpeichern(serienHeat(), serienLaufBilden()); };
     a.LaufGeändertSpeichern = [] { Auswertung::DatenGeändertLaufSrSpeichern(serienHeat(), serienLaufBilden()); };
     a.LaufLöschen = [](int lauf, int durchgang) { Auswertung::DatenSatzLaufLöschen(lauf, durchgang); };
@@ -568,6 +573,45 @@ void ergebnisseAnbindung()
             frmBahnDaten::instanz()->zeigen();
     };
 }
+// The evaluation window: opened from the main, race and setup windows;
+// the export's file-exists window writes through it.
+void auswertungAnbindung()
+{
+    anbindung.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
+    setupAnbindung.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
+    Ablauf.AuswertungZeigen = [] { frmAuswertung::öffnen(); };
+    frmMeldungDatei::Ueberschreibe = [](const QString &pfad) { frmAuswertung::instanz()->Überschreibe(pfad); };
+    frmAuswertung::Frage = [](const QString &text) {
+        return QMessageBox::question(QApplication::activeWindow(), modT::versionText(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    frmAuswertung::Meldung = [](const QString &text) {
+        auto *box = new QMessageBox(QMessageBox::Warning, modT::versionText(), text, QMessageBox::Ok,
+                                    QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    };
+    frmAuswertung::EinstellungenOeffnen = [] { EinstellungenÖffnen(); };
+    frmAuswertung::SetupZeigen = [] { SetupFenster()->show(); };
+    frmAuswertung::Fahrstromtaste = [](int taste) {
+        return setupfenster::fahrstromTaste(taste, QStringLiteral("frmAuswertung."));
+    };
+    frmBildschirm::Fahrstromtaste = [](int taste) {
+        return setupfenster::fahrstromTaste(taste, QStringLiteral("frmBildschirm."));
+    };
+}
+
+// Printed reports: the group division window's print button and the track
+// window's print dialog.
+void druckAnbindungFüllen()
+{
+    serienAnbindung.GruppenlisteDrucken = [] {
+        DruckAusgabe::DruckGruppeneinteilung(TN.QualiDatenVorhanden, std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge));
+    };
+    frmBahnDaten::druckDialogOeffnen = [] { frmDruckBahn::zeigen(); };
+}
 } // namespace
 
 void TorvexVerdrahten()
@@ -591,6 +635,8 @@ void TorvexVerdrahten()
     setupAnbindungFüllen();
     serienAnbindungFüllen();
     ergebnisseAnbindung();
+    auswertungAnbindung();
+    druckAnbindungFüllen();
     aufstellungAnbindungFüllen();
     // The line-up window stores the series heat with the laps the race
     // engine handed over at the heat's end.

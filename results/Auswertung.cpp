@@ -749,13 +749,18 @@ bool DatenSatzLaufLöschen(int laufNr, int durchgang)
 
 int EndergebnisErzeugen()
 {
+    return EndergebnisErzeugen(g_rennId);
+}
+
+int EndergebnisErzeugen(qint64 rennId)
+{
     int n = 0;
     inTransaktion(QStringLiteral("EndergebnisErzeugen"), [&] {
         const QList<QVariantList> z = zkdb::zeilen(
             cn(),
             QStringLiteral("SELECT id, Endrunden, Endzeit FROM Ergebnis WHERE rennenid = ? "
                            "ORDER BY Endrunden DESC, Endzeit ASC, id ASC"),
-            {g_rennId});
+            {rennId});
         n = int(z.size());
         for (int k = 0; k < n; ++k) {
             const double rnd = z[k][1].toDouble(), zeit = z[k][2].toDouble();
@@ -774,12 +779,19 @@ int EndergebnisErzeugen()
 
 bool RennDatensatzLöschen()
 {
-    if (g_rennId == -1)
+    return RennDatensatzLöschen(g_rennId);
+}
+
+bool RennDatensatzLöschen(qint64 id)
+{
+    if (id == -1)
         return false;
     if (zkdb::einWert(cn(), QStringLiteral("SELECT count(*) FROM Rennen"), {}, 0).toInt() < 2)
         return false;
-    const qint64 id = g_rennId;
-    return inTransaktion(QStringLiteral("RennDatensatzLoeschen"), [&] { rennenLoeschenInTx(id); });
+    const bool ok = inTransaktion(QStringLiteral("RennDatensatzLoeschen"), [&] { rennenLoeschenInTx(id); });
+    if (ok && id == g_rennId && id > 0)
+        g_rennId = 0;
+    return ok;
 }
 
 void AbfrageDatenLöschen()

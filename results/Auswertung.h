@@ -101,8 +101,15 @@ bool DatenGeändertLaufSrSpeichern(const LaufErgebnis &e, const SerienLauf &s);
 bool DatenSatzLaufLöschen(int laufNr, int durchgang);
 // Ranks the Ergebnis rows of the current race; the number of rows.
 int EndergebnisErzeugen();
+// The same for race `rennId`, without changing the current race record (the
+// evaluation window looks at old races while a series may be running).
+int EndergebnisErzeugen(qint64 rennId);
 // Deletes the current race with all its rows (never the placeholder).
 bool RennDatensatzLöschen();
+// Deletes race `rennId` with all its rows in one transaction (never the
+// placeholder, never the last race record).  When it was the current race
+// record, there is no current race afterwards.
+bool RennDatensatzLöschen(qint64 rennId);
 // Start-up: deletes races older than parAutoDatenLöschenTage days (asks
 // first with parAutoDatenLöschenNachAbfrage); the last race becomes current.
 void AbfrageDatenLöschen();

@@ -21,15 +21,8 @@ struct Eintrag {
 inline const std::vector<Eintrag> &tabelle()
 {
     static const std::vector<Eintrag> t = {
-        {"anbindung.AuswertungÖffnen", "evaluation window (results)"},
-        {"setupAnbindung.AuswertungÖffnen", "evaluation window (results)"},
-        {"Ablauf.AuswertungZeigen", "evaluation window (results)"},
-        {"frmMeldungDatei.Ueberschreibe", "export of results (results)"},
-        {"frmBahnDaten.druckDialogOeffnen", "track report printing (results)"},
-        {"Serie.AuswertungÖffnen", "evaluation window (results)"},
         {"Serie.StandDrucken", "printed series standing (results)"},
         {"Serie.QualiListeDrucken", "printed qualifying list (results)"},
-        {"serienAnbindung.GruppenlisteDrucken", "printed group list (results)"},
         {"RennLogZeile", "race log"},
         {"Ablauf.RennLogSchreiben", "race log"},
         {"setupAnbindung.RennLogLöschen", "race log"},

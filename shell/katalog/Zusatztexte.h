@@ -64,6 +64,21 @@ constexpr int rennLetzte = 542;
 constexpr int txtBeendenWaehrendLauf = 590; // question: end the program while a heat runs
 constexpr int fensterErste = 590;
 constexpr int fensterLetzte = 590;
+
+// Texts of the evaluation window, its export and the lap-time chart (740..769).
+constexpr int txtRennenLoeschenFrage = 740;   // question before deleting one race (%1: its name)
+constexpr int txtAlleLoeschenFrage = 741;     // second question before deleting all races (%1: count)
+constexpr int txtExportFehlgeschlagen = 742;  // the export file could not be written
+constexpr int txtDiagramm = 743;              // "Rundenzeiten-&Diagramm" (button)
+constexpr int txtDiagrammRunde = 744;         // "Runde" (axis, hover text)
+constexpr int txtDiagrammZeit = 745;          // "Rundenzeit (s)" (axis)
+constexpr int txtDiagrammChaos = 746;         // "Chaosrunde" (legend)
+constexpr int txtDiagrammBeste = 747;         // "Beste Runde" (legend)
+constexpr int txtDiagrammAlle = 748;          // "alle Läufe" (heat choice)
+constexpr int txtLoeschenFortschritt = 749;   // "%1 von %2 Rennen gelöscht"
+constexpr int txtNichtAllesGeloescht = 750;   // some races could not be deleted
+constexpr int auswertungErste = 740;
+constexpr int auswertungLetzte = 750;
 } // namespace zusatztext
 
 // Messages (tblMeldungen) beyond 1-43, read with their own number.

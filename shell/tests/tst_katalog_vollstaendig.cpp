@@ -33,6 +33,8 @@ QList<int> gelesenTexte()
     bereich(zusatztext::rennErste, zusatztext::rennLetzte);
     bereich(zusatztext::txtLaeuftSchon, zusatztext::txtGesamt);
     bereich(zusatztext::fensterErste, zusatztext::fensterLetzte);
+    bereich(zusatztext::auswertungErste, zusatztext::auswertungLetzte);
+    bereich(770, 772); // printed reports (results/Druck.h)
     std::sort(n.begin(), n.end());
     return n;
 }
@@ -70,6 +72,8 @@ private slots:
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
         meldungen << 730; // series standings
+        meldungen << 770 << 771; // printed reports (results/Druck.h)
+        std::sort(meldungen.begin(), meldungen.end());
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
     }
