@@ -43,10 +43,14 @@
 #include "series/RennSetup.h"
 #include "series/fenster/frmTrainingStarten.h"
 // series race set-up
+#include "series/Gruppen.h"
 #include "series/Laufbildung.h"
 #include "series/SerienStart.h"
 #include "series/Teilnehmer.h"
 #include "series/fenster/frmGruppenEinteilung.h"
+#include "series/Startaufstellung.h"
+#include "series/Wertung.h"
+#include "series/fenster/frmStartaufstellung.h"
 // results and records
 #include "results/Auswertung.h"
 #include "results/Bestzeiten.h"
@@ -58,6 +62,7 @@
 #include "results/fenster/frmBildschirm.h"
 #include "series/fenster/Beschriftung.h"
 #include "results/fenster/frmDruckerAusgabe.h"
+#include "results/Bericht.h"
 // live timing board
 #include "board/QrCode.h"
 #include "board/Tafel.h"
@@ -263,9 +268,6 @@ void setupAnbindungFüllen()
 
 // The series set-up: the participant list behind the drivers window, the
 // group division and heat formation behind the setup window's series paths.
-// Waiting: serienAnbindung.SerienlaufStarten (the line-up window runs the
-// plan heat by heat); unwired, the series start tells the race director
-// that the series run is not there yet.
 void serienAnbindungFüllen()
 {
     StammAnbindung::teilnehmerlisteSetzen(&serienTeilnehmerliste());
@@ -278,7 +280,6 @@ void serienAnbindungFüllen()
     s.GruppeneinteilungÖffnen = [] { GruppeneinteilungFenster()->zeigen(); };
     s.AnzahlLäufe = [] { return int(LB.MaxLäufe); };
     s.SerienrennenFortfahren = [] { SerienlaufBeginnen(); };
-    s.SerienwegeOffen = true;
     // The race engine's reads of the participant list and the heat plan.
     Serie.TeilnehmerRundeLoeschen = [] { TeilnehmerSerieZurücksetzen(Daten.Durchgang); };
     Serie.LaufMarker = [] {
@@ -286,6 +287,196 @@ void serienAnbindungFüllen()
         return h >= 1 && h <= MaxLaufTabelle ? int(LB.zelle(0, h)) : 1;
     };
     Serie.LaufAnzahl = [] { return int(LB.anzLäufe); };
+}
+
+// The series run heat by heat: the line-up window between the heats, the
+// race engine's reads of the heat plan and the participant list, the
+// qualifying, and the storing of series heats.
+// The print button prints the intermediate standing (the current race's
+// results by final place) or, during a qualifying, the qualifying list.
+LaufErgebnis &letzterLauf()
+{
+    static LaufErgebnis e;
+    return e;
+}
+
+Auswertung::SerienLauf serienLaufBilden()
+{
+    Auswertung::SerienLauf sl;
+    const int d = std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge);
+    for (int i = 1; i <= TN.AnzTeilnehmer; ++i) {
+        const TeilnehmerEintrag &t = TN.Teilnehmer[size_t(i)];
+        if (t.frei())
+            continue;
+        Auswertung::SerienTeilnehmer st;
+        st.name = t.Name;
+        st.auto_ = AutoDaten::AutoNamenAusId(FahrerDaten::AutoIdAusFahrerId(t.ID));
+        st.gesRunden = t.SummeRunden;
+        st.gesZeit = t.SummeZeit;
+        st.platz = int(sl.teilnehmer.size()) + 1;
+        st.qualiErgebnis = t.QErgebnis[size_t(d)];
+        sl.teilnehmer.push_back(st);
+    }
+    sl.anzLäufe = std::max<int>(1, LB.LäufeProDurchgang);
+    sl.jederGegenJeden = Daten.JederGegenJeden;
+    for (int s = 1; s <= MaxSpuren; ++s) {
+        sl.rundenOrg[s] = SW.RundenOrg[s];
+        sl.zeitOrg[s] = SW.ZeitOrg[s];
+    }
+    return sl;
+}
+
+// The heat as the standings have it now (a correction changes laps and time).
+LaufErgebnis serienHeat()
+{
+    LaufErgebnis e = letzterLauf();
+    e.laufNr = Daten.LaufNr;
+    e.durchgang = Daten.Durchgang;
+    for (SpurErgebnis &r : e.spuren) {
+        if (r.spur < 1 || r.spur > MaxSpuren)
+            continue;
+        r.runden = int(std::floor(SW.Runden[r.spur] + 1e-9));
+        r.gesamtZeit = SW.GesamtZeit[r.spur];
+    }
+    return e;
+}
+
+void aufstellungAnbindungFüllen()
+{
+    AufstellungAnbindung &a = aufstellungAnbindung;
+    a.StandDrucken = [] {
+        const qint64 id = Auswertung::AktuelleRennId();
+        const text::Zeile rennen = Bericht::rennen(id);
+        QStringList zeilen;
+        for (const text::Zeile &e : Bericht::ergebnisse(id))
+            zeilen << text::ErgebnisZeile1(e, rennen);
+        DruckAusgabe::DruckZwErg(zeilen, Daten.LaufNr, int(LB.anzLäufe));
+    };
+    a.QualiListeDrucken = [] {
+        QList<Druck::QualiPlatz> liste;
+        for (int k = 1; k <= MaxQualiListe; ++k) {
+            const QualiEintrag &q = SW.QualiErgebnisListe[k];
+            if (!q.Name.isEmpty())
+                liste << Druck::QualiPlatz{q.Name, q.Zeit};
+        }
+        DruckAusgabe::DruckQualiStand(liste, TN.AnzTeilnehmer);
+    };
+    a.RennfensterZeigen = [] { Steuerung().RennFensterZeigen(); };
+    a.RennfensterVerbergen = [] {
+        Steuerung().FormUnload();
+        RennFensterInstanz().hide();
+    };
+    a.SetupÖffnen = [] { SetupFensterÖffnen(); };
+    a.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
+    a.LaufSpeichern = [] { Auswertung::DatensatzLaufSrSpeichern(serienHeat(), serienLaufBilden()); };
+    a.LaufGeändertSpeichern = [] { Auswertung::DatenGeändertLaufSrSpeichern(serienHeat(), serienLaufBilden()); };
+    a.LaufLöschen = [](int lauf, int durchgang) { Auswertung::DatenSatzLaufLöschen(lauf, durchgang); };
+    a.Frage = [](int meldung) { return frage(meldung, Knöpfe::JaNein) == Antwort::Ja; };
+    a.Hinweis = [](const QString &text) { hinweis(text, modT::versionText()); };
+    a.AlleSpurenEin = [] { alleSpuren(true); };
+    a.AlleSpurenAus = [] { alleSpuren(false); };
+
+    // The race window hands every series heat over and shows the window.
+    Ablauf.IniAufstellung = [] { Aufstellung().IniAufstellung(); };
+    Ablauf.AufstellungZeigen = [] { AufstellungFenster()->zeigen(); };
+    Ablauf.QualiAbbrechen = [] {
+        Daten.QualiAktiv = false;
+        Setup.QualiFertig = false;
+        const int d = std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge);
+        for (int i = 1; i <= MaxTeilnehmer; ++i)
+            TN.Teilnehmer[size_t(i)].qualifelderLöschen(d);
+    };
+    setupAnbindung.StartQuali = [] { StartQuali(); };
+    serienAnbindung.SerienlaufStarten = [] {
+        SetZAblauf(Phase::RennenBereit);
+        Daten.FensterIniAnfordern = true;
+        Steuerung().RennFensterZeigen();
+    };
+    StammAnbindung::fahrerNameSpurSetzen = [](int spur, const QString &name) {
+        if (spur >= 1 && spur <= MaxSpuren)
+            Daten.FahrerName[spur] = name;
+    };
+
+    // What the race engine reads of the heat plan and the participants.
+    auto teilnehmerDerSpur = [](int spur, int lauf) -> const TeilnehmerEintrag * {
+        if (spur < 1 || spur > MaxSpuren || lauf < 1 || lauf > MaxLaufTabelle)
+            return nullptr;
+        const int i = TeilnIndexVonId(LB.zelle(spur, lauf));
+        return TeilnIndexGültig(i) && LB.zelle(spur, lauf) > 0 ? &TN.Teilnehmer[size_t(i)] : nullptr;
+    };
+    auto autoVon = [](int16_t id) { return AutoDaten::AutoNamenAusId(FahrerDaten::AutoIdAusFahrerId(id)); };
+    Serie.DurchgangswechselOhneAmpel = [] { return Aufstellung().DurchgangswechselOhneAmpel; };
+    Serie.KeineAmpelNehmen = [] {
+        const bool k = Aufstellung().KeineAmpel;
+        Aufstellung().KeineAmpel = false;
+        return k;
+    };
+    Serie.FahrerDerSpurImLauf = [teilnehmerDerSpur, autoVon](int spur) {
+        const TeilnehmerEintrag *t = teilnehmerDerSpur(spur, Daten.LaufNr);
+        return t ? FahrerUndAuto{t->Name, autoVon(t->ID)} : FahrerUndAuto{};
+    };
+    Serie.QualiTeilnehmer = [autoVon] {
+        const int i = SW.QualiTeilnNr;
+        if (!TeilnIndexGültig(i) || TN.Teilnehmer[size_t(i)].frei())
+            return FahrerUndAuto{};
+        return FahrerUndAuto{TN.Teilnehmer[size_t(i)].Name, autoVon(TN.Teilnehmer[size_t(i)].ID)};
+    };
+    auto rundenBis = [](const TeilnehmerEintrag &t, int von, int bis) {
+        double r = 0;
+        for (int d = std::max(1, von); d <= std::min<int>(bis, MaxDurchgänge); ++d)
+            r += t.RundenDurchgang[size_t(d)];
+        return r;
+    };
+    auto zeitBis = [](const TeilnehmerEintrag &t, int bis) {
+        double z = 0;
+        for (int d = 1; d <= std::min<int>(bis, MaxDurchgänge); ++d)
+            z += t.ZeitDurchgang[size_t(d)];
+        return z;
+    };
+    Serie.StandDesLaufs = [teilnehmerDerSpur, rundenBis, zeitBis] {
+        std::vector<StandVorgabe> v;
+        for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
+            if (const TeilnehmerEintrag *t = teilnehmerDerSpur(s, Daten.LaufNr))
+                v.push_back({t->Name, zeitBis(*t, Daten.Durchgang), int(rundenBis(*t, 1, Daten.Durchgang))});
+        return v;
+    };
+    Serie.RundenGesamtDesTeilnehmers = [teilnehmerDerSpur, rundenBis](int spur) {
+        const TeilnehmerEintrag *t = teilnehmerDerSpur(spur, Daten.LaufNr);
+        return t ? int(rundenBis(*t, 1, Daten.Durchgang)) : 0;
+    };
+    Serie.RundenDurchgangDesTeilnehmers = [teilnehmerDerSpur, rundenBis](int spur) {
+        const TeilnehmerEintrag *t = teilnehmerDerSpur(spur, Daten.LaufNr);
+        return t ? int(rundenBis(*t, Daten.Durchgang, Daten.Durchgang)) : 0;
+    };
+    Serie.GruppenZeile = [] {
+        const int h = Daten.LaufNr;
+        if (h < 1 || h > MaxLaufTabelle)
+            return QString();
+        return QString(GruppenBuchstabe(LB.zelle(17, h))) + QStringLiteral(" - ") + QString::number(LB.zelle(18, h))
+               + QLatin1Char('/') + QString::number(LB.zelle(16, h));
+    };
+    Serie.NaechsteQualiTeilnehmer = [] {
+        QStringList n;
+        for (int i = SW.QualiTeilnNr + 1; i <= TN.AnzTeilnehmer; ++i)
+            n << TN.Teilnehmer[size_t(i)].Name;
+        return n;
+    };
+    Serie.QualiTeilnehmerNr = [] { return int(SW.QualiTeilnNr); };
+    Serie.QualiTeilnehmerAnzahl = [] { return int(TN.AnzTeilnehmer); };
+    Serie.NaechsterLauf = [teilnehmerDerSpur](QStringList &fahrer, QStringList &weitere) {
+        const int n = Daten.LaufNr + 1;
+        if (n > LB.MaxLäufe)
+            return false;
+        for (int s = 1; s <= frmA.AnzahlSpuren; ++s)
+            if (const TeilnehmerEintrag *t = teilnehmerDerSpur(s, n))
+                fahrer << t->Name;
+        for (int s = frmA.AnzahlSpuren + 1; s <= 15; ++s) {
+            const int i = TeilnIndexVonId(LB.zelle(s, n));
+            if (LB.zelle(s, n) > 0 && TeilnIndexGültig(i))
+                weitere << TN.Teilnehmer[size_t(i)].Name;
+        }
+        return true;
+    };
 }
 
 // A heat is in progress: from the start sequence to the end of the heat.
@@ -509,4 +700,14 @@ void TorvexVerdrahten()
     druckAnbindungFüllen();
     centerUndRennLog();
     tafelAnbindung();
+    aufstellungAnbindungFüllen();
+    // The line-up window stores the series heat with the laps the race
+    // engine handed over at the heat's end.
+    auto speichern = ErgebnisAbnehmer;
+    ErgebnisAbnehmer = [speichern](const LaufErgebnis &e) {
+        if (e.serienrennen && e.anlass == ErgebnisAnlass::Laufende)
+            letzterLauf() = e;
+        if (speichern)
+            speichern(e);
+    };
 }

@@ -400,8 +400,6 @@ bool StartRennenDrücken(const QString &teilnehmerText)
         Setup.QualiFertig = false;
         const bool serie = frmA.parRennenAktiviert && frmA.parSerienRennen && !Daten.Centerbetrieb;
         if (serie) {
-            if (!setupAnbindung.SerienwegeOffen)
-                return;
             // The count box is compared as text, as the participant list writes it.
             if (teilnehmerText.trimmed().isEmpty() || QString::compare(teilnehmerText.trimmed(), QStringLiteral("1")) < 0) {
                 melden(meldungOder(25, "Keine Teilnehmer gewählt!"));

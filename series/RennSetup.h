@@ -88,11 +88,6 @@ struct SetupAnbindung {
     Anschluss<int()> AnzahlLäufe{"setupAnbindung.AnzahlLäufe"};
     // Shows a message or a catalogue text to the user (not waiting).
     Anschluss<void(const QString &text)> Meldung{"setupAnbindung.Meldung"};
-    // The series paths (series start, qualifying, all against all, continue)
-    // are open.  Until the series windows exist they stay closed.
-    bool SerienwegeOffen = false;
-    // The qualifying start is open (with the series paths).
-    bool QualifikationOffen = false;
 };
 extern SetupAnbindung setupAnbindung;
 

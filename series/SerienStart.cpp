@@ -39,10 +39,7 @@ void datumUndZeit()
 void SerienlaufBeginnen()
 {
     sicher(QStringLiteral("frmGruppenEinteilung.SerienlaufBeginnen "), [] {
-        if (serienAnbindung.SerienlaufStarten)
-            serienAnbindung.SerienlaufStarten();
-        else
-            melden(serienmeldung::SerienlaufFehlt);
+        serienAnbindung.SerienlaufStarten();
     });
 }
 

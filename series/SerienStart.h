@@ -8,14 +8,12 @@
 #include <QString>
 
 namespace serienmeldung {
-constexpr int SerienlaufFehlt = 600;     // the series run is not there yet
 constexpr int TeilnehmerlisteVoll = 601; // the 201st participant
 } // namespace serienmeldung
 
 struct SerienAnbindung {
-    // Runs the heat plan just built, heat by heat (the line-up window).
-    // Waiting: until the series run exists, the race director is told so
-    // (message 600) and the plan stays ready.
+    // Runs the heat plan just built, heat by heat (the race window with
+    // the line-up window on top).
     Anschluss<void()> SerienlaufStarten{"serienAnbindung.SerienlaufStarten"};
     // Prints the group list.  Waiting: until the printed reports exist the
     // button is disabled.
@@ -24,8 +22,7 @@ struct SerienAnbindung {
 extern SerienAnbindung serienAnbindung;
 
 // The series run begins (cmdRennenStart, the group division's cmdWeiter,
-// the race-settings dialog's cmdWeiter): through SerienlaufStarten, or the
-// message 600 while it is not wired.
+// the race-settings dialog's cmdWeiter): through SerienlaufStarten.
 void SerienlaufBeginnen();
 
 // cmdJederGegenJeden.  True when the plan was built and the run begun.

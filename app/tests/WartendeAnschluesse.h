@@ -21,13 +21,6 @@ struct Eintrag {
 inline const std::vector<Eintrag> &tabelle()
 {
     static const std::vector<Eintrag> t = {
-        {"Serie.*", "series race sequence: heat table, participant data, line-up window (series)"},
-        {"Ablauf.AufstellungZeigen", "line-up window (series)"},
-        {"serienAnbindung.SerienlaufStarten", "series race sequence: line-up window (series)"},
-        {"Ablauf.IniAufstellung", "line-up window (series)"},
-        {"Ablauf.QualiAbbrechen", "qualifying (series)"},
-        {"setupAnbindung.StartQuali", "qualifying (series)"},
-        {"StammAnbindung.fahrerNameSpurSetzen", "per-lane driver names of the series participant data (series)"},
         {"Tafel.SerienStand", "timing board between heats: line-up and standing from the line-up window (series)"},
         {"Tafel.LetztesErgebnis", "timing board when idle: the last stored result from the result tables (results)"},
     };

@@ -8,6 +8,8 @@
 #include "shell/Einstellungen.h"
 #include "series/RennSetup.h"
 #include "series/SerienStart.h"
+#include "series/Startaufstellung.h"
+#include "series/fenster/frmRennEinstellung.h"
 #include "shell/fenster/Fensterlage.h"
 #include "shell/fenster/frmEinstellung.h"
 #include "shell/modError.h"
@@ -39,11 +41,6 @@ const QString tag = QStringLiteral("frmTrainingStarten.");
 QString u8(const char *s)
 {
     return QString::fromUtf8(s);
-}
-
-QString serienHinweis()
-{
-    return QStringLiteral("Serienrennen, Qualifikation und Jeder gegen Jeden sind in dieser Version noch nicht verfügbar.");
 }
 
 void färben(QWidget *w, int32_t hinten, int32_t vorne)
@@ -375,6 +372,17 @@ void FrmTrainingStarten::aufbauen()
             close();
         }
     });
+    connect(cmdQuali, &QPushButton::clicked, this, [this] {
+        auto *teilnehmerZahl = kind<QLineEdit>("txtTeilnehmerZahl");
+        if (QualifikationStartenDrücken(teilnehmerZahl->text())) {
+            m_schliessenDurchStart = true;
+            close();
+            if (frmA.parRes3)
+                RennEinstellungFenster()->öffnen(RennEinstellungArt::Qualifikation);
+            else
+                StartQuali();
+        }
+    });
     connect(cmdJgJ, &QPushButton::clicked, this, [this] {
         auto *teilnehmerZahl = kind<QLineEdit>("txtTeilnehmerZahl");
         if (JederGegenJedenDrücken(teilnehmerZahl->text())) {
@@ -655,15 +663,6 @@ void FrmTrainingStarten::StartKnöpfeSetzen()
         kind<QWidget>("cmdWeiterführen")->setVisible(k.weiterführen);
         kind<QWidget>("cmdQualifikationStarten")->setVisible(k.qualifikation);
         kind<QWidget>("cmdJederGegenJeden")->setVisible(k.jederGegenJeden);
-        const bool offen = setupAnbindung.SerienwegeOffen;
-        const QString hinweis = offen ? QString() : serienHinweis();
-        start->setEnabled(!lage.serienrennen || offen);
-        start->setToolTip(lage.serienrennen ? hinweis : QString());
-        for (const char *n : {"cmdWeiterführen", "cmdQualifikationStarten", "cmdJederGegenJeden"}) {
-            const bool auf = offen && (qstrcmp(n, "cmdQualifikationStarten") != 0 || setupAnbindung.QualifikationOffen);
-            kind<QWidget>(n)->setEnabled(auf);
-            kind<QWidget>(n)->setToolTip(auf ? QString() : serienHinweis());
-        }
     });
 }
 

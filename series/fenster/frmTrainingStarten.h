@@ -10,10 +10,7 @@
 // are single controls numbered 1..8 (lblSpur1, txtFahrerSpur1,
 // txtAutoSpur1, ...).  Where a design has a control array, its elements
 // are named name_index (e.g. optRennart_0).
-//
-// The series paths (series start, qualifying, all against all, continuing
-// a series race) stay disabled, with a tool tip, until
-// setupAnbindung.SerienwegeOffen is set.
+
 #pragma once
 
 #include "shell/modTimer.h"

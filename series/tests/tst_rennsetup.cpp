@@ -277,7 +277,6 @@ private slots:
         QTest::newRow("external caution on") << "chaos" << "External caution";
         QTest::newRow("series with no participants") << "serie0" << "No participants chosen!";
         QTest::newRow("series with an empty count") << "serieLeer" << "No participants chosen!";
-        QTest::newRow("series paths still closed") << "serieZu" << "";
     }
     void startVerweigert()
     {
@@ -291,7 +290,6 @@ private slots:
             Daten.ChaosExternAktiv = true;
         if (fall.startsWith(QLatin1String("serie"))) {
             rennenEinstellen(true, QStringLiteral("rnd"), 10, 0, 0);
-            setupAnbindung.SerienwegeOffen = fall != QLatin1String("serieZu");
             teilnehmer = fall == QLatin1String("serie0") ? QStringLiteral("0") : QString();
         }
         int gruppen = 0;
@@ -319,7 +317,6 @@ private slots:
     void serienstartTeilnehmerText()
     {
         rennenEinstellen(true, QStringLiteral("rnd"), 10, 0, 0);
-        setupAnbindung.SerienwegeOffen = true;
         int gruppen = 0;
         setupAnbindung.GruppeneinteilungÖffnen = [&] { ++gruppen; };
         QVERIFY(StartRennenDrücken(QStringLiteral("10")));

@@ -251,21 +251,23 @@ private slots:
         QCOMPARE(GE.zelle(2, 14), int16_t(100 + 19));
     }
 
-    // Continue: the plan is built, the series run is still waiting.
+    // Continue: the plan is built and the series run begins.
     void weiterBildetPlan()
     {
+        int gestartet = 0;
+        serienAnbindung.SerienlaufStarten = [&] { ++gestartet; };
         FrmGruppenEinteilung *w = GruppeneinteilungFenster();
         QVERIFY(w->zeigen());
         klick(w, QStringLiteral("cmdWeiter"));
         QVERIFY(!w->isVisible());
         QCOMPARE(int(LB.anzLäufe), 12);
         QVERIFY(Daten.SrNeuAufgestellt);
-        QCOMPARE(protokoll().meldungen, QStringList{modT::meldung(serienmeldung::SerienlaufFehlt)});
-        int gestartet = 0;
-        serienAnbindung.SerienlaufStarten = [&] { ++gestartet; };
+        QVERIFY(protokoll().meldungen.isEmpty());
+        QCOMPARE(gestartet, 1);
         QVERIFY(w->zeigen());
         klick(w, QStringLiteral("cmdWeiter"));
-        QCOMPARE(gestartet, 1);
+        QCOMPARE(gestartet, 2);
+        serienAnbindung.SerienlaufStarten = nullptr;
     }
 
     // A plan beyond 200 heats is refused; the window stays and the old plan too.
@@ -328,9 +330,12 @@ private slots:
         klick(w, QStringLiteral("cmdGrupZufall"));
         QCOMPARE(liste(w, QStringLiteral("List1")).size(), 3);
         klick(w, QStringLiteral("cmdGrupÜbernehmen"));
+        int gestartet = 0;
+        serienAnbindung.SerienlaufStarten = [&] { ++gestartet; };
         klick(w, QStringLiteral("cmdRennenStart"));
         QVERIFY(!w->isVisible());
-        QCOMPARE(protokoll().meldungen.last(), modT::meldung(serienmeldung::SerienlaufFehlt));
+        QCOMPARE(gestartet, 1);
+        serienAnbindung.SerienlaufStarten = nullptr;
     }
 
     void jederGegenJedenImFenster()
@@ -351,10 +356,9 @@ private slots:
     }
 
     // The setup window's series paths: the start opens the group division,
-    // all against all builds its plan; the qualifying waits for its run.
+    // all against all builds its plan; the qualifying is offered.
     void serienwegeImSetup()
     {
-        setupAnbindung.SerienwegeOffen = true;
         setupAnbindung.TeilnehmerNamen = [] { return TeilnehmerNamen(); };
         setupAnbindung.GruppeneinteilungÖffnen = [] { GruppeneinteilungFenster()->zeigen(); };
         frmA.AnzahlSpuren = 2;
@@ -365,7 +369,7 @@ private slots:
         w.show();
         QCOMPARE(box(&w, QStringLiteral("txtTeilnehmerZahl")), QStringLiteral("9"));
         QVERIFY(kind<QWidget>(&w, QStringLiteral("cmdJederGegenJeden"))->isEnabled());
-        QVERIFY(!kind<QWidget>(&w, QStringLiteral("cmdQualifikationStarten"))->isEnabled());
+        QVERIFY(kind<QWidget>(&w, QStringLiteral("cmdQualifikationStarten"))->isEnabled());
         klick(&w, QStringLiteral("cmdJederGegenJeden"));
         QCOMPARE(int(LB.anzLäufe), 72);
         QVERIFY(!w.isVisible());

@@ -148,8 +148,9 @@ private slots:
         QCOMPARE(box->text(), vorher);
     }
 
-    // The series paths show their buttons by the decision table but stay closed.
-    void serienwegeGesperrt_data()
+    // The series paths show their buttons by the decision table, open and
+    // without a tool tip.
+    void serienwege_data()
     {
         QTest::addColumn<int>("spuren");
         QTest::addColumn<bool>("quali");
@@ -158,7 +159,7 @@ private slots:
         QTest::newRow("two lanes with qualifying") << 2 << true << "Group division" << true;
         QTest::newRow("four lanes") << 4 << false << "Start series race" << false;
     }
-    void serienwegeGesperrt()
+    void serienwege()
     {
         QFETCH(int, spuren);
         QFETCH(bool, quali);
@@ -171,21 +172,18 @@ private slots:
         w.show();
         auto *start = ctl<QPushButton>(&w, "cmdStartRennen");
         QTEST(start->text(), "starttext");
-        QVERIFY(!start->isEnabled());
-        QVERIFY(!start->toolTip().isEmpty());
+        QVERIFY(start->isEnabled());
+        QVERIFY(start->toolTip().isEmpty());
         QCOMPARE(ctl<QWidget>(&w, "cmdJederGegenJeden")->isVisible(), spuren == 2);
         QCOMPARE(ctl<QWidget>(&w, "cmdQualifikationStarten")->isVisible(), quali);
         for (const char *n : {"cmdJederGegenJeden", "cmdQualifikationStarten", "cmdWeiterführen"}) {
-            QVERIFY(!ctl<QWidget>(&w, n)->isEnabled());
-            QVERIFY(!ctl<QWidget>(&w, n)->toolTip().isEmpty());
+            QVERIFY(ctl<QWidget>(&w, n)->isEnabled());
+            QVERIFY(ctl<QWidget>(&w, n)->toolTip().isEmpty());
         }
         QVERIFY(ctl<QWidget>(&w, "lstTeilnehmer")->isVisible());
         QVERIFY(!ctl<QWidget>(&w, "txtFahrerSpur1")->isVisible());
         QCOMPARE(ctl<QLineEdit>(&w, "txtTeilnehmerZahl")->text(), QStringLiteral("2"));
         QCOMPARE(ctl<QWidget>(&w, "txtSRSpurQuali")->isVisible(), quali);
-        QTest::mouseClick(start, Qt::LeftButton);
-        QCOMPARE(Daten.ZAblauf, Phase::Ruhe);
-        QVERIFY(w.isVisible());
     }
 
     // A lane's driver box opens the driver window for that lane; F4 switches

@@ -1,0 +1,499 @@
+// The series run between its heats (series/Startaufstellung.h) on the test
+// clock: the pause countdown with its sounds, the 3-second countdown, hold
+// and test time, the round counter at round changes and repeats, the repeat
+// of a heat, a correction of laps, the qualifying order and typed results.
+#include "series/tests/SetupFixture.h"
+#include "shell/testsupport/ZkTest.h"
+
+#include "race/modSound.h"
+#include "series/Gruppen.h"
+#include "series/Laufbildung.h"
+#include "series/SerienStart.h"
+#include "series/Teilnehmer.h"
+#include "shell/modTimer.h"
+// moc reads ASCII only; the standings' names are not for it.
+#ifndef Q_MOC_RUN
+#include "series/Startaufstellung.h"
+#include "series/Wertung.h"
+#endif
+
+using namespace setuptest;
+
+namespace {
+struct Aufzeichnung {
+    int rennfenster = 0, setup = 0, gespeichert = 0, korrigiert = 0, lampenEin = 0, lampenAus = 0;
+    QList<QPair<int, int>> gelöscht;
+    QStringList hinweise, töne;
+    int frage13 = 0;
+    bool frageJa = true;
+};
+Aufzeichnung &auf()
+{
+    static Aufzeichnung a;
+    return a;
+}
+
+void teilnehmer(int n)
+{
+    TN = TeilnehmerDaten();
+    for (int i = 1; i <= n; ++i) {
+        FreieTeilnNrSuchen();
+        TeilnEintragen(TN.FreieTeilnNr, int16_t(100 + i), QStringLiteral("T%1").arg(i));
+    }
+    AnzTeilnErmitteln();
+}
+
+// Participants, groups and the heat plan as the group division leaves them.
+void serie(int fahrer, int durchgänge)
+{
+    teilnehmer(fahrer);
+    frmA.parWiederholungenSR = int16_t(durchgänge);
+    GE = GruppenDaten();
+    LB = LaufbildungDaten();
+    QVERIFY(GruppenErstEinteilung());
+    DivisionÜbernehmen();
+    AnzTeilnErmitteln();
+    QVERIFY(LäufeBilden());
+    Daten.SrNeuAufgestellt = true;
+    Daten.RennenGestartet = true;
+    Daten.Durchgang = 1;
+    Merkerbilden();
+}
+
+// The first line-up, then heat 1 is started.
+void ersteAufstellungUndStart()
+{
+    Startaufstellung &a = Aufstellung();
+    a.Aktivieren();
+    QCOMPARE(Daten.LaufNr, int16_t(0));
+    a.cmdStart_Click();
+    QCOMPARE(Daten.LaufNr, int16_t(1));
+}
+
+// The race window ends heat LaufNr with these laps and times on lanes 1..4
+// and shows the line-up window.
+void laufEnde(const std::array<int, 5> &runden, const std::array<double, 5> &zeit)
+{
+    for (int s = 1; s <= 4; ++s) {
+        Daten.Runden[s] = runden[size_t(s)];
+        Daten.GesamtZeit[s] = zeit[size_t(s)];
+        Daten.TeilnFahrer[s] = TeilnehmerName(LB.zelle(s, Daten.LaufNr));
+    }
+    SetZAblauf(Phase::RennenBereit);
+    Aufstellung().IniAufstellung();
+    Aufstellung().Aktivieren();
+}
+
+void standardLauf()
+{
+    laufEnde({0, 10, 11, 9, 12}, {0, 60.5, 61.2, 59.9, 62.0});
+}
+
+int teilnIndex(int16_t id)
+{
+    return TeilnIndexVonId(id);
+}
+} // namespace
+
+class TstStartaufstellung : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        modTimer::TestUhrEinschalten(1000);
+        datenbankUndKatalog(1);
+    }
+
+    void init()
+    {
+        frisch();
+        Aufstellung().Schliessen();
+        frmA.AnzahlSpuren = 4;
+        SpurDaten();
+        rennenEinstellen(true, QStringLiteral("rnd"), 10, 0, 0);
+        frmA.parSRPausenZeit = 1;
+        frmA.parRennPause = 30;
+        frmA.parStartSrMitCountdown = false;
+        frmA.parTöneSrCountdown = false;
+        frmA.parTestzeit = false;
+        frmA.parLrMitNeustart = false;
+        frmA.parFahrstromDauerndEin = 0;
+        frmA.Soundkarte = true;
+        frmA.parSoundPause = QStringLiteral("pause.wav");
+        frmA.parSoundStart3 = QStringLiteral("s3.wav");
+        frmA.parSoundStart2 = QStringLiteral("s2.wav");
+        frmA.parSoundStart1 = QStringLiteral("s1.wav");
+        frmA.parSoundStart0 = QStringLiteral("s0.wav");
+        frmA.ProgrammBoot = false;
+        SW = WertungDaten();
+        auf() = Aufzeichnung();
+        modSound::geräteÜberschreiben = [] { return 0; };
+        modSound::beobachter = [](const QString &pfad) { auf().töne << QFileInfo(pfad).fileName(); };
+        aufstellungAnbindung = AufstellungAnbindung();
+        AufstellungAnbindung &a = aufstellungAnbindung;
+        a.RennfensterZeigen = [] { ++auf().rennfenster; };
+        a.RennfensterVerbergen = [] {};
+        a.SetupÖffnen = [] { ++auf().setup; };
+        a.LaufSpeichern = [] { ++auf().gespeichert; };
+        a.LaufGeändertSpeichern = [] { ++auf().korrigiert; };
+        a.LaufLöschen = [](int l, int d) { auf().gelöscht << qMakePair(l, d); };
+        a.Hinweis = [](const QString &t) { auf().hinweise << t; };
+        a.Frage = [](int nr) {
+            if (nr == 13)
+                ++auf().frage13;
+            return auf().frageJa;
+        };
+        a.AlleSpurenEin = [] { ++auf().lampenEin; };
+        a.AlleSpurenAus = [] { ++auf().lampenAus; };
+        Serie.TeilnehmerRundeLoeschen = [] { TeilnehmerSerieZurücksetzen(Daten.Durchgang); };
+    }
+
+    // A pause of 12 s: the display counts down in tenths, the pause sound
+    // sounds at 10, 5, 4, 3, 2 and 1 s left, and at 0 the next heat starts;
+    // through the 3-second countdown (with its sounds) when that is chosen
+    // and the heat has no traffic-light start.
+    void pause12s_data()
+    {
+        QTest::addColumn<bool>("countdown");
+        QTest::newRow("Start at 0") << false;
+        QTest::newRow("3-second countdown at 0") << true;
+    }
+    void pause12s()
+    {
+        QFETCH(bool, countdown);
+        serie(8, 1);
+        frmA.parRennPause = 12;
+        frmA.parStartSrMitCountdown = countdown;
+        frmA.parTöneSrCountdown = true;
+        if (countdown) {
+            // Time race, end mode 0: heat 2 continues without traffic light.
+            rennenEinstellen(true, QStringLiteral("s"), 60, 0, 0);
+            Merkerbilden();
+            LB.zelle(0, 2) = 0;
+        }
+        ersteAufstellungUndStart();
+        standardLauf();
+        Startaufstellung &a = Aufstellung();
+        QVERIFY(a.pauseTimer()->isActive());
+        QCOMPARE(a.AmpelStart, !countdown);
+        const int vorher = auf().rennfenster;
+        modTimer::TestUhrVorrücken(100);
+        QCOMPARE(a.Ansicht.rest, MsToHMinSek(119, true));
+        modTimer::TestUhrVorrücken(1800);
+        QVERIFY(auf().töne.isEmpty());
+        modTimer::TestUhrVorrücken(100); // 10 s left
+        QCOMPARE(auf().töne, QStringList{"pause.wav"});
+        modTimer::TestUhrVorrücken(9900); // 5, 4, 3, 2, 1 s left; 0.1 s left now
+        QCOMPARE(auf().töne.count(QStringLiteral("pause.wav")), 6);
+        QCOMPARE(a.Ansicht.rest, MsToHMinSek(1, true));
+        QCOMPARE(Daten.LaufNr, int16_t(1));
+        modTimer::TestUhrVorrücken(100);
+        QCOMPARE(auf().töne.count(QStringLiteral("pause.wav")), 6);
+        if (!countdown) {
+            QCOMPARE(Daten.LaufNr, int16_t(2));
+            QCOMPARE(auf().rennfenster, vorher + 1);
+            return;
+        }
+        QCOMPARE(Daten.LaufNr, int16_t(1));
+        QVERIFY(a.Ansicht.zahlSichtbar);
+        QCOMPARE(a.Ansicht.zahl, QStringLiteral("3"));
+        modTimer::TestUhrVorrücken(1000);
+        QCOMPARE(a.Ansicht.zahl, QStringLiteral("2"));
+        modTimer::TestUhrVorrücken(2000);
+        QCOMPARE(Daten.LaufNr, int16_t(2));
+        QCOMPARE(auf().rennfenster, vorher + 1);
+        QCOMPARE(auf().töne.mid(6), (QStringList{"s3.wav", "s2.wav", "s1.wav", "s0.wav"}));
+    }
+
+    // Holding the time stops the countdown; a test time holds it and lets it
+    // go at its end, with lane power on during the test.
+    void anhaltenUndTestzeit()
+    {
+        serie(8, 1);
+        frmA.parRennPause = 12;
+        frmA.parTestzeit = true;
+        frmA.parTestzeitDauer_s = 5;
+        ersteAufstellungUndStart();
+        standardLauf();
+        Startaufstellung &a = Aufstellung();
+        a.cmdZeitanhalten_Click();
+        modTimer::TestUhrVorrücken(60000);
+        QCOMPARE(a.PauseTicks, qint64(0));
+        QCOMPARE(Daten.LaufNr, int16_t(1));
+        a.cmdZeitanhalten_Click();
+        modTimer::TestUhrVorrücken(2000);
+        QCOMPARE(a.PauseTicks, qint64(20));
+        a.cmdTest_Click();
+        QCOMPARE(auf().lampenEin, 1);
+        QVERIFY(a.ZeitAngehalten);
+        modTimer::TestUhrVorrücken(5000);
+        QCOMPARE(auf().lampenAus, 1);
+        QVERIFY(!a.ZeitAngehalten);
+        QCOMPARE(a.PauseTicks, qint64(20));
+        modTimer::TestUhrVorrücken(10000);
+        QCOMPARE(Daten.LaufNr, int16_t(2));
+    }
+
+    // The pause ticks count in a wide type: after more than 32764 ticks the
+    // countdown does not start again (the display shows "- - -").
+    void pauseZaehlerOhneUeberlauf()
+    {
+        serie(8, 1);
+        frmA.parRennPause = 12;
+        ersteAufstellungUndStart();
+        standardLauf();
+        Startaufstellung &a = Aufstellung();
+        a.cmdZeitanhalten_Click();
+        a.PauseTicks = 32764;
+        a.cmdZeitanhalten_Click();
+        modTimer::TestUhrVorrücken(300);
+        QCOMPARE(a.PauseTicks, qint64(32767));
+        QCOMPARE(a.Ansicht.rest, QStringLiteral("- - -"));
+        QCOMPARE(Daten.LaufNr, int16_t(1));
+        QVERIFY(auf().töne.isEmpty());
+    }
+
+    // Two rounds of 8 heats: Durchgang becomes 2 when the window closes to
+    // start heat 9; the first line-up and heat 1 keep 1; repeating heat 9
+    // (the first of round 2) leaves it at 2.
+    void durchgangBeiWiederholung()
+    {
+        serie(8, 2);
+        QCOMPARE(int(LB.LäufeProDurchgang), 8);
+        QCOMPARE(int(LB.MaxLäufe), 16);
+        ersteAufstellungUndStart();
+        QCOMPARE(Daten.Durchgang, int16_t(1));
+        for (int lauf = 1; lauf <= 8; ++lauf) {
+            standardLauf();
+            Aufstellung().cmdStart_Click();
+        }
+        QCOMPARE(Daten.LaufNr, int16_t(9));
+        QCOMPARE(Daten.Durchgang, int16_t(2));
+        standardLauf();
+        Aufstellung().cmdWiederholen_Click();
+        QCOMPARE(Daten.LaufNr, int16_t(9));
+        QCOMPARE(Daten.Durchgang, int16_t(2));
+        standardLauf();
+        Aufstellung().cmdWiederholen_Click();
+        QCOMPARE(Daten.Durchgang, int16_t(2));
+        QVERIFY(auf().hinweise.isEmpty());
+    }
+
+    // Round 8 is the last one the participant list keeps: a new round
+    // beyond it is refused with a message and Durchgang stays 8.
+    void durchgangHoechstens8()
+    {
+        serie(8, 2);
+        ersteAufstellungUndStart();
+        Daten.Durchgang = 8;
+        for (int lauf = 1; lauf <= 8; ++lauf) {
+            standardLauf();
+            Aufstellung().cmdStart_Click();
+        }
+        QCOMPARE(Daten.LaufNr, int16_t(9));
+        QCOMPARE(Daten.Durchgang, int16_t(8));
+        QCOMPARE(auf().hinweise, QStringList{modT::meldung(wertungmeldung::DurchgangGrenze)});
+    }
+
+    // "Rennen fortsetzen" raises the round, and never beyond 8: at 8 the
+    // race director is told (message 28) and a new race begins at round 1.
+    void fortsetzenHoechstens8_data()
+    {
+        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("nachher");
+        QTest::addColumn<bool>("meldung");
+        QTest::newRow("round 3 -> 4") << 3 << 4 << false;
+        QTest::newRow("round 7 -> 8") << 7 << 8 << false;
+        QTest::newRow("round 8: new race") << 8 << 1 << true;
+    }
+    void fortsetzenHoechstens8()
+    {
+        QFETCH(int, vorher);
+        QFETCH(int, nachher);
+        QFETCH(bool, meldung);
+        teilnehmer(4);
+        TN.Teilnehmer[1].RundenDurchgang[1] = 17;
+        setupAnbindung.EingangZurücksetzen = [] {};
+        setupAnbindung.RennfensterSchliessen = [] {};
+        setupAnbindung.GruppeneinteilungÖffnen = [] {};
+        Setup.SrFertig = true;
+        Daten.Durchgang = int16_t(vorher);
+        QVERIFY(WeiterführenDrücken(QStringLiteral("4")));
+        QCOMPARE(int(Daten.Durchgang), nachher);
+        QCOMPARE(protokoll().meldungen, meldung ? QStringList{modT::meldung(28)} : QStringList{});
+        QCOMPARE(Setup.NeuerRennDatensatz, meldung);
+        QCOMPARE(TN.Teilnehmer[1].RundenDurchgang[1], meldung ? 0.0 : 17.0);
+    }
+
+    // Repeating heat 5: its stored rows are deleted, the participant data
+    // return to the state before heat 5, LaufNr and LaufZaehler stay 5.
+    void wiederholungLauf5()
+    {
+        serie(8, 1);
+        ersteAufstellungUndStart();
+        for (int lauf = 1; lauf <= 4; ++lauf) {
+            standardLauf();
+            Aufstellung().cmdStart_Click();
+        }
+        QCOMPARE(Daten.LaufNr, int16_t(5));
+        const TeilnehmerFeld vorher = TN.Teilnehmer;
+        const int rennfenster = auf().rennfenster;
+        standardLauf();
+        QCOMPARE(auf().gespeichert, 5);
+        Aufstellung().cmdWiederholen_Click();
+        QCOMPARE(auf().gelöscht, (QList<QPair<int, int>>{{5, 1}}));
+        QCOMPARE(Daten.LaufNr, int16_t(5));
+        QCOMPARE(Daten.LaufZaehler, int16_t(5));
+        QCOMPARE(Daten.ZAblauf, Phase::Startampel);
+        QCOMPARE(auf().rennfenster, rennfenster + 1);
+        for (int i = 1; i <= 8; ++i) {
+            QCOMPARE(TN.Teilnehmer[size_t(i)].ID, vorher[size_t(i)].ID);
+            QCOMPARE(TN.Teilnehmer[size_t(i)].anzLäufe, vorher[size_t(i)].anzLäufe);
+            QCOMPARE(TN.Teilnehmer[size_t(i)].RundenDurchgang[1], vorher[size_t(i)].RundenDurchgang[1]);
+        }
+    }
+
+    // A correction of lane 2's laps from 12 to 12.5: the participant's round
+    // laps rise by 0.5, the corrected heat is stored, the measured 12 stays
+    // as the value before correction.
+    void korrektur12auf12komma5()
+    {
+        serie(8, 1);
+        ersteAufstellungUndStart();
+        const int16_t id = LB.zelle(2, 1);
+        laufEnde({0, 10, 12, 9, 11}, {0, 60.5, 61.234, 59.9, 62.0});
+        const double vorher = TN.Teilnehmer[size_t(teilnIndex(id))].RundenDurchgang[1];
+        QCOMPARE(vorher, 12.0);
+        const int anzLäufe = TN.Teilnehmer[size_t(teilnIndex(id))].anzLäufe;
+        Aufstellung().KorrekturGeändert();
+        // The time boxes still show what they were shown with (hundredths).
+        QStringList zeiten{QString()};
+        for (int sp = 1; sp <= 4; ++sp)
+            zeiten << Aufstellung().Ansicht.ergebnis[size_t(sp)].Zeit;
+        QCOMPARE(zeiten.at(2), QStringLiteral("61.23"));
+        Aufstellung().cmdÜbernehmen_Click({QString(), QStringLiteral("10"), QStringLiteral("12,5"), QStringLiteral("9"),
+                                           QStringLiteral("11")},
+                                          zeiten);
+        QCOMPARE(SW.Runden[2], 12.5);
+        QCOMPARE(SW.RundenOrg[2], 12.0);
+        // A correction of laps leaves the measured times exact.
+        QCOMPARE(SW.GesamtZeit[2], 61.234);
+        QCOMPARE(SW.ZeitOrg[2], 61.234);
+        QCOMPARE(auf().korrigiert, 1);
+        const TeilnehmerEintrag &t = TN.Teilnehmer[size_t(teilnIndex(id))];
+        QCOMPARE(t.RundenDurchgang[1], 12.5);
+        QCOMPARE(t.SummeRunden, 12.5);
+        QCOMPARE(t.anzLäufe, anzLäufe);
+        // A box that holds no number keeps the value; a negative one is refused.
+        Aufstellung().cmdÜbernehmen_Click({QString(), QStringLiteral("x"), QStringLiteral("-3")}, {});
+        QCOMPARE(SW.Runden[1], 10.0);
+        QCOMPARE(SW.Runden[2], 12.5);
+    }
+
+    // A group of 3 on 4 lanes: the empty lane has no place, the three get
+    // places 1 to 3.
+    void gruppeVon3Auf4Spuren()
+    {
+        serie(3, 1);
+        ersteAufstellungUndStart();
+        int leer = 0;
+        for (int s = 1; s <= 4; ++s)
+            if (LB.zelle(s, 1) == 0)
+                leer = s;
+        QVERIFY(leer > 0);
+        std::array<int, 5> runden{0, 10, 11, 12, 13};
+        runden[size_t(leer)] = 0;
+        laufEnde(runden, {0, 60, 60, 60, 60});
+        QStringList plätze;
+        for (int s = 1; s <= 4; ++s) {
+            const LaufErgebnisZeile &z = Aufstellung().Ansicht.ergebnis[size_t(s)];
+            if (s == leer)
+                QVERIFY(!z.belegt);
+            else
+                plätze << z.Platzierung.trimmed();
+        }
+        plätze.sort();
+        QCOMPARE(plätze, (QStringList{"1.", "2.", "3."}));
+    }
+
+    // The final standing: Start ends the series, counters back to 0, the
+    // setup window opens with SrFertig set.
+    void endstand()
+    {
+        serie(4, 1);
+        ersteAufstellungUndStart();
+        const int n = LB.MaxLäufe;
+        for (int lauf = 1; lauf < n; ++lauf) {
+            standardLauf();
+            QVERIFY(!Aufstellung().SerienRennenFertig);
+            Aufstellung().cmdStart_Click();
+        }
+        standardLauf();
+        QVERIFY(Aufstellung().SerienRennenFertig);
+        QVERIFY(Setup.SrFertig);
+        QVERIFY(Aufstellung().Ansicht.auswertungSichtbar);
+        QVERIFY(Aufstellung().Ansicht.druckenSichtbar);
+        Aufstellung().cmdStart_Click();
+        QCOMPARE(Daten.LaufNr, int16_t(0));
+        QCOMPARE(Daten.LaufZaehler, int16_t(0));
+        QCOMPARE(Daten.ZAblauf, Phase::SerieBeendet);
+        QCOMPARE(auf().setup, 1);
+        QVERIFY(!TN.TeilnehmerGesamt[1].frei());
+    }
+
+    // Abandon asks message 13; Yes resets the series and opens the setup.
+    void abbrechen()
+    {
+        serie(8, 1);
+        ersteAufstellungUndStart();
+        standardLauf();
+        auf().frageJa = false;
+        Aufstellung().cmdAbbrechen_Click();
+        QCOMPARE(auf().setup, 0);
+        auf().frageJa = true;
+        Aufstellung().cmdAbbrechen_Click();
+        QCOMPARE(auf().frage13, 2);
+        QCOMPARE(auf().setup, 1);
+        QVERIFY(Daten.SrAbgebrochen && Daten.SrNeuAufgestellt && Daten.SrBeendet);
+        QCOMPARE(Daten.LaufNr, int16_t(0));
+        QVERIFY(!Daten.AufstellungOffen);
+    }
+
+    // Qualifying of A, B, C: choosing C before B's run makes the order
+    // A, C, B; a typed result that is no number is refused with the beep
+    // and the old value stays; a typed 0 is taken.
+    void qualiReihenfolgeUndEingabe()
+    {
+        teilnehmer(3);
+        frmA.parSRSpurQuali = 1;
+        Daten.QualiAktiv = true;
+        SW.QualiTeilnNr = 0;
+        Startaufstellung &a = Aufstellung();
+        SetZAblauf(Phase::QualiBereit);
+        a.Aktivieren();
+        QVERIFY(a.Ansicht.zufallSichtbar);
+        QCOMPARE(a.Ansicht.lstQuali, (QStringList{"T1", "T2", "T3"}));
+        a.cmdStart_Click();
+        QCOMPARE(SW.QualiTeilnNr, int16_t(1));
+        QCOMPARE(Daten.ZAblauf, Phase::LaufOhneAmpel);
+        Daten.BestRunde[1] = 8.512;
+        a.Aktivieren();
+        QVERIFY(!a.Ansicht.zufallSichtbar);
+        QCOMPARE(a.Ansicht.lstQuali, (QStringList{"T2", "T3"}));
+        a.lstQuali_Click(QStringLiteral("T3"));
+        QCOMPARE(TN.Teilnehmer[2].Name, QStringLiteral("T3"));
+        QCOMPARE(TN.Teilnehmer[3].Name, QStringLiteral("T2"));
+        // typed results
+        const int piepser = protokoll().piepser;
+        a.txtQZeit_Click();
+        a.cmdÜbQuali_Click(QStringLiteral("schnell"));
+        QCOMPARE(protokoll().piepser, piepser + 1);
+        QCOMPARE(TN.Teilnehmer[1].QErgTmp[1], 8.512);
+        a.cmdÜbQuali_Click(QStringLiteral("0"));
+        QCOMPARE(TN.Teilnehmer[1].QErgTmp[1], 0.0);
+        QCOMPARE(protokoll().piepser, piepser + 1);
+    }
+};
+
+ZK_TEST_MAIN(TstStartaufstellung)
+#include "tst_startaufstellung.moc"
