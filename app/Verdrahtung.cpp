@@ -667,6 +667,41 @@ void tafelAnbindung()
     anbindung.TafelAnwenden = [] { TafelAnwenden(); };
     anbindung.TafelAdresse = [] { return TafelAdresse(); };
     anbindung.QrCode = [](const QString &text) { return QrCodeAus(text); };
+    // Between series heats: the line-up window's next heat and standing.
+    Tafel.SerienStand = []() -> std::optional<TafelSerienStand> {
+        if (!Aufstellung().Offen)
+            return std::nullopt;
+        TafelSerienStand s;
+        s.titel = QString::number(Daten.LaufNr + 1);
+        for (int spur = 1; spur <= MaxSpuren; ++spur) {
+            const AufstellungZeile &z = SW.AufstellungZeilen[size_t(spur)];
+            if (z.sichtbar && z.belegt)
+                s.aufstellung.push_back({z.Platzierung.trimmed(), spur, z.Fahrer.trimmed(), {}, z.Runden.trimmed(),
+                                         {}, z.Zeit.trimmed()});
+        }
+        const std::vector<QStringList> &g = SW.Gesamtergebnis.Zeilen;
+        for (size_t i = 1; i < g.size(); ++i)
+            if (g[i].size() >= 4 && !g[i][1].trimmed().isEmpty())
+                s.stand.push_back({g[i][0], 0, g[i][1], {}, g[i][2], {}, g[i][3]});
+        return s;
+    };
+    // When idle and nothing was driven since the start: the last stored race.
+    Tafel.LetztesErgebnis = []() -> std::optional<TafelErgebnis> {
+        const QList<text::Zeile> letzte =
+            Bericht::abfrage(QStringLiteral("SELECT id FROM Rennen WHERE id > 0 ORDER BY id DESC LIMIT 1"));
+        if (letzte.isEmpty())
+            return std::nullopt;
+        const qint64 id = qint64(text::wert(letzte.first(), QStringLiteral("id")));
+        const text::Zeile rennen = Bericht::rennen(id);
+        TafelErgebnis r;
+        r.titel = text::textFeld(rennen, QStringLiteral("name"));
+        for (const text::Zeile &e : Bericht::ergebnisse(id))
+            r.zeilen.push_back({QString::number(qint64(text::wert(e, QStringLiteral("Endplazierung")))), 0,
+                                text::textFeld(e, QStringLiteral("Fahrer")), text::textFeld(e, QStringLiteral("Auto")),
+                                text::zahl(text::wert(e, QStringLiteral("Endrunden")), 2), {},
+                                text::SecIn_H_M_S(text::wert(e, QStringLiteral("Endzeit")))});
+        return r;
+    };
     auto speichern = ErgebnisAbnehmer;
     ErgebnisAbnehmer = [speichern](const LaufErgebnis &e) {
         sicher(QStringLiteral("Tafel.LaufErgebnisMerken "), [&] { TafelLaufErgebnisMerken(e); });

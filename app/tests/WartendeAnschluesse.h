@@ -21,8 +21,6 @@ struct Eintrag {
 inline const std::vector<Eintrag> &tabelle()
 {
     static const std::vector<Eintrag> t = {
-        {"Tafel.SerienStand", "timing board between heats: line-up and standing from the line-up window (series)"},
-        {"Tafel.LetztesErgebnis", "timing board when idle: the last stored result from the result tables (results)"},
     };
     return t;
 }
