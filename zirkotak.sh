@@ -88,10 +88,6 @@ case "${1:-}" in
     auswahl=(-LE soak)
     if [ -n "${ZK_TEST_LABELS:-}" ]; then
       auswahl=(-L "$ZK_TEST_LABELS" -LE soak)
-      # Tests to leave out of this run (a ctest -E pattern).
-      if [ -n "${ZK_TEST_OHNE:-}" ]; then
-        auswahl+=(-E "$ZK_TEST_OHNE")
-      fi
       konfigurieren
       # Only the test programs of those labels (a test is named after its program).
       mapfile -t ziele < <(cd "$BUILD_DIR" && ctest -N "${auswahl[@]}" | sed -n 's/^ *Test *#[0-9]*: \(tst_[^ ]*\|e2e_[^ ]*\)$/\1/p')

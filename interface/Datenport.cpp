@@ -48,12 +48,20 @@ bool Datenport::öffnen(int port)
             SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelle "),
                                          QStringLiteral("Datenschnittstelle unterbrochen: ") + m_port->errorString(), 101);
             m_offenNr = 0;
-            QMetaObject::invokeMethod(this, [this] { m_port->close(); }, Qt::QueuedConnection);
+            const quint64 öffnung = m_öffnungen;
+            QMetaObject::invokeMethod(
+                this,
+                [this, öffnung] {
+                    if (öffnung == m_öffnungen)
+                        m_port->close();
+                },
+                Qt::QueuedConnection);
         });
     }
     if (m_port->isOpen())
         m_port->close();
     m_offenNr = 0;
+    ++m_öffnungen;
     m_port->setPortName(PortPfad(port));
     if (!m_port->open(QIODevice::ReadWrite)) {
         m_port->close();

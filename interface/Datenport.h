@@ -34,6 +34,9 @@ public:
 private:
     QSerialPort *m_port = nullptr;
     int m_offenNr = 0;
+    // Counts the openings: a close queued after a fault must not close a
+    // port opened again in the meantime.
+    quint64 m_öffnungen = 0;
 };
 
 // 9600 baud, no parity, 8 data bits, 1 stop bit: both ports.
