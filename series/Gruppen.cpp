@@ -64,8 +64,10 @@ int zählen(GruppenDaten &g)
 }
 
 // Regrouping: the participants in list order fill group 0, 1, ... each up
-// to its row 16 (AnzahlSpuren where 0).  False when more than MaxGruppen
-// groups would be needed.
+// to its row 16 (AnzahlSpuren where 0).  Rows 16 and 17 of the last group
+// become its count raised to AnzahlSpuren; the other groups keep their row
+// 17 (a size just typed stays in its box), raised only where it would hide
+// a member.  False when more than MaxGruppen groups would be needed.
 bool umgruppieren(GruppenDaten &g)
 {
     for (int k = 0; k < GruppenAnzahlTabelle; ++k)
@@ -89,12 +91,14 @@ bool umgruppieren(GruppenDaten &g)
         g.zelle(++pos, gruppe) = t.ID;
         letzte = gruppe;
     }
+    for (int k = 0; k < letzte; ++k)
+        if (g.zelle(ZeilePositionen, k) < g.höchstePosition(k))
+            g.zelle(ZeilePositionen, k) = int16_t(g.höchstePosition(k));
     if (letzte >= 0) {
         const int16_t n = int16_t(std::max(g.mitglieder(letzte), spuren()));
         g.zelle(ZeileGrösse, letzte) = n;
         g.zelle(ZeilePositionen, letzte) = n;
     }
-    positionenNeu(g);
     zählen(g);
     return true;
 }

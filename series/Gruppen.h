@@ -54,6 +54,10 @@ bool GruppenErstEinteilung();
 
 // Size change of group g from the value dialog.  `wert` is clamped to
 // 1..min(15, AnzTeilnehmer); the stored value is returned in `gespeichert`.
+// Rows 16 and 17 of group g take it; the participants then refill the
+// groups by their row 16, and the last group's rows 16 and 17 become its
+// count raised to AnzahlSpuren.  Row 17 is not carried over from the groups
+// before, so every box shows the size set for its own group.
 // False (message 28) when the regrouping would need too many groups: the
 // table and the participant list stay as they were.
 bool GruppengrösseSetzen(int gruppe, int wert, int &gespeichert);

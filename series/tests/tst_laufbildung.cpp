@@ -133,6 +133,65 @@ private slots:
         QCOMPARE(gespeichert, 1);
     }
 
+    // After a size change the size box (row 17) of the clicked group shows
+    // the value typed, the last group shows its count raised to the lanes,
+    // and no group takes the size of the groups before it.  A random
+    // participant order regroups by the same sizes.
+    void groesseAendernZeigtGetippteGroesse_data()
+    {
+        QTest::addColumn<int>("spuren");
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<QList<int>>("eingaben");   // group, value, group, value, ...
+        QTest::addColumn<QList<int>>("grössen");    // row 16
+        QTest::addColumn<QList<int>>("positionen"); // row 17
+        QTest::addColumn<QList<int>>("mitglieder");
+        QTest::newRow("A 5 of 9: B keeps 4")
+            << 4 << 9 << QList<int>{0, 5} << QList<int>{5, 4} << QList<int>{5, 4} << QList<int>{5, 4};
+        QTest::newRow("A 2 of 9: A shows 2")
+            << 4 << 9 << QList<int>{0, 2} << QList<int>{2, 4, 4} << QList<int>{2, 4, 4} << QList<int>{2, 4, 3};
+        QTest::newRow("A 5, then B 3") << 4 << 9 << QList<int>{0, 5, 1, 3} << QList<int>{5, 3, 4} << QList<int>{5, 3, 4}
+                                       << QList<int>{5, 3, 1};
+        QTest::newRow("B 5 of 9 takes the rest")
+            << 4 << 9 << QList<int>{1, 5} << QList<int>{4, 5} << QList<int>{4, 5} << QList<int>{4, 5};
+        QTest::newRow("last group 1 is raised to the lanes")
+            << 4 << 9 << QList<int>{2, 1} << QList<int>{4, 4, 4} << QList<int>{4, 4, 4} << QList<int>{4, 4, 1};
+        QTest::newRow("A 3 of 5 on 2 lanes")
+            << 2 << 5 << QList<int>{0, 3} << QList<int>{3, 2} << QList<int>{3, 2} << QList<int>{3, 2};
+    }
+    void groesseAendernZeigtGetippteGroesse()
+    {
+        QFETCH(int, spuren);
+        QFETCH(int, anzahl);
+        QFETCH(QList<int>, eingaben);
+        QFETCH(QList<int>, grössen);
+        QFETCH(QList<int>, positionen);
+        QFETCH(QList<int>, mitglieder);
+        frmA.AnzahlSpuren = int16_t(spuren);
+        teilnehmer(anzahl);
+        QVERIFY(GruppenErstEinteilung());
+        for (int i = 0; i + 1 < eingaben.size(); i += 2) {
+            int gespeichert = 0;
+            QVERIFY(GruppengrösseSetzen(eingaben[i], eingaben[i + 1], gespeichert));
+            QCOMPARE(gespeichert, eingaben[i + 1]);
+        }
+        const auto prüfen = [&] {
+            QCOMPARE(int(GE.anzGruppen), int(grössen.size()));
+            int summe = 0;
+            for (int g = 0; g < grössen.size(); ++g) {
+                QCOMPARE(int(GE.zelle(ZeileGrösse, g)), grössen[g]);
+                QCOMPARE(int(GE.zelle(ZeilePositionen, g)), positionen[g]);
+                QCOMPARE(GE.mitglieder(g), mitglieder[g]);
+                summe += grössen[g];
+            }
+            QCOMPARE(int(GE.anzL), summe);
+        };
+        prüfen();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(TeilnehmerZufallsReihenfolge(7));
+        prüfen();
+    }
+
     void ziehenAufLeerePosition()
     {
         teilnehmer(7);
