@@ -2,7 +2,16 @@
 
 #include "masterdata/Stammdaten.h"
 
+#include <QLocale>
+
 namespace fensterhilfe {
+QString zeitText(double sekunden)
+{
+    QLocale loc = QLocale::system();
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc.toString(sekunden, 'f', 3);
+}
+
 bool fahrstromTaste(QKeyEvent *e)
 {
     switch (e->key()) {

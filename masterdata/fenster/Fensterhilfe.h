@@ -35,6 +35,10 @@ inline void tipp(QWidget *w, const QString &t)
     if (w && !t.isEmpty())
         w->setToolTip(t);
 }
+// A time in seconds as shown everywhere: three decimals ("0.000") with the
+// system's decimal mark.  Stored best times come from single precision and
+// would otherwise show their noise ("3.092999935").
+QString zeitText(double sekunden);
 // A Windows colour number 0x00BBGGRR.
 inline QColor farbe(qint32 bgr)
 {

@@ -239,7 +239,7 @@ void frmBahnDaten::TextIni()
         m_name = rs.text(QStringLiteral("name"));
         const QVariant mz = rs.wert(QStringLiteral("minzeit"));
         const QVariant ms = rs.wert(QStringLiteral("masstab"));
-        m_minzeit = mz.isNull() || mz.toString().isEmpty() ? QString() : StammAnbindung::zahlText(mz.toDouble());
+        m_minzeit = mz.isNull() || mz.toString().isEmpty() ? QString() : fensterhilfe::zeitText(mz.toDouble());
         m_masstab = ms.isNull() || ms.toString().isEmpty() ? QString() : StammAnbindung::zahlText(ms.toDouble());
         txtFields[0]->setText(m_name);
         txtFields[1]->setText(m_minzeit);
@@ -255,7 +255,7 @@ void frmBahnDaten::TextIni()
         // then neither time nor driver is shown.
         const double best = spur >= 1 && spur <= 8 ? BahnDaten::BahnBestZeitErmittlen(spur) : 0;
         if (best > 0) {
-            lblBestzeit->setText(StammAnbindung::zahlText(best) + QStringLiteral("s - ") + modT::text(101));
+            lblBestzeit->setText(fensterhilfe::zeitText(best) + QStringLiteral("s - ") + modT::text(101));
             lblBestFahrer->setText(BahnDaten::BahnBestZeitFahrerErmittlen(spur));
             lblBestAuto->setText(BahnDaten::BahnBestZeitAutoErmittlen(spur));
         } else {
@@ -265,7 +265,7 @@ void frmBahnDaten::TextIni()
         }
         for (int n = 1; n <= 8; ++n) {
             const BahnDaten::SpurDaten d = BahnDaten::HoleDatenProSpurVonAdoBahn(n);
-            txtBestzeitSpur[n]->setText(d.bestZeit > 0 && d.bestZeit < 999 ? StammAnbindung::zahlText(d.bestZeit)
+            txtBestzeitSpur[n]->setText(d.bestZeit > 0 && d.bestZeit < 999 ? fensterhilfe::zeitText(d.bestZeit)
                                                                             : QString());
             txtBestFahrerSpur[n]->setText(d.fahrer.trimmed() == QStringLiteral("?") ? QString() : d.fahrer);
             txtBestAutoSpur[n]->setText(d.autoName.trimmed() == QStringLiteral("?") ? QString() : d.autoName);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,6 +41,12 @@ static void klick(QWidget *fenster, const QString &knopf)
     auto *b = kind<QPushButton>(fenster, knopf);
     QVERIFY(b);
     b->click();
+}
+
+// A number with three decimals as the system shows it.
+static QString systemZahl(double d)
+{
+    return QLocale::system().toString(d, 'f', 3);
 }
 
 static QStringList eintraege(QListWidget *l)
@@ -300,7 +307,7 @@ private slots:
         tippen(f, QStringLiteral("txtLängeSpur_2"), QStringLiteral("40000"));
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtLängeSpur_2"))->text(), QString());
         tippen(f, QStringLiteral("txtFields_1"), QStringLiteral("-1"));
-        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields_1"))->text(), QStringLiteral("2"));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields_1"))->text(), systemZahl(2.0));
         QVERIFY(!f->modifiziert);
         // Accepted ones are stored.
         tippen(f, QStringLiteral("txtLängeSpur_2"), QStringLiteral("320"));
@@ -312,6 +319,33 @@ private slots:
         QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("LängeSpur2"), 1), QStringLiteral("320"));
         QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("minzeit"), 1), QStringLiteral("2.5"));
         QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("masstab"), 2), QString());
+    }
+
+    // Best times are stored from single precision: shown with three
+    // decimals, as every lap time, never with the noise of the float.
+    void bahnBestzeitenDreiStellen()
+    {
+        sql(QStringLiteral("UPDATE tblBahnDaten SET BestzeitSpurNr = 2, minzeit = %1, "
+                           "BestZeitSpur1 = %2, BestZeitFahrerSpur1 = 'Anna', BestZeitAutoSpur1 = 'Audi', "
+                           "BestZeitSpur2 = %3, BestZeitFahrerSpur2 = 'Mia', BestZeitAutoSpur2 = 'BMW' WHERE id = 1")
+                .arg(double(1.8f), 0, 'g', 17)
+                .arg(double(3.093f), 0, 'g', 17)
+                .arg(double(2.979f), 0, 'g', 17));
+        neuLesen();
+        frmBahnDaten *f = frmBahnDaten::instanz();
+        f->zeigen();
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtBestzeitSpur_1"))->text(), systemZahl(3.093));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtBestzeitSpur_2"))->text(), systemZahl(2.979));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtBestzeitSpur_3"))->text(), QString());
+        QVERIFY2(kind<QLabel>(f, QStringLiteral("lblBestzeit"))->text().startsWith(systemZahl(2.979) + QStringLiteral("s - ")),
+                 qPrintable(kind<QLabel>(f, QStringLiteral("lblBestzeit"))->text()));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFields_1"))->text(), systemZahl(1.8));
+        // Showing the rounded time is no edit: closing asks nothing, writes nothing.
+        modTimer::TestUhrVorrücken(300);
+        klick(f, QStringLiteral("cmdAb"));
+        klick(f, QStringLiteral("cmdAuf"));
+        QVERIFY(!f->modifiziert);
+        QVERIFY(!modDB::RsBahn().hatAenderungen());
     }
 
     void bahnBeendenMachtAktuell()
