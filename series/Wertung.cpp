@@ -17,9 +17,6 @@ WertungDaten SW;
 namespace {
 const QString tag = QStringLiteral("frmStartaufstellung.");
 
-// Laps that differ by less than this count as equal (they carry two decimals).
-constexpr double RundenGleich = 0.005;
-
 int anzahlSpuren()
 {
     return std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
@@ -56,9 +53,11 @@ int listenPlatz(int16_t id)
     return 0;
 }
 
-double rund2(double v)
+// Laps and times are kept, compared and shown to the thousandth, the
+// resolution of TeilnGrid ("00000.000").
+double aufTausendstel(double v)
 {
-    return std::round(v * 100.0) / 100.0;
+    return double(std::llround(v * 1000.0)) / 1000.0;
 }
 
 QString zahl9(double v)
@@ -66,20 +65,21 @@ QString zahl9(double v)
     return QString::asprintf("%09.3f", v);
 }
 
-bool gleicheRunden(double a, double b)
-{
-    return std::fabs(a - b) < RundenGleich;
-}
-
-// Rankings compare laps in hundredths and times in thousandths, as the grid
-// shows them: sums of fractional laps then tie exactly where they should.
+// Every ranking (list, heat, group, grid) compares laps and times in
+// thousandths, as the grid holds them: sums of fractional laps then tie
+// exactly where they should, and a hand-typed 12.333 ranks before 12.33
+// everywhere alike.
 qint64 rundenSchlüssel(double runden)
 {
-    return std::llround(runden * 100.0);
+    return std::llround(runden * 1000.0);
 }
 qint64 zeitSchlüssel(double zeit)
 {
     return std::llround(zeit * 1000.0);
+}
+bool gleicheRunden(double a, double b)
+{
+    return rundenSchlüssel(a) == rundenSchlüssel(b);
 }
 // a ranks before b: more laps, or equal laps and less time.
 bool besser(double rundenA, double zeitA, double rundenB, double zeitB)
@@ -187,14 +187,20 @@ QString rennPlatz(int spur, const QString &name)
     return (ok && p >= 1) ? QString::number(p) + QLatin1Char('.') : QString();
 }
 
-// Gap text between two standings: equal laps give the time behind,
-// otherwise the laps behind.  `blank` puts a blank after the sign.
+// Gap text between two standings, the one ahead (l1, t1) first: equal
+// laps give "+" and the time behind, otherwise "-" and the laps behind.
+// The sign is the text's own; the amount is a distance and carries none.
+// `blank` puts a blank after the sign.
 QString abstandText(double l1, double t1, double l, double t, bool blank)
 {
     const QString b = blank ? QStringLiteral(" ") : QString();
-    if (gleicheRunden(l1, l))
-        return QLatin1Char('+') + b + Fmt(t - t1, 2) + QStringLiteral(" s");
-    return QLatin1Char('-') + b + Fmt(l1 - l, 2) + QLatin1Char(' ') + modT::text(115);
+    const qint64 runden = rundenSchlüssel(l1) - rundenSchlüssel(l);
+    if (runden == 0) {
+        const qint64 zeit = std::llabs(zeitSchlüssel(t) - zeitSchlüssel(t1));
+        return QLatin1Char('+') + b + Fmt(double(zeit) / 1000.0, 2) + QStringLiteral(" s");
+    }
+    return QLatin1Char('-') + b + RundenText(double(std::llabs(runden)) / 1000.0, true) + QLatin1Char(' ')
+           + modT::text(115);
 }
 
 // Exchange ranking of entries 1..n (n = entries with an ID): entry j goes
@@ -324,7 +330,7 @@ void ErgebnisEintragen()
             t.ZeitDurchgangNeu[size_t(d)] = t.ZeitDurchgang[size_t(d)] + SW.GesamtZeit[size_t(s)];
             if (SW.Runden[size_t(s)] < 1)
                 SW.Runden[size_t(s)] = 0;
-            t.RundenDurchgangNeu[size_t(d)] = rund2(t.RundenDurchgang[size_t(d)]) + SW.Runden[size_t(s)];
+            t.RundenDurchgangNeu[size_t(d)] = aufTausendstel(t.RundenDurchgang[size_t(d)]) + SW.Runden[size_t(s)];
             if (frmA.parRennVorgabeRunden)
                 t.RundenLaufMerker[size_t(d)] = -1;
             if (frmA.parRennVorgabeMinuten || frmA.parRennVorgabeSekunden)
@@ -494,15 +500,13 @@ void TeilnGridSortieren(int16_t sortierungNach)
             ende = g.begin() + std::clamp<long>(SW.QualiTeilnNr, 0, long(g.size()));
         auto aufsteigend = [&](int spalte) {
             std::stable_sort(g.begin(), ende, [spalte](const TeilnGridZeile &a, const TeilnGridZeile &b) {
-                return a.wert(spalte) < b.wert(spalte);
+                return zeitSchlüssel(a.wert(spalte)) < zeitSchlüssel(b.wert(spalte));
             });
         };
-        auto absteigend = [&](int erste, int zweite) {
+        // Laps descending, ties by time: the rule of every ranking.
+        auto absteigend = [&](int runden, int zeit) {
             std::stable_sort(g.begin(), ende, [=](const TeilnGridZeile &a, const TeilnGridZeile &b) {
-                const double x = a.wert(erste), y = b.wert(erste);
-                if (x != y)
-                    return x > y;
-                return a.wert(zweite) < b.wert(zweite);
+                return besser(a.wert(runden), a.wert(zeit), b.wert(runden), b.wert(zeit));
             });
         };
         switch (sortierungNach) {
@@ -712,7 +716,7 @@ void GesamtErgebnisZeigen()
         for (size_t i = 0; i < g.size(); ++i) {
             QStringList zeile{QString::number(i + 1) + QLatin1Char('.'),
                               g[i].Spalte[tg::Name],
-                              Fmt(g[i].wert(l), 2),
+                              RundenText(g[i].wert(l), true),
                               MsToHMinSek(10 * g[i].wert(t), true),
                               QString(),
                               QString()};
@@ -758,7 +762,7 @@ void EndErgebnisAlleRennen()
                 zeit += QStringLiteral(" s");
             SW.List1 << QString::number(i).leftJustified(4, QLatin1Char(' '), true)
                             + e.Name.leftJustified(25, QLatin1Char(' '), true)
-                            + (Fmt(e.SummeRunden, 2) + QLatin1Char(' ') + modT::text(115)).rightJustified(10)
+                            + (RundenText(e.SummeRunden, true) + QLatin1Char(' ') + modT::text(115)).rightJustified(10)
                             + zeit.rightJustified(10);
         }
         SW.List1 << QStringLiteral(" ");
@@ -794,8 +798,10 @@ void QualiGesamtErgebnisZeigen()
 
 QString RundenText(double runden, bool immerKomma)
 {
-    const bool bruch = std::fabs(runden - std::round(runden)) >= RundenGleich;
-    return Fmt(runden, (bruch || immerKomma) ? 2 : 0);
+    const qint64 tausendstel = rundenSchlüssel(runden);
+    if (tausendstel % 1000 == 0 && !immerKomma)
+        return Fmt(double(tausendstel / 1000), 0);
+    return Fmt(double(tausendstel) / 1000.0, tausendstel % 10 == 0 ? 2 : 3);
 }
 
 QString SekundenText(double v)

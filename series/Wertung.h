@@ -9,8 +9,9 @@
 // display is built as plain rows of text in `SW`; the window copies them
 // into its controls.
 //
-// Ranking: more laps first; equal laps, less time first.  A qualifying
-// ranks by best lap, less first.
+// Ranking: more laps first; equal laps, less time first; laps and times
+// are compared in thousandths everywhere (list, heat, group, grid).  A
+// qualifying ranks by best lap, less first.
 //
 // Rounds: every per-round field of an entry is indexed by
 // Daten.Durchgang, which must lie in 1..8.  The functions here never index
@@ -221,7 +222,10 @@ void EndErgebnisAlleRennen();
 void QualiGesamtErgebnisZeigen();
 
 // ------------------------------------------------------------ formats
-// "0.00" when the value has a fraction or `immerKomma`, else "0".
+// A lap count to the thousandth: "0" for whole laps unless `immerKomma`;
+// otherwise two decimals, three when the thousandth is not 0 (12 -> "12",
+// 12.5 -> "12.50", 12.004 -> "12.004").  The rankings compare laps at the
+// same resolution, so two counts that read alike rank alike.
 QString RundenText(double runden, bool immerKomma);
 // Seconds as ss.ss, mm:ss.ss or h:mm:ss.ss.
 QString SekundenText(double sekunden);

@@ -466,6 +466,105 @@ private slots:
         QCOMPARE(TN.Teilnehmer[2].Gesamtrang, int16_t(2));
     }
 
+    // Laps corrected by hand with three decimals are ranked by one rule, in
+    // thousandths, in the list, the heat result, the overall grid and the
+    // line-up; the gaps never carry a second sign and a lap count shows its
+    // fraction.  The next heat's laps are added to the round without
+    // cutting the thousandths.
+    void dreiNachkommastellenEineRegel_data()
+    {
+        QTest::addColumn<double>("rundenA");
+        QTest::addColumn<double>("zeitA");
+        QTest::addColumn<double>("rundenB");
+        QTest::addColumn<double>("zeitB");
+        QTest::addColumn<QString>("erster");
+        QTest::addColumn<QString>("rundenTextA");    // heat result, lane 1 (Anna)
+        QTest::addColumn<QString>("rundenTextB");    // heat result, lane 2 (Bert)
+        QTest::addColumn<QStringList>("gridRunden"); // overall grid, rank order
+        QTest::addColumn<QString>("abstand");        // gap of rank 2, overall grid
+        QTest::addColumn<QString>("rckErster");      // gap of rank 2, line-up
+        const QString rnd = QLatin1Char(' ') + modT::text(115);
+        QTest::newRow("12.333 vor 12.33 trotz mehr Zeit")
+            << 12.333 << 60.5 << 12.33 << 60.0 << "Anna"
+            << "12.333"
+            << "12.33" << QStringList{"12.333", "12.33"} << "- 0.003" + rnd << "-0.003" + rnd;
+        QTest::newRow("12.333 vor 12.33, umgekehrte Spuren")
+            << 12.33 << 59.0 << 12.333 << 61.0 << "Bert"
+            << "12.33"
+            << "12.333" << QStringList{"12.333", "12.33"} << "- 0.003" + rnd << "-0.003" + rnd;
+        QTest::newRow("12.004 vor 12") << 12.004 << 61.0 << 12.0 << 59.0 << "Anna"
+                                       << "12.004"
+                                       << "12" << QStringList{"12.004", "12.00"} << "- 0.004" + rnd << "-0.004" + rnd;
+        QTest::newRow("12.334 vor 12.326")
+            << 12.334 << 61.0 << 12.326 << 60.0 << "Anna"
+            << "12.334"
+            << "12.326" << QStringList{"12.334", "12.326"} << "- 0.008" + rnd << "-0.008" + rnd;
+        QTest::newRow("gleiche Tausendstel, die Zeit entscheidet")
+            << 12.33 << 60.5 << 12.330 << 60.0 << "Bert"
+            << "12.33"
+            << "12.33" << QStringList{"12.33", "12.33"} << "+ 0.50 s"
+            << "+0.50 s";
+        QTest::newRow("12.5 vor 12") << 12.5 << 61.0 << 12.0 << 59.0 << "Anna"
+                                     << "12.50"
+                                     << "12" << QStringList{"12.50", "12.00"} << "- 0.50" + rnd << "-0.50" + rnd;
+    }
+    void dreiNachkommastellenEineRegel()
+    {
+        QFETCH(double, rundenA);
+        QFETCH(double, zeitA);
+        QFETCH(double, rundenB);
+        QFETCH(double, zeitB);
+        QFETCH(QString, erster);
+        QFETCH(QString, rundenTextA);
+        QFETCH(QString, rundenTextB);
+        QFETCH(QStringList, gridRunden);
+        QFETCH(QString, abstand);
+        QFETCH(QString, rckErster);
+        const QString zweiter = erster == QLatin1String("Anna") ? QStringLiteral("Bert") : QStringLiteral("Anna");
+        frmA.AnzahlSpuren = 2;
+        teilnehmer({{1, "Anna"}, {2, "Bert"}});
+        laufPlan(1, {1, 2});
+        laufPlan(2, {2, 1});
+        gefahren(1, {12, 12}, {zeitA, zeitB});
+        standAufbauen();
+        SW.Runden[1] = rundenA;
+        SW.Runden[2] = rundenB;
+        korrigieren();
+
+        // One order everywhere.
+        QCOMPARE(listenNamen(), QStringList({erster, zweiter}));
+        QCOMPARE(SW.LaufRangliste.size(), size_t(2));
+        QCOMPARE(SW.LaufRangliste[0].Name, erster);
+        const int ersteSpur = erster == QLatin1String("Anna") ? 1 : 2;
+        QCOMPARE(SW.ErgebnisZeilen[size_t(ersteSpur)].Platzierung, QStringLiteral("1."));
+        QCOMPARE(SW.ErgebnisZeilen[size_t(3 - ersteSpur)].Platzierung, QStringLiteral("2."));
+        QCOMPARE(spalte(SW.Gesamtergebnis, 1), QStringList({erster, zweiter}));
+        QCOMPARE(SW.GruppenRangliste.size(), size_t(2));
+        QCOMPARE(SW.GruppenRangliste[0].Spalte[tg::Name], erster);
+
+        // Lap counts and gaps.
+        QCOMPARE(SW.ErgebnisZeilen[1].Runden, rundenTextA);
+        QCOMPARE(SW.ErgebnisZeilen[2].Runden, rundenTextB);
+        QCOMPARE(spalte(SW.Gesamtergebnis, 2), gridRunden);
+        QCOMPARE(SW.Gesamtergebnis.Zeilen[2].value(4), abstand);
+        const auto &a = SW.AufstellungZeilen;
+        const AufstellungZeile &hinten = a[1].Fahrer == zweiter ? a[1] : a[2];
+        QCOMPARE(hinten.Fahrer, zweiter);
+        QCOMPARE(hinten.Platzierung, QStringLiteral("2."));
+        QCOMPARE(hinten.RckErster, rckErster);
+        const AufstellungZeile &vorn = a[1].Fahrer == erster ? a[1] : a[2];
+        QCOMPARE(vorn.Runden, erster == QLatin1String("Anna") ? rundenTextA : rundenTextB);
+
+        // The next heat adds to the round as it stands, to the thousandth.
+        nächsterLauf();
+        gefahren(2, {10, 10}, {50.0, 50.0});
+        standAufbauen();
+        QCOMPARE(std::llround(eintrag(1).RundenDurchgang[1] * 1000), std::llround((rundenA + 10) * 1000));
+        QCOMPARE(std::llround(eintrag(2).RundenDurchgang[1] * 1000), std::llround((rundenB + 10) * 1000));
+        QCOMPARE(listenNamen(), QStringList({erster, zweiter}));
+        QCOMPARE(spalte(SW.Gesamtergebnis, 1), QStringList({erster, zweiter}));
+    }
+
     // Grid sorts are stable: rows with equal values keep their order.
     void gridSortierungStabil_data()
     {
@@ -638,7 +737,7 @@ private slots:
         QTest::newRow("3725.1") << 3725.1 << "1:02:05.10"
                                 << "3725.10";
         QTest::newRow("59.999") << 59.999 << "01:00.00"
-                                << "60";
+                                << "59.999";
         QTest::newRow("12") << 12.0 << "12.00"
                             << "12";
     }
