@@ -9,12 +9,17 @@
 #include <QString>
 #include <QWidget>
 
+#include <type_traits>
+
 namespace fensterhilfe {
 // A control with its objectName.
 template <class T, class... A> T *neu(QWidget *eltern, const QString &name, A &&...args)
 {
     auto *w = new T(std::forward<A>(args)..., eltern);
     w->setObjectName(name);
+    // Labels show names and captions the user typed: as typed, never as markup.
+    if constexpr (std::is_base_of_v<QLabel, T>)
+        w->setTextFormat(Qt::PlainText);
     return w;
 }
 // Caption / tool tip from the catalogue; an empty catalogue entry keeps the

@@ -75,7 +75,9 @@ frmBahnDaten::frmBahnDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     felder->addWidget(txtFields[0], 0, 0, 1, 3);
     felder->addWidget(lblMindestzeit, 1, 0);
     felder->addWidget(txtFields[1], 1, 1);
-    felder->addWidget(new QLabel(QStringLiteral("s"), this), 1, 2);
+    auto *sekunden = new QLabel(QStringLiteral("s"), this);
+    sekunden->setTextFormat(Qt::PlainText);
+    felder->addWidget(sekunden, 1, 2);
     felder->addWidget(lblMasstab, 2, 0);
     felder->addWidget(txtFields[2], 2, 1);
     rechts->addLayout(felder);

@@ -348,6 +348,35 @@ private slots:
         QVERIFY(!modDB::RsBahn().hatAenderungen());
     }
 
+    // Names typed by the user reach the labels as text: a best-time driver
+    // "<Tom>" and a lane caption with a tag show literally.
+    void namenInLabelsWieGetippt()
+    {
+        sql(QStringLiteral("UPDATE tblBahnDaten SET BestzeitSpurNr = 1, BestZeitSpur1 = 3.5, "
+                           "BestZeitFahrerSpur1 = '<Tom>', BestZeitAutoSpur1 = '<i>Käfer</i> & Co' WHERE id = 1"));
+        neuLesen();
+        frmA.txzÜSpur(1) = QStringLiteral("<b>Innen</b>");
+        frmA.txzÜSetup(1) = QStringLiteral("<Reifen>");
+        frmBahnDaten *b = frmBahnDaten::instanz();
+        b->zeigen();
+        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        f->zeigen();
+        const QList<QPair<QLabel *, QString>> labels = {
+            {kind<QLabel>(b, QStringLiteral("lblBestFahrer")), QStringLiteral("<Tom>")},
+            {kind<QLabel>(b, QStringLiteral("lblBestAuto")), QStringLiteral("<i>Käfer</i> & Co")},
+            {kind<QLabel>(b, QStringLiteral("lblLaengeSpur_1")), QStringLiteral("<b>Innen</b>")},
+            {kind<QLabel>(f, QStringLiteral("lblÜ1")), QStringLiteral("<Reifen>")}};
+        for (const auto &[l, text] : labels) {
+            QVERIFY(l);
+            QCOMPARE(l->text(), text);
+            QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{b, f, frmAutoDaten::instanz()})
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->window() == w) // not the labels of a message box
+                    QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(w->objectName() + QLatin1Char('.') + l->objectName()));
+    }
+
     void bahnBeendenMachtAktuell()
     {
         frmBahnDaten *f = frmBahnDaten::instanz();

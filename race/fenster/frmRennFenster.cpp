@@ -185,6 +185,9 @@ QLabel *FrmRennFenster::label(const QString &name, QWidget *eltern)
 {
     auto *l = new QLabel(eltern);
     l->setObjectName(name);
+    // Names, cars, lane captions and track names are typed by the user: shown
+    // as typed, never read as markup ("<Tom>" would vanish).
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignCenter);
     // The fonts are fitted in bold "Arial" (frmB measures in it).
     l->setFont(QFont(QStringLiteral("Arial")));

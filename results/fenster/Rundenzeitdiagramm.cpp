@@ -43,6 +43,7 @@ Rundenzeitdiagramm::Rundenzeitdiagramm(QWidget *parent)
     lay->addWidget(diagramm, 1);
     lblPunkt = new QLabel(this);
     lblPunkt->setObjectName(QStringLiteral("lblPunkt"));
+    lblPunkt->setTextFormat(Qt::PlainText);
     lay->addWidget(lblPunkt);
     connect(comLauf, &QComboBox::activated, this, [this](int i) { laufWaehlen(i); });
 }
@@ -91,12 +92,12 @@ void Rundenzeitdiagramm::zeichnen()
     const int wahl = comLauf->currentIndex();
     const bool alle = wahl <= 0 || size_t(wahl) > m_laeufe.size();
     auto *chaos = new QScatterSeries();
-    chaos->setName(txt(zusatztext::txtDiagrammChaos, "Chaosrunde"));
+    chaos->setName(txt(zusatztext::txtDiagrammChaos, "Chaosrunde").toHtmlEscaped());
     chaos->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     chaos->setMarkerSize(9);
     chaos->setColor(QColor(255, 170, 0));
     auto *beste = new QScatterSeries();
-    beste->setName(txt(zusatztext::txtDiagrammBeste, "Beste Runde"));
+    beste->setName(txt(zusatztext::txtDiagrammBeste, "Beste Runde").toHtmlEscaped());
     beste->setMarkerShape(QScatterSeries::MarkerShapeStar);
     beste->setMarkerSize(16);
     beste->setColor(QColor(0, 160, 0));
@@ -109,8 +110,11 @@ void Rundenzeitdiagramm::zeichnen()
         if (s.runden.empty())
             continue;
         auto *linie = new QLineSeries();
-        linie->setName(s.fahrer + (mitLauf ? QStringLiteral(" (") + modT::text(119) + QString::number(s.lauf) + QLatin1Char(')')
-                                           : QString()));
+        // The legend reads a series name as markup: a driver's name must
+        // show as typed ("<Tom>", "Fritz & Co").
+        linie->setName((s.fahrer + (mitLauf ? QStringLiteral(" (") + modT::text(119) + QString::number(s.lauf) + QLatin1Char(')')
+                                            : QString()))
+                           .toHtmlEscaped());
         QList<QPointF> punkte;
         punkte.reserve(qsizetype(s.runden.size()));
         for (size_t i = 0; i < s.runden.size(); ++i) {
