@@ -1,6 +1,7 @@
 #include "app/Befehlszeile.h"
 
 #include "shell/Einstellungen.h"
+#include "shell/Toolkitoptionen.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,11 +33,11 @@ TorvexAufruf TorvexBefehlszeileLesen(const QStringList &argumente)
         a.text = text + QStringLiteral("\n\n") + p.helpText();
         return a;
     };
-    if (!p.parse(argumente)) {
-        a.unbekannteOption = !p.unknownOptionNames().isEmpty();
+    // The toolkit's own options (-platform, -style, ...) are its business.
+    if (!p.parse(Toolkitoptionen::ohneToolkitOptionen(argumente)))
         return fehler(p.errorText());
-    }
-    if (p.isSet(hilfe)) {
+    // "--help-all" (help with the toolkit's options) is answered as --help.
+    if (p.isSet(hilfe) || p.isSet(QStringLiteral("help-all"))) {
         a.art = TorvexAufruf::Art::Hilfe;
         a.text = p.helpText();
         return a;

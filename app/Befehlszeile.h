@@ -17,12 +17,11 @@ struct TorvexAufruf {
     QMap<int, QString> ports;      // port number -> device path, this run only
     bool simulation = false;
     QString text;                  // help, version or error text to print
-    // The error is an unknown option: perhaps one of the toolkit's own
-    // (-platform, -style, ...), known only once the application object exists.
-    bool unbekannteOption = false;
 };
 
-// Reads the arguments (argv, the program name first).  Never exits.
+// Reads the arguments (argv, the program name first).  Never exits.  The
+// toolkit's own options (-platform, -style, ...) are passed over, so the
+// whole command line is judged before the window system starts.
 TorvexAufruf TorvexBefehlszeileLesen(const QStringList &argumente);
 
 // Applies a started run's choices: the data folder and the port mapping.

@@ -17,33 +17,24 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral("Torvex"));
     QApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
+    // The whole command line is read before the windowing starts: --help,
+    // --version and a wrong option need no display.  The toolkit's own
+    // options (-platform, ...) are left to the application object below.
+    TorvexAufruf aufruf;
     {
-        // --help, --version and wrong values need no display: answered
-        // before the windowing starts.
         QCoreApplication kern(argc, argv);
-        const TorvexAufruf vorab = TorvexBefehlszeileLesen(kern.arguments());
-        if (vorab.art == TorvexAufruf::Art::Hilfe || vorab.art == TorvexAufruf::Art::Version) {
-            std::fputs(qPrintable(vorab.text), stdout);
-            return 0;
-        }
-        if (vorab.art == TorvexAufruf::Art::Fehler && !vorab.unbekannteOption) {
-            std::fputs(qPrintable(vorab.text), stderr);
-            return 2;
-        }
+        aufruf = TorvexBefehlszeileLesen(kern.arguments());
+    }
+    if (aufruf.art != TorvexAufruf::Art::Starten) {
+        const bool fehler = aufruf.art == TorvexAufruf::Art::Fehler;
+        std::fputs(qPrintable(aufruf.text), fehler ? stderr : stdout);
+        return fehler ? 2 : 0;
     }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zirkotak"));
     // Only the start window ends the program (its closing steps switch the
     // track off first); closing any other window never does.
     QApplication::setQuitOnLastWindowClosed(false);
-
-    // Command line (app/Befehlszeile.h), read again without the toolkit's own
-    // options (-platform, ...).
-    const TorvexAufruf aufruf = TorvexBefehlszeileLesen(QApplication::arguments());
-    if (aufruf.art != TorvexAufruf::Art::Starten) {
-        std::fputs(qPrintable(aufruf.text), aufruf.art == TorvexAufruf::Art::Fehler ? stderr : stdout);
-        return aufruf.art == TorvexAufruf::Art::Fehler ? 2 : 0;
-    }
     TorvexAufrufAnwenden(aufruf);
 
     // One Torvex per data folder: two would write the same databases.

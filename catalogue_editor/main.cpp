@@ -11,27 +11,20 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral("Lexivo"));
     QApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
+    // The whole command line is read before the windowing starts: --help,
+    // --version and a wrong option need no display.  The toolkit's own
+    // options (-platform, ...) are left to the application object below.
+    lexivo::LexivoAufruf aufruf;
     {
-        // --help, --version and wrong values need no display: answered
-        // before the windowing starts.
         QCoreApplication kern(argc, argv);
-        const lexivo::LexivoAufruf vorab = lexivo::befehlszeileLesen(kern.arguments());
-        if (vorab.art == lexivo::LexivoAufruf::Art::Hilfe || vorab.art == lexivo::LexivoAufruf::Art::Version) {
-            std::fputs(qPrintable(vorab.text), stdout);
-            return 0;
-        }
-        if (vorab.art == lexivo::LexivoAufruf::Art::Fehler && !vorab.unbekannteOption) {
-            std::fputs(qPrintable(vorab.text), stderr);
-            return 2;
-        }
+        aufruf = lexivo::befehlszeileLesen(kern.arguments());
+    }
+    if (aufruf.art != lexivo::LexivoAufruf::Art::Starten) {
+        const bool fehler = aufruf.art == lexivo::LexivoAufruf::Art::Fehler;
+        std::fputs(qPrintable(aufruf.text), fehler ? stderr : stdout);
+        return fehler ? 2 : 0;
     }
     QApplication app(argc, argv);
-    // Read again without the toolkit's own options (-platform, ...).
-    const lexivo::LexivoAufruf aufruf = lexivo::befehlszeileLesen(QApplication::arguments());
-    if (aufruf.art == lexivo::LexivoAufruf::Art::Fehler) {
-        std::fputs(qPrintable(aufruf.text), stderr);
-        return 2;
-    }
     lexivo::LexivoStart start;
     start.katalogDatei = aufruf.datei;
     start.start();

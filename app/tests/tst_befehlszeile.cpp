@@ -5,6 +5,8 @@
 #include "shell/Einstellungen.h"
 #include "shell/testsupport/ZkTest.h"
 
+#include <QProcess>
+
 using Art = TorvexAufruf::Art;
 Q_DECLARE_METATYPE(TorvexAufruf::Art)
 
@@ -24,6 +26,8 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << Art::Starten << QString() << QStringList{} << false << QString();
         QTest::newRow("help") << QStringList{"--help"} << Art::Hilfe << QString() << QStringList{} << false
                               << QStringLiteral("--port <N=PATH>");
+        QTest::newRow("help-all") << QStringList{"--help-all"} << Art::Hilfe << QString() << QStringList{} << false
+                                  << QStringLiteral("--data <DIR>");
         QTest::newRow("-h") << QStringList{"-h"} << Art::Hilfe << QString() << QStringList{} << false
                             << QStringLiteral("--simulation");
         QTest::newRow("version") << QStringList{"--version"} << Art::Version << QString() << QStringList{} << false
@@ -76,24 +80,70 @@ private slots:
         QCOMPARE(a.simulation, simulation);
     }
 
-    // Only an unknown option may be one of the toolkit's own: every other
-    // error is told before the windowing starts.
-    void unbekannteOption_data()
+    // The toolkit's own options are passed over, with their values; every
+    // other option is judged before the windowing starts.
+    void toolkitOptionen_data()
     {
         QTest::addColumn<QStringList>("argumente");
-        QTest::addColumn<bool>("unbekannt");
-        QTest::newRow("--turbo") << QStringList{"--turbo"} << true;
-        QTest::newRow("-platform") << QStringList{"-platform", "offscreen"} << true;
-        QTest::newRow("port out of range") << QStringList{"--port", "0=/dev/ttyS0"} << false;
-        QTest::newRow("data without value") << QStringList{"--data"} << false;
+        QTest::addColumn<Art>("art");
+        QTest::addColumn<bool>("simulation");
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen", "--simulation"} << Art::Starten << true;
+        QTest::newRow("--platform") << QStringList{"--platform", "xcb"} << Art::Starten << false;
+        QTest::newRow("-style=") << QStringList{"-style=fusion", "-reverse", "--simulation"} << Art::Starten << true;
+        QTest::newRow("-stylesheet FILE") << QStringList{"-stylesheet", "a.qss"} << Art::Starten << false;
+        QTest::newRow("-platform last") << QStringList{"--simulation", "-platform"} << Art::Starten << true;
+        QTest::newRow("unknown after -platform") << QStringList{"-platform", "xcb", "--turbo"} << Art::Fehler << false;
+        QTest::newRow("unknown single dash") << QStringList{"-turbo"} << Art::Fehler << false;
+        QTest::newRow("after --") << QStringList{"--", "-reverse"} << Art::Fehler << false;
     }
-    void unbekannteOption()
+    void toolkitOptionen()
     {
         QFETCH(QStringList, argumente);
-        QFETCH(bool, unbekannt);
+        QFETCH(Art, art);
+        QFETCH(bool, simulation);
         const TorvexAufruf a = TorvexBefehlszeileLesen(QStringList{QStringLiteral("torvex")} + argumente);
-        QCOMPARE(a.art, Art::Fehler);
-        QCOMPARE(a.unbekannteOption, unbekannt);
+        QCOMPARE(a.art, art);
+        if (art == Art::Starten)
+            QCOMPARE(a.simulation, simulation);
+    }
+
+    // The built program without any display (and with the X11 platform
+    // asked for, which cannot start without one): help, version and a wrong
+    // option are answered on the terminal, and the program ends by itself.
+    void programmOhneAnzeige_data()
+    {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("ausgabe"); // on stdout for 0, on stderr otherwise
+        QTest::newRow("--bogus") << QStringList{"--bogus"} << 2 << QStringLiteral("Unknown option 'bogus'");
+        QTest::newRow("-bogus") << QStringList{"-bogus"} << 2 << QStringLiteral("Unknown option");
+        QTest::newRow("-platform xcb --bogus") << QStringList{"-platform", "xcb", "--bogus"} << 2
+                                               << QStringLiteral("Unknown option 'bogus'");
+        QTest::newRow("wrong port") << QStringList{"--port", "11=/dev/ttyS0"} << 2 << QStringLiteral("--port wants");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringLiteral("--simulation");
+    }
+    void programmOhneAnzeige()
+    {
+        QFETCH(QStringList, argumente);
+        QFETCH(int, exitCode);
+        QFETCH(QString, ausgabe);
+        QTemporaryDir daten;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("TORVEX_HOME"), daten.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZK_TORVEX), argumente);
+        QVERIFY2(p.waitForFinished(30000), "the program did not end");
+        const QString aus = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString fehler = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(fehler));
+        QCOMPARE(p.exitCode(), exitCode);
+        QVERIFY2((exitCode == 0 ? aus : fehler).contains(ausgabe), qPrintable(aus + fehler));
+        // Nothing was started: the data folder stays empty.
+        QCOMPARE(QDir(daten.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 
     // The run's choices come before the settings and are not stored.

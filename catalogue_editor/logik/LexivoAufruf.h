@@ -12,11 +12,10 @@ struct LexivoAufruf {
     Art art = Art::Starten;
     QString datei;  // absolute path of the catalogue file, or empty
     QString text;   // help, version or error text to print
-    // The error is an unknown option: perhaps one of the toolkit's own
-    // (-platform, -style, ...), known only once the application object exists.
-    bool unbekannteOption = false;
 };
 
-// Reads the arguments (argv, the program name first).  Never exits.
+// Reads the arguments (argv, the program name first).  Never exits.  The
+// toolkit's own options (-platform, -style, ...) are passed over, so the
+// whole command line is judged before the window system starts.
 LexivoAufruf befehlszeileLesen(const QStringList &argumente);
 } // namespace lexivo

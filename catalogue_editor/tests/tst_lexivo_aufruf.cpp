@@ -3,6 +3,8 @@
 #include "catalogue_editor/logik/LexivoStart.h"
 #include "shell/testsupport/ZkTest.h"
 
+#include <QProcess>
+
 using lexivo::LexivoAufruf;
 using Art = LexivoAufruf::Art;
 Q_DECLARE_METATYPE(LexivoAufruf::Art)
@@ -54,6 +56,57 @@ private slots:
         QCOMPARE(a.art, art);
         QCOMPARE(a.datei, datei);
         QVERIFY2(a.text.contains(imText), qPrintable(a.text));
+    }
+
+    // The toolkit's own options are passed over; every other option is
+    // judged before the windowing starts.
+    void toolkitOptionen_data()
+    {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<Art>("art");
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen", "Katalog.mdb"} << Art::Starten;
+        QTest::newRow("-style= -reverse") << QStringList{"-style=fusion", "-reverse"} << Art::Starten;
+        QTest::newRow("unknown after -platform") << QStringList{"-platform", "xcb", "--bogus"} << Art::Fehler;
+    }
+    void toolkitOptionen()
+    {
+        QFETCH(QStringList, argumente);
+        QFETCH(Art, art);
+        QCOMPARE(lexivo::befehlszeileLesen(QStringList{QStringLiteral("lexivo")} + argumente).art, art);
+    }
+
+    // The built program without any display (and with the X11 platform
+    // asked for): help and a wrong option are answered on the terminal, and
+    // the program ends by itself.
+    void programmOhneAnzeige_data()
+    {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("ausgabe"); // on stdout for 0, on stderr otherwise
+        QTest::newRow("--bogus") << QStringList{"--bogus"} << 2 << QStringLiteral("Unknown option 'bogus'");
+        QTest::newRow("-platform xcb --bogus") << QStringList{"-platform", "xcb", "--bogus"} << 2
+                                               << QStringLiteral("Unknown option 'bogus'");
+        QTest::newRow("missing file") << QStringList{"Fehlt.mdb"} << 2 << QStringLiteral("Fehlt.mdb");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringLiteral("catalogue");
+    }
+    void programmOhneAnzeige()
+    {
+        QFETCH(QStringList, argumente);
+        QFETCH(int, exitCode);
+        QFETCH(QString, ausgabe);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZK_LEXIVO), argumente);
+        QVERIFY2(p.waitForFinished(30000), "the program did not end");
+        const QString aus = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString fehler = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(fehler));
+        QCOMPARE(p.exitCode(), exitCode);
+        QVERIFY2((exitCode == 0 ? aus : fehler).contains(ausgabe), qPrintable(aus + fehler));
     }
 
     // The named file is the one the start object opens.
