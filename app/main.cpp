@@ -16,7 +16,8 @@
 int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral("Torvex"));
-    QApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
+    // "--version" says what the windows say (modT::versionText()).
+    QApplication::setApplicationVersion(modT::programmVersion());
     // The whole command line is read before the windowing starts: --help,
     // --version and a wrong option need no display.  The toolkit's own
     // options (-platform, ...) are left to the application object below.

@@ -3,6 +3,7 @@
 #include "catalogue_editor/logik/LexivoAufruf.h"
 #include "catalogue_editor/logik/LexivoStart.h"
 #include "catalogue_editor/fenster/frmTexte.h"
+#include "shell/modT.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -10,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral("Lexivo"));
-    QApplication::setApplicationVersion(QStringLiteral(ZK_VERSION));
+    QApplication::setApplicationVersion(modT::programmVersion());
     // The whole command line is read before the windowing starts: --help,
     // --version and a wrong option need no display.  The toolkit's own
     // options (-platform, ...) are left to the application object below.

@@ -124,6 +124,16 @@ bool schreibFehlerGemeldet = false;
 } // namespace
 
 namespace modT {
+QString programmVersion()
+{
+    return QStringLiteral(ZK_PROGRAMMVERSION);
+}
+
+QString versionText()
+{
+    return QStringLiteral("Torvex ") + programmVersion();
+}
+
 bool NeuerTextEingetragen = false;
 std::function<void(const QString &)> hinweisAnzeige;
 

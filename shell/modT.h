@@ -21,8 +21,11 @@ QString text(int nr);
 // Catalogue message N (tblMeldungen, 1..43); empty when unread.
 QString meldung(int nr);
 
-// The fixed version text, the main window's caption.
-inline QString versionText() { return QStringLiteral("Torvex 1.23c"); }
+// The program version ("1.23c"), from the build (ZK_PROGRAMMVERSION); the
+// one number that windows, printouts and "--version" show.
+QString programmVersion();
+// The fixed version text, the main window's caption ("Torvex 1.23c").
+QString versionText();
 
 // A window registers its FensterIni here; after a change of language every
 // registered window renews its captions.  The registration ends when

@@ -3,6 +3,7 @@
 #include "app/Befehlszeile.h"
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
+#include "shell/modT.h"
 #include "shell/testsupport/ZkTest.h"
 
 #include <QProcess>
@@ -144,6 +145,24 @@ private slots:
         QVERIFY2((exitCode == 0 ? aus : fehler).contains(ausgabe), qPrintable(aus + fehler));
         // Nothing was started: the data folder stays empty.
         QCOMPARE(QDir(daten.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // "--version" names the version that the main window and every report
+    // show, without a display.
+    void versionWieImFenster()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZK_TORVEX), {QStringLiteral("--version")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()), modT::versionText() + QLatin1Char('\n'));
+        QVERIFY(modT::versionText().endsWith(QLatin1Char(' ') + modT::programmVersion()));
     }
 
     // The run's choices come before the settings and are not stored.

@@ -1,6 +1,7 @@
 // Lexivo's command line: help, version and the catalogue file to edit.
 #include "catalogue_editor/logik/LexivoAufruf.h"
 #include "catalogue_editor/logik/LexivoStart.h"
+#include "shell/modT.h"
 #include "shell/testsupport/ZkTest.h"
 
 #include <QProcess>
@@ -107,6 +108,23 @@ private slots:
         QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(fehler));
         QCOMPARE(p.exitCode(), exitCode);
         QVERIFY2((exitCode == 0 ? aus : fehler).contains(ausgabe), qPrintable(aus + fehler));
+    }
+
+    // "--version" names the version of Torvex beside it (one release).
+    void versionWieTorvex()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZK_LEXIVO), {QStringLiteral("--version")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()),
+                 QStringLiteral("Lexivo ") + modT::programmVersion() + QLatin1Char('\n'));
+        QCOMPARE(modT::versionText(), QStringLiteral("Torvex ") + modT::programmVersion());
     }
 
     // The named file is the one the start object opens.
