@@ -75,7 +75,7 @@ private slots:
             meldungen.append(k);
         meldungen << 730; // series standings
         meldungen << 770 << 771; // printed reports (results/Druck.h)
-        meldungen << 820; // serial port refused (interface/Portrechte.h)
+        meldungen << 820 << 821 << 822; // serial port refused (interface/Portrechte.h)
         std::sort(meldungen.begin(), meldungen.end());
         QTest::newRow("texte") << QStringLiteral("texte.tsv") << gelesenTexte();
         QTest::newRow("meldungen") << QStringLiteral("meldungen.tsv") << meldungen;
