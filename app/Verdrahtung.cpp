@@ -21,6 +21,8 @@
 #include "masterdata/fenster/frmFahrerDaten.h"
 #include "masterdata/modDB.h"
 // race engine
+#include "race/Rennabend.h"
+#include "race/Laufsteuerung.h"
 #include "race/Centerbetrieb.h"
 #include "race/Daten.h"
 #include "race/RennLog.h"
@@ -121,12 +123,10 @@ void stammdatenAnRennen()
         if (!BahnDaten::aktuelleBahnFinden())
             return;
         const BahnDaten::SpurDaten s = BahnDaten::HoleDatenProSpurVonAdoBahn(spur);
-        Daten.SpurRekordZeit[spur] = s.bestZeit;
-        Daten.SpurRekordFahrer[spur] = s.fahrer;
-        Daten.SpurRekordAuto[spur] = s.autoName;
-        Daten.SpurRekordDatum[spur] = s.datum;
+        Laufsteuerung::Rekord r{s.bestZeit, spur, s.fahrer, s.autoName, s.datum, {}};
         for (int i = 1; i <= 5; ++i)
-            Daten.SpurRekordSetup[spur][size_t(i)] = s.setup[i];
+            r.setup[size_t(i)] = s.setup[i];
+        Laufsteuerung::SpurRekordÜbernehmen(spur, r);
     };
     Stammdaten.MindestRundenZeitDerBahn = [](double &minzeit) {
         if (!BahnDaten::aktuelleBahnFinden())
@@ -152,22 +152,19 @@ void stammdatenAnRennen()
     };
     // Track record and lane records of the current track, after each loading.
     StammAnbindung::rennBahnUebernehmen = [](const StammAnbindung::RennBahnDaten &b) {
-        Daten.BahnRekordZeit = b.BahnRekordZeit;
-        Daten.BahnRekordSpur = b.BahnRekordSpur;
-        Daten.BahnRekordFahrer = b.BahnRekordFahrer;
-        Daten.BahnRekordAuto = b.BahnRekordAuto;
-        Daten.BahnRekordDatum = b.BahnRekordDatum;
+        Laufsteuerung::Rekord bahn{b.BahnRekordZeit, b.BahnRekordSpur, b.BahnRekordFahrer, b.BahnRekordAuto,
+                                   b.BahnRekordDatum, {}};
         for (int i = 1; i <= 5; ++i)
-            Daten.BahnRekordSetup[size_t(i)] = b.BahnRekordSetup[i];
+            bahn.setup[size_t(i)] = b.BahnRekordSetup[i];
+        Laufsteuerung::BahnRekordÜbernehmen(bahn);
         for (int s = 1; s <= 8; ++s) {
-            Daten.SpurRekordZeit[s] = b.SpurRekordZeit[s];
-            Daten.SpurRekordFahrer[s] = b.SpurRekordFahrer[s];
-            Daten.SpurRekordAuto[s] = b.SpurRekordAuto[s];
-            Daten.SpurRekordDatum[s] = b.SpurRekordDatum[s];
+            Laufsteuerung::Rekord r{b.SpurRekordZeit[s], s, b.SpurRekordFahrer[s], b.SpurRekordAuto[s],
+                                    b.SpurRekordDatum[s], {}};
             for (int i = 1; i <= 5; ++i)
-                Daten.SpurRekordSetup[s][size_t(i)] = b.SpurRekordSetup[s][i];
+                r.setup[size_t(i)] = b.SpurRekordSetup[s][i];
+            Laufsteuerung::SpurRekordÜbernehmen(s, r);
             if (b.SpurLaenge[s] > 0)
-                Daten.SpurLaenge[s] = b.SpurLaenge[s];
+                Laufsteuerung::SpurLängeÜbernehmen(s, b.SpurLaenge[s]);
         }
     };
 }
@@ -206,9 +203,9 @@ void shellAnbindung()
         modT::MldIni();
     };
     a.RennfensterLaden = [] { RennfensterLaden(); };
-    a.FensterIniAnfordern = [] { Daten.FensterIniAnfordern = true; };
+    a.FensterIniAnfordern = [] { Laufsteuerung::FensterIniAnfordern(); };
     a.SetupFensterLaden = [] { SetupFenster(); };
-    a.DurchgangZurücksetzen = [] { Daten.Durchgang = 1; };
+    a.DurchgangZurücksetzen = [] { Laufsteuerung::DurchgangSetzen(1); };
     // Closing the race window (also at the end of the program) writes out
     // the race log's waiting lines.
     a.RennfensterSchliessen = [] {
@@ -317,6 +314,15 @@ Auswertung::SerienLauf serienLaufBilden()
         st.qualiErgebnis = t.QErgebnis[size_t(d)];
         sl.teilnehmer.push_back(st);
     }
+    // The qualifying place: the rank of the result among the results.
+    for (Auswertung::SerienTeilnehmer &st : sl.teilnehmer) {
+        if (st.qualiErgebnis <= 0)
+            continue;
+        st.qualiPlatz = 1;
+        for (const Auswertung::SerienTeilnehmer &o : sl.teilnehmer)
+            if (o.qualiErgebnis > 0 && o.qualiErgebnis < st.qualiErgebnis)
+                ++st.qualiPlatz;
+    }
     sl.anzLäufe = std::max<int>(1, LB.LäufeProDurchgang);
     sl.jederGegenJeden = Daten.JederGegenJeden;
     for (int s = 1; s <= MaxSpuren; ++s) {
@@ -329,13 +335,21 @@ Auswertung::SerienLauf serienLaufBilden()
 // The heat as the standings have it now (a correction changes laps and time).
 LaufErgebnis serienHeat()
 {
+    // Only this heat of this race: a heat aborted before its first lap
+    // hands nothing over, and what was handed over before is another heat's.
     LaufErgebnis e = letzterLauf();
+    if (e.rennNr != RennAbend().rennNr() || e.laufNr != Daten.LaufNr || e.durchgang != Daten.Durchgang) {
+        e = LaufErgebnis();
+        e.serienrennen = true;
+        e.rennNr = RennAbend().rennNr();
+    }
     e.laufNr = Daten.LaufNr;
     e.durchgang = Daten.Durchgang;
     for (SpurErgebnis &r : e.spuren) {
         if (r.spur < 1 || r.spur > MaxSpuren)
             continue;
-        r.runden = int(std::floor(SW.Runden[r.spur] + 1e-9));
+        // Laps driven stay as booked; a fraction counts as it was entered.
+        r.rundenGewertet = SW.Runden[r.spur];
         r.gesamtZeit = SW.GesamtZeit[r.spur];
     }
     return e;
@@ -345,7 +359,7 @@ void aufstellungAnbindungFüllen()
 {
     AufstellungAnbindung &a = aufstellungAnbindung;
     a.StandDrucken = [] {
-        const qint64 id = Auswertung::AktuelleRennId();
+        const qint64 id = RennAbend().rennId();
         const text::Zeile rennen = Bericht::rennen(id);
         QStringList zeilen;
         for (const text::Zeile &e : Bericht::ergebnisse(id))
@@ -367,10 +381,11 @@ void aufstellungAnbindungFüllen()
         RennFensterInstanz().hide();
     };
     a.SetupÖffnen = [] { SetupFensterÖffnen(); };
-    a.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
-    a.LaufSpeichern = [] { Auswertung::DatensatzLaufSrSpeichern(serienHeat(), serienLaufBilden()); };
-    a.LaufGeändertSpeichern = [] { Auswertung::DatenGeändertLaufSrSpeichern(serienHeat(), serienLaufBilden()); };
-    a.LaufLöschen = [](int lauf, int durchgang) { Auswertung::DatenSatzLaufLöschen(lauf, durchgang); };
+    // Opened from the final standing: closing it brings the setup back.
+    a.AuswertungÖffnen = [] { frmAuswertung::öffnen(true); };
+    a.LaufSpeichern = [] { Auswertung::SerienLaufSpeichern(serienHeat(), serienLaufBilden()); };
+    a.LaufGeändertSpeichern = [] { Auswertung::SerienLaufGeändertSpeichern(serienHeat(), serienLaufBilden()); };
+    a.LaufLöschen = [](int lauf, int durchgang) { Auswertung::SerienLaufLöschen(lauf, durchgang); };
     a.Frage = [](int meldung) { return frage(meldung, Knöpfe::JaNein) == Antwort::Ja; };
     a.Hinweis = [](const QString &text) { hinweis(text, modT::versionText()); };
     a.AlleSpurenEin = [] { alleSpuren(true); };
@@ -379,22 +394,15 @@ void aufstellungAnbindungFüllen()
     // The race window hands every series heat over and shows the window.
     Ablauf.IniAufstellung = [] { Aufstellung().IniAufstellung(); };
     Ablauf.AufstellungZeigen = [] { AufstellungFenster()->zeigen(); };
-    Ablauf.QualiAbbrechen = [] {
-        Daten.QualiAktiv = false;
-        Setup.QualiFertig = false;
-        const int d = std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge);
-        for (int i = 1; i <= MaxTeilnehmer; ++i)
-            TN.Teilnehmer[size_t(i)].qualifelderLöschen(d);
-    };
+    Ablauf.QualiAbbrechen = [] { QualiAbbrechen(); };
     setupAnbindung.StartQuali = [] { StartQuali(); };
     serienAnbindung.SerienlaufStarten = [] {
         SetZAblauf(Phase::RennenBereit);
-        Daten.FensterIniAnfordern = true;
+        Laufsteuerung::FensterIniAnfordern();
         Steuerung().RennFensterZeigen();
     };
     StammAnbindung::fahrerNameSpurSetzen = [](int spur, const QString &name) {
-        if (spur >= 1 && spur <= MaxSpuren)
-            Daten.FahrerName[spur] = name;
+        Laufsteuerung::FahrerNameSetzen(spur, name);
     };
 
     // What the race engine reads of the heat plan and the participants.
@@ -520,9 +528,9 @@ void schnittstelleAnbindung()
     com.meldungZeigen = [](const QString &text) { frmMeldung::zeigen(text, 2000); };
     com.bootFensterSichtbar = [] { return frmA.ProgrammBoot; };
     // The caution and bypass switches live in the race state only.
-    com.chaosExternSetzen = [](bool an) { Daten.ChaosExternAktiv = an; };
+    com.chaosExternSetzen = [](bool an) { Laufsteuerung::ChaosExternMelden(an); };
     com.chaosExternAktiv = [] { return Daten.ChaosExternAktiv; };
-    com.ueberbrueckungSetzen = [](bool an) { Daten.UeberbrueckungAktiv = an; };
+    com.ueberbrueckungSetzen = [](bool an) { Laufsteuerung::ÜberbrückungMelden(an); };
     com.ueberbrueckungAktiv = [] { return Daten.UeberbrueckungAktiv; };
 
     // The race engine switches power and lamps through the interface; the
@@ -548,7 +556,7 @@ void schnittstelleAnbindung()
     };
     a.Portzähler = [] { return frmCom().portzaehler; };
     a.SchnittstellenTimerStarten = [] { frmCom().ÜberwachungStarten(); };
-    a.SpurRelais8Löschen = [] { Daten.SpurRelais[8] = false; };
+    a.SpurRelais8Löschen = [] { Laufsteuerung::BatterieRelaisGelöscht(); };
     a.DatenSchnittstelleÖffnen = [] { frmCom().DatenSchnittstelleÖffnen(); };
     a.SpurRelais8Löschen = [] { Fahrstrom().spur[8] = false; };
     a.AlleSpurenEin = [] { alleSpuren(true); };

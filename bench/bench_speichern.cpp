@@ -144,9 +144,8 @@ void BM_RennenLoeschen(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const qint64 id = rohEinfuegen(RundenLoeschrennen);
-        Auswertung::AktuelleRennIdSetzen(id);
         state.ResumeTiming();
-        pruefen(Auswertung::RennDatensatzLöschen(), "RennDatensatzLoeschen");
+        pruefen(Auswertung::RennDatensatzLöschen(id), "RennDatensatzLoeschen");
         state.PauseTiming();
         pruefen(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = %1").arg(id)) == 0
                     && anzahl(QStringLiteral("Rennen"), QStringLiteral("id = %1").arg(id)) == 0,

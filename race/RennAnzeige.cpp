@@ -224,7 +224,7 @@ void QualiTmpEintragen(double t, int qualiTeilnNr)
     const QString &name = Daten.FahrerName[q];
     for (size_t i = 1; i < QualiListe.size(); ++i) {
         if (QualiListe[i].Name == name) {
-            if (t < QualiListe[i].Zeit)
+            if (QualiListe[i].Zeit <= 0 || t < QualiListe[i].Zeit)
                 QualiListe[i].Zeit = t;
             return;
         }
@@ -234,6 +234,16 @@ void QualiTmpEintragen(double t, int qualiTeilnNr)
     if (QualiListe.size() <= size_t(qualiTeilnNr))
         QualiListe.resize(size_t(qualiTeilnNr) + 1);
     QualiListe[size_t(qualiTeilnNr)] = {name, t};
+}
+
+void QualiEintragVerwerfen(const QString &name)
+{
+    for (size_t i = 1; i < QualiListe.size(); ++i)
+        if (!name.isEmpty() && QualiListe[i].Name == name)
+            QualiListe[i].Zeit = 0;
+    const int n = int(QualiListe.size()) - 1;
+    QualiRanglisteSortieren(n);
+    QualiRanglisteAusgeben(n);
 }
 
 void QualiRanglisteSortieren(int qualiTeilnNr)
@@ -252,12 +262,17 @@ void QualiRanglisteAusgeben(int qualiTeilnNr)
     Anzeige.lstQuali.clear();
     Anzeige.lstQualiAuswahl = -1;
     const size_t ende = std::min(QualiListe.size(), size_t(std::max(0, qualiTeilnNr)) + 1);
+    int platz = 0;
     for (size_t i = 1; i < ende; ++i) {
         const QualiSatz &s = QualiListe[i];
-        Anzeige.lstQuali << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) + QStringLiteral(". ") + QLatin1Char(' ')
-                                + Fmt(s.Zeit, 3) + QStringLiteral("s ") + s.Name;
+        // A run discarded for a repeat shows again with the repeat's lap.
+        if (s.Zeit <= 0 && !s.Name.isEmpty())
+            continue;
+        ++platz;
+        Anzeige.lstQuali << QStringLiteral("%1").arg(platz, 2, 10, QLatin1Char('0')) + QStringLiteral(". ")
+                                + QLatin1Char(' ') + Fmt(s.Zeit, 3) + QStringLiteral("s ") + s.Name;
         if (s.Name == Daten.FahrerName[q])
-            Anzeige.lstQualiAuswahl = int(i) - 1;
+            Anzeige.lstQualiAuswahl = platz - 1;
     }
     Anzeige.lstQualiSichtbar = true;
 }

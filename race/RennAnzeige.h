@@ -110,6 +110,9 @@ extern std::vector<QualiSatz> QualiListe; // entries 1..QualiTeilnNr (0 unused)
 void QualiListeLeeren();
 // Enters lap time t for the qualifying lane's driver as participant nr.
 void QualiTmpEintragen(double t, int qualiTeilnNr);
+// A repeated run: the participant's time so far is discarded; the repeat's
+// laps alone count.
+void QualiEintragVerwerfen(const QString &name);
 void QualiRanglisteSortieren(int qualiTeilnNr);
 void QualiRanglisteAusgeben(int qualiTeilnNr);
 

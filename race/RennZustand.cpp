@@ -2,6 +2,7 @@
 
 #include "race/Daten.h"
 #include "race/RennAnzeige.h"
+#include "race/Rennabend.h"
 
 void RennZustandZurücksetzen()
 {
@@ -9,5 +10,6 @@ void RennZustandZurücksetzen()
     RennFenster = RennFensterDaten();
     Anzeige = RennAnzeigeModell();
     QualiListeLeeren();
+    RennAbend().Zurücksetzen();
     AnzeigeModellAnmelden();
 }

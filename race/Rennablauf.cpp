@@ -1,4 +1,5 @@
 #include "race/Rennablauf.h"
+#include "race/Rennabend.h"
 #include "race/RennablaufIntern.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/katalog/Zusatztexte.h"
@@ -45,6 +46,7 @@ void LaufErgebnisÜbergeben(ErgebnisAnlass anlass)
         e.zAblauf = int(d.ZAblauf);
         e.laufNr = d.LaufNr;
         e.durchgang = d.Durchgang;
+        e.rennNr = RennAbend().rennNr();
         e.serienrennen = d.Serienrennen;
         e.einzelrennen = d.Einzelrennen;
         e.training = d.Zeittraining || d.FreiesTraining;

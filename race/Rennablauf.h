@@ -81,8 +81,12 @@ extern RennablaufZugriff Ablauf;
 struct SpurErgebnis {
     int spur = 0;
     QString fahrer, auto_; // TeilnFahrer, TeilnAuto
-    int runden = 0;
+    int runden = 0;                      // laps driven
     std::vector<RundenSatz> rundenDaten; // entries 0..runden
+    // Laps as they count, with the fraction a series correction or the
+    // fractional-lap entry gives (below 0: `runden`).
+    double rundenGewertet = -1;
+    double rundenWert() const { return rundenGewertet >= 0 ? rundenGewertet : double(runden); }
     double bestRunde = 10000;
     int bestRundeNr = 0;
     double gesamtZeit = 0, endZeit = 0;
@@ -94,6 +98,7 @@ struct LaufErgebnis {
     ErgebnisAnlass anlass = ErgebnisAnlass::Laufende;
     int zAblauf = 0;
     int laufNr = 0, durchgang = 0;
+    int rennNr = 0; // the race night's number of the race (race/Rennabend.h)
     bool serienrennen = false, einzelrennen = false, training = false, quali = false, center = false;
     double rennDauer100ms = 0;
     std::vector<SpurErgebnis> spuren; // lanes 1..AnzahlSpuren

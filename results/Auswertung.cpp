@@ -2,6 +2,8 @@
 
 #include "masterdata/BahnDaten.h"
 #include "masterdata/modDB.h"
+#include "race/Rennabend.h"
+#include "race/Laufsteuerung.h"
 #include "race/RennAnbindung.h"
 #include "series/RennArt.h"
 #include "series/RennSetup.h"
@@ -31,11 +33,6 @@ using namespace Auswertung;
 const QString TAG = QStringLiteral("frmAuswertung.");
 constexpr int MeldungSpeichernFehlgeschlagen = zusatzmeldung::mldErgebnisseNichtGespeichert;
 
-qint64 g_rennId = 0;
-// Heat 1 of round 1 of the current series race was deleted to be driven
-// again: its repeat belongs to the same race record.
-bool g_ersterLaufWiederholt = false;
-
 QString cn()
 {
     return modDB::verbindungsName();
@@ -54,7 +51,7 @@ bool hatFahrer(const QString &name)
 bool hatRunden(const LaufErgebnis &e)
 {
     for (const SpurErgebnis &s : e.spuren)
-        if (s.runden > 0)
+        if (s.rundenWert() > 0)
             return true;
     return false;
 }
@@ -62,7 +59,7 @@ bool hatRunden(const LaufErgebnis &e)
 // A lane that is stored: laps and a driver.
 bool zaehlt(const SpurErgebnis &s)
 {
-    return s.runden > 0 && hatFahrer(s.fahrer);
+    return s.rundenWert() > 0 && hatFahrer(s.fahrer);
 }
 
 double runden2(double x)
@@ -109,12 +106,13 @@ BesterLauf besterLauf(const LaufErgebnis &e)
         bool nehmen = false;
         // A lap race: the lowest time among the lanes with the most laps (a
         // lane that gave up early has a low time, not the best heat).
+        const double rnd = s.rundenWert();
         if (runden)
-            nehmen = s.runden >= 1 && (s.runden > b.runden || (s.runden == b.runden && s.gesamtZeit < b.zeit));
+            nehmen = rnd >= 1 && (rnd > b.runden || (rnd == b.runden && s.gesamtZeit < b.zeit));
         else if (zeit)
-            nehmen = s.runden > b.runden;
+            nehmen = rnd > b.runden;
         if (nehmen) {
-            b.runden = s.runden;
+            b.runden = rnd;
             b.zeit = s.gesamtZeit;
             b.spur = s.spur;
             b.fahrer = s.fahrer.isEmpty() ? QStringLiteral(" ") : s.fahrer;
@@ -164,8 +162,9 @@ BahnKopf bahnKopf()
             k.rekordZeit = z > 0 ? z : 0;
             const QString f = rs.text(QStringLiteral("BestZeitFahrerSpur%1").arg(spur));
             const QString a = rs.text(QStringLiteral("BestZeitAutoSpur%1").arg(spur));
-            k.rekordFahrer = f.isEmpty() ? QStringLiteral("?") : f;
-            k.rekordAuto = a.isEmpty() ? QStringLiteral("?") : a;
+            // A record without a holder is stored as "?", never as a blank.
+            k.rekordFahrer = f.trimmed().isEmpty() ? QStringLiteral("?") : f;
+            k.rekordAuto = a.trimmed().isEmpty() ? QStringLiteral("?") : a;
         }
     });
     return k;
@@ -262,7 +261,7 @@ void RsErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId)
         for (const SpurErgebnis &s : e.spuren)
             if (platzVon(s) == 1 && zaehlt(s)) {
                 zeitErster = s.gesamtZeit;
-                rndErster = s.runden;
+                rndErster = s.rundenWert();
             }
     zkdb::Einfuegen neu(cn(), QStringLiteral("Ergebnis"),
                         {QStringLiteral("id"), QStringLiteral("rennenid"), QStringLiteral("Fahrer"),
@@ -279,15 +278,18 @@ void RsErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId)
         if (zaehlt(s)) {
             fahrer = s.fahrer;
             auto_ = s.auto_;
-            runden = s.runden;
+            runden = s.rundenWert();
             zeit = s.gesamtZeit;
-            platz = std::max(0, platzVon(s));
+            // A single race takes the places of its race window; a training
+            // is ranked when stored (rangfolgeSpeichern), so nothing of the
+            // race before can remain.
+            platz = einzel ? std::max(0, platzVon(s)) : 0;
             double zeitVorh = 0, rndVorh = 0;
             if (einzel)
                 for (const SpurErgebnis &v : e.spuren)
                     if (platzVon(v) == platz - 1 && platz > 1) {
                         zeitVorh = v.gesamtZeit;
-                        rndVorh = v.runden;
+                        rndVorh = v.rundenWert();
                     }
             a = abstaende(platz, runden, zeit, rndErster, zeitErster, rndVorh, zeitVorh);
         }
@@ -339,10 +341,9 @@ void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, c
         double zeit = s.gesamtZeit;
         if (serie && mindestZeit > 0 && zeit < mindestZeit) {
             zeit = mindestZeit;
-            if (s.spur >= 1 && s.spur <= MaxSpuren)
-                Daten.GesamtZeit[s.spur] = zeit;
+            Laufsteuerung::FahrzeitGutschreiben(s.spur, zeit);
         }
-        double rndOrg = s.runden, zeitOrg = zeit;
+        double rndOrg = s.rundenWert(), zeitOrg = zeit;
         if (serie && sl && s.spur >= 1 && s.spur <= MaxSpuren) {
             if (sl->rundenOrg[s.spur] >= 0)
                 rndOrg = sl->rundenOrg[s.spur];
@@ -359,7 +360,7 @@ void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, c
         for (int i = 1; i <= 5; ++i)
             w << setupDesFahrers(s.fahrer, i);
         w << sw.rennmodus << sw.renntyp << sw.vorgabe << sw.vorgabedauer << (serie && sl ? sl->anzLäufe : 1)
-          << double(s.runden) << zeit << rndOrg << zeitOrg << s.bestRunde << double(s.bestRundeNr) << s.strecke
+          << s.rundenWert() << zeit << rndOrg << zeitOrg << s.bestRunde << double(s.bestRundeNr) << s.strecke
           << s.vDurchschnitt << s.vMasstab;
         neu.zeile(w);
     }
@@ -375,7 +376,8 @@ void RsZeitSpeichern(const LaufErgebnis &e, qint64 rennId, int durchgang, int la
     for (const SpurErgebnis &s : e.spuren) {
         if (!zaehlt(s))
             continue;
-        const int n = int(std::lround(double(s.runden)));
+        // The laps driven; a fraction from a correction has no lap row.
+        const int n = s.runden;
         for (int k = 1; k <= n && k < int(s.rundenDaten.size()); ++k) {
             const RundenSatz &r = s.rundenDaten[size_t(k)];
             neu.zeile({id++, rennId, durchgang, laufNr, s.spur, r.Runde, r.Zeit, r.Chaos ? 1 : 0});
@@ -506,7 +508,7 @@ void RsLaufErgebnisGeändertSpeichern(const LaufErgebnis &e, qint64 rennId, cons
                          {rennId, e.laufNr, s.fahrer, e.durchgang});
         if (z.size() != 1)
             continue;
-        double rndOrg = s.runden, zeitOrg = s.gesamtZeit;
+        double rndOrg = s.rundenWert(), zeitOrg = s.gesamtZeit;
         if (s.spur >= 1 && s.spur <= MaxSpuren) {
             if (sl.rundenOrg[s.spur] >= 0)
                 rndOrg = sl.rundenOrg[s.spur];
@@ -516,7 +518,7 @@ void RsLaufErgebnisGeändertSpeichern(const LaufErgebnis &e, qint64 rennId, cons
         zkdb::befehl(cn(),
                      QStringLiteral("UPDATE FahrerLaufErgTab SET LaufErgZeit = ?, LaufErgRnd = ?, LaufErgRndOrg = ?, "
                                     "LaufErgZeitOrg = ? WHERE id = ?"),
-                     {s.gesamtZeit, double(s.runden), rndOrg, zeitOrg, z[0][0]});
+                     {s.gesamtZeit, s.rundenWert(), rndOrg, zeitOrg, z[0][0]});
     }
 }
 
@@ -547,9 +549,64 @@ void rennenLoeschenInTx(qint64 id)
     zkdb::befehl(cn(), QStringLiteral("DELETE FROM Rennen WHERE id = ?"), {id});
 }
 
-qint64 letzteRennId()
+// Places and gaps of race `rennId` by laps, then time (inside the caller's
+// transaction).
+int rangfolgeSpeichern(qint64 rennId)
 {
-    return std::max<qint64>(0, zkdb::hoechsterWert(cn(), QStringLiteral("Rennen"), QStringLiteral("id"), 0));
+    const QList<QVariantList> z =
+        zkdb::zeilen(cn(),
+                     QStringLiteral("SELECT id, Endrunden, Endzeit FROM Ergebnis WHERE rennenid = ? "
+                                    "ORDER BY Endrunden DESC, Endzeit ASC, id ASC"),
+                     {rennId});
+    const int n = int(z.size());
+    for (int k = 0; k < n; ++k) {
+        const double rnd = z[k][1].toDouble(), zeit = z[k][2].toDouble();
+        const double rnd1 = z[0][1].toDouble(), zeit1 = z[0][2].toDouble();
+        const double rndV = k > 0 ? z[k - 1][1].toDouble() : 0, zeitV = k > 0 ? z[k - 1][2].toDouble() : 0;
+        const Abstaende a = abstaende(k + 1, rnd, zeit, rnd1, zeit1, rndV, zeitV);
+        zkdb::befehl(cn(),
+                     QStringLiteral("UPDATE Ergebnis SET Endplazierung = ?, RückRnderster = ?, RückZeiterster = ?, "
+                                    "RückRndNächster = ?, RückZeitNächster = ?, "
+                                    "Auto = CASE WHEN coalesce(Auto, '') = '' THEN ' ' ELSE Auto END WHERE id = ?"),
+                     {k + 1, a.rndErster, a.zeitErster, a.rndNaechster, a.zeitNaechster, z[k][0]});
+    }
+    return n;
+}
+
+bool rennenDa(qint64 rennId)
+{
+    return rennId > 0
+           && zkdb::einWert(cn(), QStringLiteral("SELECT count(*) FROM Rennen WHERE id = ?"), {rennId}, 0).toInt() > 0;
+}
+
+// Best heat and track name of a series race record after one of its heats
+// (inside the caller's transaction): more laps, or as many laps in less
+// time, than the best heat stored so far.
+void besterLaufSpeichern(qint64 rennId, const LaufErgebnis &e)
+{
+    const BesterLauf b = besterLauf(e);
+    const QVariantList r =
+        zkdb::zeilen(cn(), QStringLiteral("SELECT BesterLaufRnd, BesterLaufzeit, BesterLaufSpur FROM Rennen "
+                                          "WHERE id = ?"),
+                     {rennId})
+            .value(0);
+    if (r.size() != 3)
+        return;
+    const bool leer = (r[0].toString() == QLatin1String(" ") && r[1].toString() == QLatin1String(" "))
+                      || r[0].isNull() || r[1].isNull() || r[2].isNull();
+    bool schreiben = leer;
+    if (!leer && b.gewaehlt) {
+        const double rnd = r[0].toDouble(), zeit = r[1].toDouble();
+        schreiben = rnd <= 0 || b.runden > rnd || (b.runden == rnd && runden2(b.zeit) < zeit);
+    }
+    if (schreiben && b.gewaehlt)
+        zkdb::befehl(cn(),
+                     QStringLiteral("UPDATE Rennen SET BesterLaufRnd = ?, BesterLaufzeit = ?, BesterLaufSpur = ?, "
+                                    "BesterLaufFahrer = ?, BesterLaufAuto = ? WHERE id = ?"),
+                     {runden2(b.runden), runden2(b.zeit), b.spur, blankWennLeer(b.fahrer), blankWennLeer(b.auto_),
+                      rennId});
+    zkdb::befehl(cn(), QStringLiteral("UPDATE Rennen SET BahnName = ? WHERE id = ?"),
+                 {BahnNameAktuell.isEmpty() ? QStringLiteral("?") : BahnNameAktuell, rennId});
 }
 } // namespace
 
@@ -572,17 +629,6 @@ RennKopf AktuellerRennKopf()
             k.anzTeilnehmer = n;
     }
     return k;
-}
-
-qint64 AktuelleRennId()
-{
-    return g_rennId;
-}
-
-void AktuelleRennIdSetzen(qint64 id)
-{
-    g_rennId = id;
-    g_ersterLaufWiederholt = false;
 }
 
 void DefaultRennenSicherstellen()
@@ -622,12 +668,10 @@ qint64 LetzteRennIDSuchen()
     return m == -1 ? 0 : std::max<qint64>(0, m);
 }
 
-bool DatensatzLaufErSpeichern(const LaufErgebnis &e)
+qint64 DatensatzLaufErSpeichern(const LaufErgebnis &e)
 {
     if (!hatRunden(e))
-        return false;
-    // Single race and trainings are heat 1 of round 1.
-    Daten.LaufNr = 1;
+        return 0;
     qint64 id = 0;
     const BesterLauf bester = besterLauf(e);
     const bool ok = inTransaktion(QStringLiteral("DatensatzLaufErSpeichern"), [&] {
@@ -636,150 +680,85 @@ bool DatensatzLaufErSpeichern(const LaufErgebnis &e)
         RsLaufErgebnisSpeichern(e, id, false, nullptr);
         RsZeitSpeichern(e, id, 1, 1);
         RsSpurErgebnisSpeichern(e, id, 1, 1, false, false, false);
+        if (!e.einzelrennen)
+            rangfolgeSpeichern(id);
     });
-    if (ok)
-        g_rennId = id;
-    return ok;
+    return ok ? id : 0;
 }
 
-void RenndatenSpeichern(const LaufErgebnis &e)
+qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &sl)
 {
-    if (!hatRunden(e))
-        return;
-    // A single race or training gets its record, with its best heat and
-    // track name, only when it is stored (DatensatzLaufErSpeichern); the
-    // current record belongs to another race then and stays untouched.
-    if (!e.serienrennen)
-        return;
-    const BesterLauf b = besterLauf(e);
-    inTransaktion(QStringLiteral("RenndatenSpeichern"), [&] {
-        if (e.laufNr == 1 && e.durchgang <= 1 && !e.quali) {
-            if (!(g_ersterLaufWiederholt && g_rennId > 0))
-                g_rennId = rennenAnlegen(AktuellerRennKopf(), nullptr);
-            g_ersterLaufWiederholt = false;
-        }
-        if (g_rennId <= 0)
-            return;
-        const QVariantList r =
-            zkdb::zeilen(cn(), QStringLiteral("SELECT BesterLaufRnd, BesterLaufzeit, BesterLaufSpur FROM Rennen "
-                                              "WHERE id = ?"),
-                         {g_rennId})
-                .value(0);
-        if (r.size() != 3)
-            return;
-        const bool leer = (r[0].toString() == QLatin1String(" ") && r[1].toString() == QLatin1String(" "))
-                          || r[0].isNull() || r[1].isNull() || r[2].isNull();
-        bool schreiben = leer;
-        if (!leer && b.gewaehlt) {
-            const double rnd = r[0].toDouble(), zeit = r[1].toDouble();
-            // More laps, or as many laps in less time (a time race ends with
-            // equal times, a lap race with equal laps).
-            schreiben = rnd <= 0 || b.runden > rnd || (b.runden == rnd && runden2(b.zeit) < zeit);
-        }
-        if (schreiben && b.gewaehlt)
-            zkdb::befehl(cn(),
-                         QStringLiteral("UPDATE Rennen SET BesterLaufRnd = ?, BesterLaufzeit = ?, BesterLaufSpur = ?, "
-                                        "BesterLaufFahrer = ?, BesterLaufAuto = ? WHERE id = ?"),
-                         {runden2(b.runden), runden2(b.zeit), b.spur, blankWennLeer(b.fahrer),
-                          blankWennLeer(b.auto_), g_rennId});
-        zkdb::befehl(cn(), QStringLiteral("UPDATE Rennen SET BahnName = ? WHERE id = ?"),
-                     {BahnNameAktuell.isEmpty() ? QStringLiteral("?") : BahnNameAktuell, g_rennId});
-    });
-}
-
-bool DatensatzLaufSrSpeichern(const LaufErgebnis &e, const SerienLauf &sl)
-{
-    bool ohneRennen = false;
+    if (e.quali) {
+        modError::melden(TAG + QStringLiteral("DatensatzLaufSrSpeichern "),
+                         QStringLiteral("Ein Qualifikationslauf wird nicht als Serienlauf gespeichert."), -1);
+        return 0;
+    }
+    bool verloren = false;
+    qint64 id = rennId;
+    // A heat without laps (aborted before the first) begins no record.
+    if (!hatRunden(e) && !rennenDa(rennId))
+        return 0;
     const bool ok = inTransaktion(QStringLiteral("DatensatzLaufSrSpeichern"), [&] {
-        const bool da = g_rennId > 0
-                        && zkdb::einWert(cn(), QStringLiteral("SELECT count(*) FROM Rennen WHERE id = ?"), {g_rennId}, 0)
-                                   .toInt()
-                               > 0;
-        qint64 id = g_rennId;
-        if (!da) {
-            // A bare race record keeps the heat.
-            ohneRennen = true;
-            id = LetzteRennIDSuchen() + 1;
-            zkdb::befehl(cn(), QStringLiteral("INSERT INTO Rennen (id) VALUES (?)"), {id});
+        if (!rennenDa(rennId)) {
+            // The first stored heat of a series begins its record.  A record
+            // deleted while its series runs is begun again (and said so).
+            verloren = rennId > 0;
+            id = rennenAnlegen(AktuellerRennKopf(), nullptr);
         }
         RsErgebnisSrSpeichern(e, id, sl);
         RsLaufErgebnisSpeichern(e, id, true, &sl);
         RsZeitSpeichern(e, id, e.durchgang, e.laufNr);
         RsSpurErgebnisSpeichern(e, id, e.durchgang, e.laufNr, true, sl.jederGegenJeden, false);
         RsErgebnisEndstandSpeichern(id, sl);
-        g_rennId = id;
+        if (hatRunden(e))
+            besterLaufSpeichern(id, e);
     });
-    if (!ok && ohneRennen)
-        g_rennId = 0;
-    if (ok && ohneRennen)
+    if (!ok)
+        return 0;
+    if (verloren)
         Hinweis(43);
-    if (ok)
-        ErgebnisseGespeichert = true;
-    return ok;
+    ErgebnisseGespeichert = true;
+    return id;
 }
 
-bool DatenGeändertLaufSrSpeichern(const LaufErgebnis &e, const SerienLauf &sl)
+bool DatenGeändertLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &sl)
 {
-    if (g_rennId <= 0)
+    if (!rennenDa(rennId)) {
+        modError::melden(TAG + QStringLiteral("DatenGeaendertLaufSrSpeichern "),
+                         QStringLiteral("Rennen %1 ist nicht gespeichert; die Korrektur bleibt ungespeichert.").arg(rennId),
+                         -1);
         return false;
+    }
     const bool ok = inTransaktion(QStringLiteral("DatenGeaendertLaufSrSpeichern"), [&] {
-        RsErgebnisSrSpeichern(e, g_rennId, sl);
-        RsLaufErgebnisGeändertSpeichern(e, g_rennId, sl);
-        RsSpurErgebnisSpeichern(e, g_rennId, e.durchgang, e.laufNr, true, sl.jederGegenJeden, true);
-        RsErgebnisEndstandSpeichern(g_rennId, sl);
+        RsErgebnisSrSpeichern(e, rennId, sl);
+        RsLaufErgebnisGeändertSpeichern(e, rennId, sl);
+        RsSpurErgebnisSpeichern(e, rennId, e.durchgang, e.laufNr, true, sl.jederGegenJeden, true);
+        RsErgebnisEndstandSpeichern(rennId, sl);
     });
     if (ok)
         ErgebnisseGespeichert = true;
     return ok;
 }
 
-bool DatenSatzLaufLöschen(int laufNr, int durchgang)
+bool DatenSatzLaufLöschen(qint64 rennId, int laufNr, int durchgang)
 {
-    const bool ok = inTransaktion(QStringLiteral("DatenSatzLaufLoeschen"), [&] {
+    // A race without a record has no rows to delete.
+    if (rennId <= 0)
+        return true;
+    return inTransaktion(QStringLiteral("DatenSatzLaufLoeschen"), [&] {
         for (const char *t : {"FahrerLaufErgTab", "ZeitTab"})
             zkdb::befehl(cn(),
                          QStringLiteral("DELETE FROM ") + QString::fromLatin1(t)
                              + QStringLiteral(" WHERE rennenid = ? AND LaufNr = ? AND durchgang = ?"),
-                         {g_rennId, laufNr, durchgang});
+                         {rennId, laufNr, durchgang});
     });
-    if (ok && laufNr == 1 && durchgang <= 1)
-        g_ersterLaufWiederholt = true;
-    return ok;
-}
-
-int EndergebnisErzeugen()
-{
-    return EndergebnisErzeugen(g_rennId);
 }
 
 int EndergebnisErzeugen(qint64 rennId)
 {
     int n = 0;
-    inTransaktion(QStringLiteral("EndergebnisErzeugen"), [&] {
-        const QList<QVariantList> z = zkdb::zeilen(
-            cn(),
-            QStringLiteral("SELECT id, Endrunden, Endzeit FROM Ergebnis WHERE rennenid = ? "
-                           "ORDER BY Endrunden DESC, Endzeit ASC, id ASC"),
-            {rennId});
-        n = int(z.size());
-        for (int k = 0; k < n; ++k) {
-            const double rnd = z[k][1].toDouble(), zeit = z[k][2].toDouble();
-            const double rnd1 = z[0][1].toDouble(), zeit1 = z[0][2].toDouble();
-            const double rndV = k > 0 ? z[k - 1][1].toDouble() : 0, zeitV = k > 0 ? z[k - 1][2].toDouble() : 0;
-            const Abstaende a = abstaende(k + 1, rnd, zeit, rnd1, zeit1, rndV, zeitV);
-            zkdb::befehl(cn(),
-                         QStringLiteral("UPDATE Ergebnis SET Endplazierung = ?, RückRnderster = ?, RückZeiterster = ?, "
-                                        "RückRndNächster = ?, RückZeitNächster = ?, "
-                                        "Auto = CASE WHEN coalesce(Auto, '') = '' THEN ' ' ELSE Auto END WHERE id = ?"),
-                         {k + 1, a.rndErster, a.zeitErster, a.rndNaechster, a.zeitNaechster, z[k][0]});
-        }
-    });
+    inTransaktion(QStringLiteral("EndergebnisErzeugen"), [&] { n = rangfolgeSpeichern(rennId); });
     return n;
-}
-
-bool RennDatensatzLöschen()
-{
-    return RennDatensatzLöschen(g_rennId);
 }
 
 bool RennDatensatzLöschen(qint64 id)
@@ -789,9 +768,27 @@ bool RennDatensatzLöschen(qint64 id)
     if (zkdb::einWert(cn(), QStringLiteral("SELECT count(*) FROM Rennen"), {}, 0).toInt() < 2)
         return false;
     const bool ok = inTransaktion(QStringLiteral("RennDatensatzLoeschen"), [&] { rennenLoeschenInTx(id); });
-    if (ok && id == g_rennId && id > 0)
-        g_rennId = 0;
+    if (ok)
+        RennAbend().RennIdVergessen(id);
     return ok;
+}
+
+bool SerienLaufSpeichern(const LaufErgebnis &e, const SerienLauf &sl)
+{
+    const qint64 id = DatensatzLaufSrSpeichern(RennAbend().rennId(), e, sl);
+    if (id > 0)
+        RennAbend().RennIdVergeben(id);
+    return id > 0 || (!hatRunden(e) && RennAbend().rennId() <= 0);
+}
+
+bool SerienLaufGeändertSpeichern(const LaufErgebnis &e, const SerienLauf &sl)
+{
+    return DatenGeändertLaufSrSpeichern(RennAbend().rennId(), e, sl);
+}
+
+bool SerienLaufLöschen(int laufNr, int durchgang)
+{
+    return DatenSatzLaufLöschen(RennAbend().rennId(), laufNr, durchgang);
 }
 
 void AbfrageDatenLöschen()
@@ -816,27 +813,26 @@ void AbfrageDatenLöschen()
                 löschen = Frage.oder(Antwort::Nein, text) == Antwort::Ja;
             }
             if (löschen)
-                for (qint64 id : std::as_const(alt)) {
-                    g_rennId = id;
-                    RennDatensatzLöschen();
-                }
+                for (qint64 id : std::as_const(alt))
+                    RennDatensatzLöschen(id);
         }
-        g_rennId = letzteRennId();
     });
 }
 
 void LaufErgebnisAbnehmen(const LaufErgebnis &e)
 {
     sicher(TAG + QStringLiteral("LaufErgebnisAbnehmen "), [&] {
-        if (e.anlass == ErgebnisAnlass::Laufende) {
-            RenndatenSpeichern(e);
+        // A series heat is stored by the line-up window (SerienLaufSpeichern),
+        // a qualifying run not at all: its result goes with the series.
+        if (e.anlass == ErgebnisAnlass::Laufende)
             return;
-        }
         // Leaving the race window: the save policy has been applied.  A timed
         // training is never stored; a series race is stored heat by heat.
         if (e.serienrennen || e.quali || (e.training && Daten.Zeittraining))
             return;
-        DatensatzLaufErSpeichern(e);
+        const qint64 id = DatensatzLaufErSpeichern(e);
+        if (id > 0)
+            RennAbend().RennIdVergeben(id);
     });
 }
 

@@ -10,13 +10,20 @@
 // failure is logged under the operation's name, the user is told (catalogue
 // message 650) and nothing of the operation remains in the file.
 //
+// Every operation names the race record it works on; none writes or deletes
+// rows of another race.  The race being run is the race night's
+// (race/Rennabend.h): its record is created by the first storing of the
+// race and its id handed to the race night.
+//
 // When the race window hands over a finished heat (the race engine's
 // ErgebnisAbnehmer), LaufErgebnisAbnehmen decides:
-//   end of a heat with laps    RenndatenSpeichern (best heat, track name;
-//                              a series race gets its record at its first
-//                              heat)
-//   leaving after a training   DatensatzLaufErSpeichern (the race window has
-//   or a single race           applied the save policy and asked message 12)
+//   end of a heat              nothing: a series heat is stored by the
+//                              line-up window (SerienLaufSpeichern) with its
+//                              corrections; a qualifying run goes into the
+//                              series' results
+//   leaving after a training   DatensatzLaufErSpeichern, a new race record
+//   or a single race           (the race window has applied the save policy
+//                              and asked message 12)
 // A timed training is never stored.
 #pragma once
 
@@ -49,7 +56,7 @@ struct SerienTeilnehmer {
     int qualiPlatz = 0;         // position in the qualifying list
 };
 struct SerienLauf {
-    std::vector<SerienTeilnehmer> teilnehmer; // ranked overall (Part of the line-up)
+    std::vector<SerienTeilnehmer> teilnehmer; // ranked overall, as the line-up window has them
     int anzLäufe = 1;                         // heats of the round
     bool jederGegenJeden = false;
     // Laps and time as measured before a correction (lanes 1..8); a value
@@ -62,11 +69,7 @@ struct SerienLauf {
     }
 };
 
-// --- the current race record
-// Id of the current race record (0: none yet).  The storing of heats and
-// the evaluation refer to it.
-qint64 AktuelleRennId();
-void AktuelleRennIdSetzen(qint64 id);
+// --- the race being run
 // The track name taken when the race window was activated (results/
 // Bestzeiten.h BahntextErmittlen); stored as BahnName.
 extern QString BahnNameAktuell;
@@ -86,32 +89,38 @@ void DefaultRennenSicherstellen();
 qint64 LetzteRennIDSuchen();
 void VerwaisteErgebnisseLöschen();
 
-// Single race or training; true when stored.  Nothing is stored when no
-// lane drove a lap.
-bool DatensatzLaufErSpeichern(const LaufErgebnis &e);
-// End of a race or heat with laps: best heat and track name of the current
-// race record; the first heat of round 1 of a series race begins its record.
-void RenndatenSpeichern(const LaufErgebnis &e);
-// Series heat just driven; true when stored.
-bool DatensatzLaufSrSpeichern(const LaufErgebnis &e, const SerienLauf &s);
-// Corrected values of the series heat e.laufNr; true when stored.
-bool DatenGeändertLaufSrSpeichern(const LaufErgebnis &e, const SerienLauf &s);
-// Repeated heat: deletes the heat's FahrerLaufErgTab and ZeitTab rows of the
-// current race in round `durchgang`.
-bool DatenSatzLaufLöschen(int laufNr, int durchgang);
-// Ranks the Ergebnis rows of the current race; the number of rows.
-int EndergebnisErzeugen();
-// The same for race `rennId`, without changing the current race record (the
-// evaluation window looks at old races while a series may be running).
+// Single race or training: a new race record with its rows, places and
+// gaps.  The new id, 0 when nothing was stored (no lane drove a lap, or the
+// storing failed).
+qint64 DatensatzLaufErSpeichern(const LaufErgebnis &e);
+// Series heat of race `rennId`, with the race's best heat and track name.
+// A race without a record (0) gets its record with this heat (a heat
+// without laps begins none).  The id the heat is stored under, 0 when
+// nothing was stored.
+qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &s);
+// Corrected values of the series heat e.laufNr of race `rennId`; true when
+// stored (false, logged, for a race without a record).
+bool DatenGeändertLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &s);
+// Repeated heat: deletes the heat's FahrerLaufErgTab and ZeitTab rows of
+// race `rennId` in round `durchgang` (nothing for a race without a record).
+bool DatenSatzLaufLöschen(qint64 rennId, int laufNr, int durchgang);
+// Ranks the Ergebnis rows of race `rennId` by laps, then time; the number of
+// rows.
 int EndergebnisErzeugen(qint64 rennId);
-// Deletes the current race with all its rows (never the placeholder).
-bool RennDatensatzLöschen();
 // Deletes race `rennId` with all its rows in one transaction (never the
-// placeholder, never the last race record).  When it was the current race
-// record, there is no current race afterwards.
+// placeholder, never the last race record).  When it is the race being run,
+// that race has no record afterwards.
 bool RennDatensatzLöschen(qint64 rennId);
+
+// The same for the race night's race being run (the line-up window's
+// storing): its record id comes from and goes to race/Rennabend.h.  True
+// when stored.
+bool SerienLaufSpeichern(const LaufErgebnis &e, const SerienLauf &s);
+bool SerienLaufGeändertSpeichern(const LaufErgebnis &e, const SerienLauf &s);
+bool SerienLaufLöschen(int laufNr, int durchgang);
+
 // Start-up: deletes races older than parAutoDatenLöschenTage days (asks
-// first with parAutoDatenLöschenNachAbfrage); the last race becomes current.
+// first with parAutoDatenLöschenNachAbfrage).
 void AbfrageDatenLöschen();
 
 // The race engine's hand-over (see above).

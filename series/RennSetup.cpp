@@ -1,5 +1,6 @@
 #include "series/RennSetup.h"
 
+#include "race/Laufsteuerung.h"
 #include "race/RennAnbindung.h" // Signalton, LampeAus, SpurStromEin
 #include "shell/ShellAnbindung.h" // textOder
 #include "race/Daten.h"
@@ -249,7 +250,7 @@ void SerienrennenWählen(bool serie)
     frmA.parSerienRennen = serie;
     frmA.parEinzelrennen = !serie;
     if (!serie)
-        Daten.SrNeuAufgestellt = false;
+        Laufsteuerung::NeuAufgestellt(false);
 }
 
 void RennendeKorrigieren()
@@ -344,8 +345,7 @@ void AutoUndFahrerTexte()
                 if (az >= 0)
                     an = autos.textIn(az, QStringLiteral("name"));
             });
-            Daten.FahrerName[s] = fn;
-            Daten.AutoName[s] = an;
+            Laufsteuerung::FahrerDerSpurSetzen(s, fn, an);
         }
     });
 }
@@ -355,7 +355,7 @@ void AutoUndFahrerTexte()
 void SetupLaden()
 {
     sicher(tag + QStringLiteral("Form_Load "), [] {
-        Daten.SetupFensterOffen = true;
+        Laufsteuerung::SetupFensterOffen(true);
         if (frmA.parFahrstromDauerndEin == 1)
             alleSpurenEin();
         if (frmA.parSRSpurQuali > frmA.AnzahlSpuren)
@@ -367,11 +367,9 @@ bool SetupAktivierenBeginn()
 {
     bool weiter = true;
     sicher(tag + QStringLiteral("Form_Activate "), [&] {
-        Daten.SetupFensterOffen = true;
+        Laufsteuerung::SetupFensterOffen(true);
         if (Daten.Centerbetrieb) {
-            Daten.Centerbetrieb = false;
-            for (int s = 1; s <= MaxSpuren; ++s)
-                Daten.FahrzeitRest[s] = 0;
+            Laufsteuerung::CenterbetriebSetzen(false);
             weiter = false;
             return;
         }
@@ -396,7 +394,7 @@ bool StartRennenDrücken(const QString &teilnehmerText)
             melden(textOder(233, "Chaos EXTERN"));
             return;
         }
-        Daten.QualiAktiv = false;
+        Laufsteuerung::QualiBeenden();
         Setup.QualiFertig = false;
         const bool serie = frmA.parRennenAktiviert && frmA.parSerienRennen && !Daten.Centerbetrieb;
         if (serie) {
@@ -408,32 +406,30 @@ bool StartRennenDrücken(const QString &teilnehmerText)
         }
         // StartRennen
         const bool vorherRennen = Daten.Einzelrennen || Daten.Serienrennen;
-        Daten.RennDatenNeu = true;
+        Laufsteuerung::RennenBeginnen(serie ? RennArt::Serie
+                                      : Daten.Centerbetrieb ? RennArt::Center
+                                      : (frmA.parRennenAktiviert && frmA.parEinzelrennen) ? RennArt::Einzelrennen
+                                      : frmA.parFreiesTraining ? RennArt::FreiesTraining
+                                                               : RennArt::Zeittraining);
         setupAnbindung.EingangZurücksetzen();
-        Daten.JederGegenJeden = false;
-        Daten.SrBeendet = false;
         frmA.ProgrammBoot = false;
         if (serie) {
             if (Daten.Durchgang > 0)
                 modError::traceText = QStringLiteral("frmTrainingStarten.cmdStartRennen.Click - ") +
                                       QStringLiteral(" LaufNr: ") + QString::number(Daten.LaufNr);
-            Daten.Durchgang = 1;
             Setup.NeuerRennDatensatz = true;
-            Daten.RennenGestartet = true;
             setupAnbindung.RennfensterSchliessen();
             setupAnbindung.GruppeneinteilungÖffnen();
             SetZAblauf(Phase::RennenBereit);
         } else {
             Setup.NeuerRennDatensatz = true;
-            Daten.Durchgang = 1;
             const bool einzel = frmA.parRennenAktiviert && frmA.parEinzelrennen && !Daten.Centerbetrieb;
             SetZAblauf(einzel ? Phase::Startampel : Phase::RennenLäuft);
-            Daten.FensterIniAnfordern = true;
+            Laufsteuerung::FensterIniAnfordern();
             setupAnbindung.RennfensterZeigen();
         }
         gestartet = true;
         if (Setup.NeuerRennDatensatz && Daten.Durchgang < 2) {
-            Daten.Durchgang = 1;
             const QDateTime jetzt = QDateTime::currentDateTime();
             Setup.RennDatum = jetzt.toString(QStringLiteral("dd.MM.yyyy"));
             Setup.RennUhrzeit = jetzt.toString(QStringLiteral("HH:mm:ss"));
@@ -448,11 +444,10 @@ bool StartRennenDrücken(const QString &teilnehmerText)
 void SetupSchliessen()
 {
     sicher(tag + QStringLiteral("cmdAbbruch_Click "), [] {
-        Daten.JederGegenJeden = false;
+        Laufsteuerung::SetupGeschlossen();
         frmA.parRennendeRunden = Setup.RennendeRunden;
         frmA.parRennendeZeit = Setup.RennendeZeit;
         RenneinstellungSpeichern();
-        Daten.SetupFensterOffen = false;
     });
 }
 

@@ -1,5 +1,6 @@
 #include "series/SerienStart.h"
 
+#include "race/Laufsteuerung.h"
 #include "race/Daten.h"
 #include "race/RennAnbindung.h"
 #include "series/Laufbildung.h"
@@ -61,13 +62,8 @@ bool JederGegenJedenDrücken(const QString &teilnehmerText)
             melden(28);
             return;
         }
-        Daten.RennDatenNeu = true;
-        Daten.JederGegenJeden = true;
-        Daten.SrNeuAufgestellt = true;
+        Laufsteuerung::JederGegenJedenBeginnen();
         SetZAblauf(Phase::RennenBereit);
-        Daten.LaufNr = 1;
-        Daten.LaufZaehler = 1;
-        Daten.Durchgang = 1;
         datumUndZeit();
         TeilnehmerNeuesRennen();
         TeilnGesamtLöschen();
@@ -82,16 +78,13 @@ bool WeiterführenDrücken(const QString &teilnehmerText)
     bool ok = false;
     sicher(tag + QStringLiteral("cmdWeiterführen_Click "), [&] {
         RennFenster.BestzeitDummy = 10000;
-        Daten.QualiAktiv = false;
+        Laufsteuerung::QualiBeenden();
         Setup.QualiFertig = false;
         if (!verbindungBereit()) {
             melden(23);
             return;
         }
-        Daten.RennDatenNeu = true;
         setupAnbindung.EingangZurücksetzen();
-        Daten.JederGegenJeden = false;
-        Daten.SrBeendet = false;
         frmA.ProgrammBoot = false;
         const bool serie = frmA.parRennenAktiviert && frmA.parSerienRennen;
         if (!serie)
@@ -100,28 +93,30 @@ bool WeiterführenDrücken(const QString &teilnehmerText)
             melden(25);
             return;
         }
+        int durchgang = Daten.Durchgang;
         if (Setup.SrFertig && Daten.Durchgang > 0) {
             if (Daten.Durchgang > 7) {
                 // All eight rounds are used: a new race begins.
                 melden(28);
-                Daten.Durchgang = 1;
+                durchgang = 1;
                 Setup.NeuerRennDatensatz = true;
             } else {
                 modError::traceText = QStringLiteral("frmTrainingStarten.cmdWiterführen.Click - ")
                                       + QStringLiteral(" LaufNr: ") + QString::number(Daten.LaufNr)
                                       + QStringLiteral("LäufeProDurchgang: ") + QString::number(LB.LäufeProDurchgang);
-                Daten.Durchgang = int16_t(Daten.Durchgang + 1);
+                durchgang = Daten.Durchgang + 1;
                 Setup.NeuerRennDatensatz = false;
             }
         } else {
             Setup.NeuerRennDatensatz = true;
         }
-        Daten.RennenGestartet = true;
+        // A new record after the eighth round; otherwise the series begun
+        // last goes on under its own record, whatever ran in between.
+        Laufsteuerung::SerieFortsetzen(durchgang, Setup.NeuerRennDatensatz);
         setupAnbindung.RennfensterSchliessen();
         setupAnbindung.GruppeneinteilungÖffnen();
         SetZAblauf(Phase::RennenBereit);
         if (Setup.NeuerRennDatensatz && Daten.Durchgang < 2) {
-            Daten.Durchgang = 1;
             datumUndZeit();
             TeilnehmerNeuesRennen();
             TeilnGesamtLöschen();

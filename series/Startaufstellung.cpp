@@ -1,5 +1,7 @@
 #include "series/Startaufstellung.h"
 
+#include "race/Laufsteuerung.h"
+#include "race/RennAnzeige.h"
 #include "race/Daten.h"
 #include "race/RennAnbindung.h"
 #include "race/Rennablauf.h"
@@ -124,7 +126,7 @@ void Startaufstellung::IniAufstellung()
 {
     sicher(TAG + QStringLiteral("IniAufstellung "), [this] {
         laden();
-        DatenModul &d = Daten;
+        const DatenModul &d = Daten;
         SW.KommarundenFällig = false;
         EndeRennen = false;
         AnzAmpelstart = false;
@@ -147,7 +149,7 @@ void Startaufstellung::IniAufstellung()
 
 void Startaufstellung::iniZwischenstand()
 {
-    DatenModul &d = Daten;
+    const DatenModul &d = Daten;
     AnzAmpelstart = true;
     Ansicht.schnittSichtbar = frmA.parPosNachDurchs != 0;
     for (int s = 1; s <= MaxSpuren; ++s) {
@@ -165,7 +167,7 @@ void Startaufstellung::iniZwischenstand()
 
 void Startaufstellung::iniEndstand()
 {
-    DatenModul &d = Daten;
+    const DatenModul &d = Daten;
     EndeRennen = true;
     EndstandNeu = true;
     for (int s = 1; s <= MaxSpuren; ++s) {
@@ -212,12 +214,11 @@ void Startaufstellung::panelsZeigen()
 // C
 void Startaufstellung::iniStartaufstellung()
 {
-    DatenModul &d = Daten;
+    const DatenModul &d = Daten;
     AufstellungAnsicht &a = Ansicht;
     a.erstAufstellung = true;
     a.startText = QStringLiteral("&") + t(48, "Start");
-    d.LaufNr = 0;
-    d.LaufZaehler = 0;
+    Laufsteuerung::LaufZählerZurücksetzen();
     for (int s = 1; s <= MaxSpuren; ++s) {
         AufstellungZeile &z = a.aufstellung[size_t(s)];
         z = AufstellungZeile();
@@ -281,7 +282,7 @@ void Startaufstellung::Aktivieren()
 {
     sicher(TAG + QStringLiteral("Form_Activate "), [this] {
         laden();
-        DatenModul &d = Daten;
+        const DatenModul &d = Daten;
         const StartfensterDaten &a = frmA;
         AufstellungAnsicht &v = Ansicht;
         // 1.
@@ -311,15 +312,13 @@ void Startaufstellung::Aktivieren()
         v.lückenKöpfeSichtbar = !(a.parPosNachDurchs && laufZelle(16, d.LaufNr) > spuren());
         // 3.
         if (!a.ProgrammBoot) {
-            d.AufstellungOffen = true;
+            Laufsteuerung::AufstellungGeöffnet();
             Offen = true;
             v.auswertungSichtbar = EndeRennen;
             // 4.
             if (d.SrNeuAufgestellt) {
-                for (int s = 1; s <= MaxSpuren; ++s) {
-                    d.FahrerName[s] = QStringLiteral("-");
-                    d.AutoName[s] = QStringLiteral("-");
-                }
+                for (int s = 1; s <= MaxSpuren; ++s)
+                    Laufsteuerung::FahrerDerSpurSetzen(s, QStringLiteral("-"), QStringLiteral("-"));
                 IniAufstellung();
             }
             // 5.
@@ -400,7 +399,7 @@ void Startaufstellung::pauseAnzeigeSichtbar(bool an)
 
 void Startaufstellung::startEntscheiden()
 {
-    DatenModul &d = Daten;
+    const DatenModul &d = Daten;
     const StartfensterDaten &a = frmA;
     const bool neu = NeuerDurchgang();
     // a.
@@ -466,9 +465,8 @@ void Startaufstellung::endLayout()
 void Startaufstellung::Schliessen(bool wiederholung)
 {
     sicher(TAG + QStringLiteral("Form_Unload "), [&] {
-        DatenModul &d = Daten;
-        d.AufstellungOffen = false;
-        d.SrNeuAufgestellt = false;
+        const DatenModul &d = Daten;
+        Laufsteuerung::AufstellungGeschlossen();
         Offen = false;
         m_geladen = false;
         m_änderungMelden = false;
@@ -477,7 +475,7 @@ void Startaufstellung::Schliessen(bool wiederholung)
         m_countdown->stop();
         m_ruhe->stop();
         if (Setup.QualiFertig)
-            d.QualiAktiv = false;
+            Laufsteuerung::QualiBeenden();
         if (d.ZAblauf == Phase::RennenBeendet)
             SetZAblauf(Phase::Ruhe);
         // The round changes when the window closes to start the first heat
@@ -504,14 +502,14 @@ void Startaufstellung::Schliessen(bool wiederholung)
 void Startaufstellung::cmdStart_Click()
 {
     sicher(TAG + QStringLiteral("cmdStart_Click "), [this] {
-        DatenModul &d = Daten;
+        const DatenModul &d = Daten;
         if (d.ChaosExternAktiv) {
             aufstellungAnbindung.Hinweis(t(233, "Chaos EXTERN"));
             return;
         }
         m_pause->stop();
         SW.FahrzeitGebucht = false;
-        d.RennDatenNeu = true;
+        Laufsteuerung::RennDatenNeuAnfordern();
         if (d.QualiAktiv) {
             qualiStart();
             return;
@@ -530,28 +528,22 @@ void Startaufstellung::cmdStart_Click()
 
 void Startaufstellung::weiterUndSchliessen()
 {
-    DatenModul &d = Daten;
+    const DatenModul &d = Daten;
     TeilnGridToTeilnListe(true, false);
-    d.LaufNr = int16_t(d.LaufNr + 1);
-    d.LaufZaehler = int16_t(d.LaufZaehler + 1);
-    if (d.LaufNr > 1)
-        d.SrNeuAufgestellt = false;
-    d.SrAbgebrochen = false;
+    Laufsteuerung::NächsterLauf();
     m_nächsterLauf = true;
     Schliessen();
-    d.FensterIniAnfordern = true;
+    Laufsteuerung::FensterIniAnfordern();
     aufstellungAnbindung.RennfensterZeigen();
 }
 
 // O
 void Startaufstellung::srEnde()
 {
-    DatenModul &d = Daten;
+    const DatenModul &d = Daten;
     TeilnGridToTeilnListe(true, false);
     SetZAblauf(Phase::SerieBeendet);
-    d.SrBeendet = true;
-    d.LaufNr = 0;
-    d.LaufZaehler = 0;
+    Laufsteuerung::SerieAbschliessen();
     SerienRennenFertig = false;
     TeilnGesamtEintragen();
 }
@@ -584,16 +576,18 @@ void Startaufstellung::cmdDrucken_Click()
 void Startaufstellung::cmdWiederholen_Click()
 {
     sicher(TAG + QStringLiteral("cmdWiederholen_Click "), [this] {
-        DatenModul &d = Daten;
-        d.RennDatenNeu = true;
+        const DatenModul &d = Daten;
+        Laufsteuerung::RennDatenNeuAnfordern();
         if (d.QualiAktiv) {
             Setup.QualiFertig = false;
             const int nr = SW.QualiTeilnNr;
-            if (TeilnIndexGültig(nr))
+            if (TeilnIndexGültig(nr)) {
                 qualiListenZurücksetzen(TN.Teilnehmer[size_t(nr)].Name);
+                QualiEintragVerwerfen(TN.Teilnehmer[size_t(nr)].Name);
+            }
             Schliessen(true);
             SetZAblauf(Phase::LaufOhneAmpel);
-            d.FensterIniAnfordern = true;
+            Laufsteuerung::FensterIniAnfordern();
             aufstellungAnbindung.RennfensterZeigen();
             return;
         }
@@ -605,9 +599,9 @@ void Startaufstellung::cmdWiederholen_Click()
         AnzTeilnErmitteln();
         // A repeat of the final heat is a heat like the others again.
         SerienRennenFertig = false;
-        d.SrNeuAufgestellt = false;
+        Laufsteuerung::NeuAufgestellt(false);
         Schliessen(true);
-        d.FensterIniAnfordern = true;
+        Laufsteuerung::FensterIniAnfordern();
         aufstellungAnbindung.RennfensterZeigen();
     });
 }
@@ -619,14 +613,13 @@ void Startaufstellung::cmdAbbrechen_Click()
     sicher(TAG + QStringLiteral("cmdAbbrechen_Click "), [this] {
         if (!aufstellungAnbindung.Frage.oder(false, 13))
             return;
-        DatenModul &d = Daten;
+        const DatenModul &d = Daten;
         SetZAblauf(Phase::SerieVerlassen);
-        d.SrBeendet = true;
+        Laufsteuerung::SerieVerlassen();
         if (d.QualiAktiv)
             Ablauf.QualiAbbrechen();
         Schliessen();
-        d.SrAbgebrochen = true;
-        d.SrNeuAufgestellt = true;
+        Laufsteuerung::SerieAbgebrochen();
         SR_Reset();
         aufstellungAnbindung.RennfensterVerbergen();
         aufstellungAnbindung.SetupÖffnen();
@@ -648,7 +641,7 @@ void Startaufstellung::KorrekturGeändert()
 void Startaufstellung::cmdÜbernehmen_Click(const QStringList &runden, const QStringList &zeiten)
 {
     sicher(TAG + QStringLiteral("cmdÜbernehmen_Click "), [&] {
-        DatenModul &d = Daten;
+        const DatenModul &d = Daten;
         const int n = spuren();
         // A box that holds no number, or still the text it was shown with
         // (times are shown in hundredths), keeps the lane's exact value.
@@ -966,7 +959,7 @@ void Startaufstellung::qualiLayout()
 
 void Startaufstellung::qualiStart()
 {
-    DatenModul &d = Daten;
+    const DatenModul &d = Daten;
     const int dg = std::clamp<int>(d.Durchgang, 1, MaxDurchgänge);
     auto gefahren = [dg] {
         const int nr = SW.QualiTeilnNr;
@@ -1006,14 +999,14 @@ void Startaufstellung::qualiStart()
     }
     if (SW.QualiTeilnNr < 1) {
         RennFenster.AnzeigeIstInitialisiert = false;
-        d.RennDatenNeu = true;
+        Laufsteuerung::RennDatenNeuAnfordern();
     } else {
         gefahren();
     }
     SetZAblauf(Phase::LaufOhneAmpel);
     SW.QualiTeilnNr = int16_t(SW.QualiTeilnNr + 1);
     Schliessen();
-    d.FensterIniAnfordern = true;
+    Laufsteuerung::FensterIniAnfordern();
     aufstellungAnbindung.RennfensterZeigen();
 }
 
@@ -1049,7 +1042,7 @@ void Startaufstellung::cmdZufall_Click()
             TN.Teilnehmer[size_t(i)] = alt[size_t(i - 1)];
         qualiFahrerEintragen();
         TN.TeilnehmerAlt = TeilnehmerFeld();
-        Daten.RennDatenNeu = true;
+        Laufsteuerung::RennDatenNeuAnfordern();
     });
     zeigen();
 }
@@ -1101,24 +1094,25 @@ void Startaufstellung::qualiListenZurücksetzen(const QString &name)
 void StartQuali()
 {
     sicher(QStringLiteral("frmTrainingStarten.StartQuali "), [] {
-        DatenModul &d = Daten;
+        Laufsteuerung::QualiBeginnen();
         setupAnbindung.EingangZurücksetzen();
-        d.RennDatenNeu = true;
-        d.JederGegenJeden = false;
         frmA.ProgrammBoot = false;
-        d.RennenGestartet = false;
-        d.SrNeuAufgestellt = false;
-        d.QualiAktiv = true;
-        d.Durchgang = 1;
         const QDateTime jetzt = QDateTime::currentDateTime();
         Setup.RennDatum = jetzt.toString(QStringLiteral("dd.MM.yyyy"));
         Setup.RennUhrzeit = jetzt.toString(QStringLiteral("HH:mm:ss"));
-        for (int s = 1; s <= MaxSpuren; ++s)
-            d.RundenDurchgang[s] = 0;
         SetZAblauf(Phase::QualiBereit);
-        d.FensterIniAnfordern = true;
+        Laufsteuerung::FensterIniAnfordern();
         setupAnbindung.RennfensterZeigen();
     });
+}
+
+void QualiAbbrechen()
+{
+    Laufsteuerung::QualiBeenden();
+    Setup.QualiFertig = false;
+    const int d = std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge);
+    for (int i = 1; i <= MaxTeilnehmer; ++i)
+        TN.Teilnehmer[size_t(i)].qualifelderLöschen(d);
 }
 
 bool QualifikationStartenDrücken(const QString &teilnehmerText)
@@ -1126,7 +1120,6 @@ bool QualifikationStartenDrücken(const QString &teilnehmerText)
     bool ok = false;
     sicher(QStringLiteral("frmTrainingStarten.cmdQualifikationStarten_Click "), [&] {
         RennFenster.BestzeitDummy = 10000;
-        Daten.SrBeendet = false;
         SW.QualiErgebnisListe.fill(QualiEintrag());
         const bool bereit = setupAnbindung.VerbindungBereit ? setupAnbindung.VerbindungBereit() : frmA.DemoVersion;
         if (!bereit) {
@@ -1141,13 +1134,8 @@ bool QualifikationStartenDrücken(const QString &teilnehmerText)
         SW.QualiTeilnNr = 0;
         Setup.QualiFertig = false;
         setupAnbindung.EingangZurücksetzen();
-        Daten.RennDatenNeu = true;
-        Daten.JederGegenJeden = false;
+        Laufsteuerung::QualiVorbereiten();
         frmA.ProgrammBoot = false;
-        Daten.QualiAktiv = true;
-        Daten.RennenGestartet = false;
-        Daten.SrNeuAufgestellt = false;
-        Daten.Durchgang = 1;
         ok = true;
     });
     return ok;

@@ -229,3 +229,6 @@ Startaufstellung &Aufstellung();
 // the race-settings dialog (parRes3) or calls StartQuali.
 bool QualifikationStartenDrücken(const QString &teilnehmerText);
 void StartQuali();
+// The qualifying is abandoned (race window or line-up window): its results
+// of this round are cleared.
+void QualiAbbrechen();

@@ -2,6 +2,7 @@
 
 #include "masterdata/modDB.h"
 #include "race/RennAnzeige.h"
+#include "race/Laufsteuerung.h"
 #include "series/Laufbildung.h"
 #include "shell/Einstellungen.h"
 #include "shell/modError.h"
@@ -278,10 +279,10 @@ int WertungsDurchgang()
 bool DurchgangErhöhen()
 {
     if (Daten.Durchgang >= MaxDurchgänge) {
-        Daten.Durchgang = MaxDurchgänge;
+        Laufsteuerung::DurchgangSetzen(MaxDurchgänge);
         return false;
     }
-    Daten.Durchgang = int16_t(std::max<int>(Daten.Durchgang, 0) + 1);
+    Laufsteuerung::DurchgangSetzen(std::max<int>(Daten.Durchgang, 0) + 1);
     return true;
 }
 

@@ -4,7 +4,10 @@
 shell/ is the ground floor and includes nothing above it; the subsystems on
 the first floor include the shell and the subsystems listed for them; app/
 (the composition root) may include everything.  Within race/ no two headers
-may include each other in a circle.  Exit 1 with the offending lines.
+may include each other in a circle.  The lane and race state `Daten` is the
+race engine's: outside race/ (tests aside) it is read, never written, and
+never taken by a reference that can write (the run control's operations in
+race/Laufsteuerung.h change it).  Exit 1 with the offending lines.
 """
 import os
 import re
@@ -28,6 +31,12 @@ ERLAUBT = {
 TEST_ZUSATZ = {'interface/tracksim'}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# A write to Daten: an assignment, compound assignment, increment or
+# decrement of a member (with any index), or a reference that can write.
+DATEN_SCHREIBEN = re.compile(
+    r'(?<![\w.>])Daten\.\w+(?:\s*\[[^\]]*\])*(?:\.\w+(?:\s*\[[^\]]*\])*)*\s*(?:[-+*/|&^]?=(?!=)|\+\+|--)'
+    r'|(?:\+\+|--)\s*Daten\.'
+    r'|(?<!const )\bDatenModul\s*&\s*\w+\s*=\s*Daten\b')
 
 
 def quellen(wurzel):
@@ -49,7 +58,10 @@ def main():
         erlaubt = ERLAUBT[stock]
         ist_test = '/tests/' in pfad.replace(os.sep, '/')
         text = open(os.path.join(wurzel, pfad), encoding='utf-8').read()
+        daten_lesen = stock not in ('race', 'tools', 'bench', 'stress') and not ist_test
         for nr, zeile in enumerate(text.splitlines(), 1):
+            if daten_lesen and DATEN_SCHREIBEN.search(zeile.split('//')[0]):
+                fehler.append(f'{pfad}:{nr}: {stock}/ writes the race state Daten (use race/Laufsteuerung.h)')
             m = INCLUDE.match(zeile)
             if not m or m.group(1).endswith('.moc'):
                 continue

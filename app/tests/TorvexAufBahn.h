@@ -9,8 +9,9 @@
 // track reports is known to the millisecond.
 //
 // Message boxes would wait for a user: a watchdog answers every question
-// No (Yes for the texts a test put in `jaAuf`), closes every notice, and
-// keeps their texts for the test to check.
+// No (Yes for the texts a test put in `jaAuf`, Cancel for those in
+// `abbrechenAuf`), closes every notice, and keeps their texts for the test
+// to check.
 #pragma once
 
 #include "race/Daten.h"
@@ -110,6 +111,7 @@ public:
     std::vector<LaufErgebnis> ergebnisse;
     QStringList meldungen; // message boxes that appeared
     QStringList jaAuf;     // questions the watchdog answers Yes
+    QStringList abbrechenAuf; // questions it answers Cancel
     QString link;
 
     // Lanes from the settings; port 1 is the simulator, ports 2..10 lead nowhere.
@@ -159,7 +161,10 @@ public:
                     // A question is answered No (or Yes when the test asks
                     // for it); a notice is closed.
                     QAbstractButton *ja = box->button(QMessageBox::Yes);
-                    if (ja && jaAuf.contains(box->text()))
+                    QAbstractButton *abbrechen = box->button(QMessageBox::Cancel);
+                    if (abbrechen && abbrechenAuf.contains(box->text()))
+                        abbrechen->click();
+                    else if (ja && jaAuf.contains(box->text()))
                         ja->click();
                     else if (QAbstractButton *nein = box->button(QMessageBox::No))
                         nein->click();

@@ -237,6 +237,16 @@ private slots:
         QualiRanglisteAusgeben(3);
         QCOMPARE(Anzeige.lstQuali, (QStringList{"01.  4.500s Bert", "02.  4.900s Anna", "03.  6.000s Carl"}));
         QCOMPARE(Anzeige.lstQualiAuswahl, 2);
+
+        // Bert's run is repeated slower: the discarded 4.500 is gone.
+        QualiEintragVerwerfen(QStringLiteral("Bert"));
+        QCOMPARE(Anzeige.lstQuali, (QStringList{"01.  4.900s Anna", "02.  6.000s Carl"}));
+        Daten.FahrerName[1] = "Bert";
+        QualiTmpEintragen(5.3, 3);
+        QualiTmpEintragen(5.1, 3);
+        QualiRanglisteSortieren(3);
+        QualiRanglisteAusgeben(3);
+        QCOMPARE(Anzeige.lstQuali, (QStringList{"01.  4.900s Anna", "02.  5.100s Bert", "03.  6.000s Carl"}));
     }
 
     // An aborted heat reaches the end handling like a normal end; a second

@@ -3,6 +3,7 @@
 #include "masterdata/BahnDaten.h"
 #include "masterdata/fenster/Fensterhilfe.h"
 #include "race/Daten.h"
+#include "race/Laufsteuerung.h"
 #include "race/RennAnbindung.h"
 #include "results/Bestzeiten.h"
 #include "shell/Einstellungen.h"
@@ -185,8 +186,8 @@ void frmRekordeEintragen::FensterIni()
 
 void frmRekordeEintragen::IniFenster()
 {
-    DatenModul &d = Daten;
-    d.RekordFensterOffen = true;
+    const DatenModul &d = Daten;
+    Laufsteuerung::RekordFensterGeöffnet(anzahl());
     fraBahnrekord->hide();
     fraSpurBestzeit->hide();
     fraSetup->hide();
@@ -211,8 +212,6 @@ void frmRekordeEintragen::IniFenster()
         double s = Bestzeiten::SpurBestzeitErmitteln(n);
         if (s < 1)
             s = 1000;
-        if (d.SpurRekordZeit[size_t(n)] == 0)
-            d.SpurRekordZeit[size_t(n)] = 1000;
         // 999 and 1000 stand for "no record": such a lane opens nothing.
         const double r = d.SpurRekordZeit[size_t(n)];
         if (r < 999 && r < s - 0.001)
@@ -243,10 +242,7 @@ void frmRekordeEintragen::IniFenster()
         lblUSchrSetup[i]->setText(frmA.txzÜSetup(i));
     }
     speicherknöpfeVerbergen();
-    d.BahnRekordNeu = false;
-    d.RekordeNeu = false;
-    for (int n = 1; n <= anzahl(); ++n)
-        d.SpurRekordNeu[size_t(n)] = true;
+    Laufsteuerung::RekordeAngezeigt(anzahl());
 }
 
 void frmRekordeEintragen::speicherknöpfeVerbergen()
@@ -416,10 +412,7 @@ void frmRekordeEintragen::keyPressEvent(QKeyEvent *e)
 void frmRekordeEintragen::closeEvent(QCloseEvent *e)
 {
     sicher(tag + QStringLiteral("Form_Unload "), [] {
-        DatenModul &d = Daten;
-        d.RekordeNeu = d.BahnRekordNeu = d.RekordFensterOffen = false;
-        for (int n = 1; n <= 8; ++n)
-            d.SpurRekordNeu[size_t(n)] = false;
+        Laufsteuerung::RekordFensterGeschlossen();
         BahnDaten::BahnBestzeitenInDatenSpeichern();
     });
     e->accept();

@@ -4,6 +4,7 @@
 
 #include "masterdata/tests/DbTestHilfe.h"
 #include "race/Daten.h"
+#include "race/Rennabend.h"
 #include "race/Rennablauf.h"
 #include "results/Auswertung.h"
 #include "results/ErgebnisSchema.h"
@@ -97,7 +98,7 @@ inline void frisch()
     dbtest::frischeDatenbank();
     QVERIFY(ErgebnisSchema::TabellenSicherstellen(cn()));
     frmA.AnzahlSpuren = 4;
-    Auswertung::AktuelleRennIdSetzen(0);
+    RennAbend().Zurücksetzen();
     Auswertung::Hinweis = nullptr;
     Auswertung::Frage = nullptr;
     QFile::remove(modError::dateiPfad());

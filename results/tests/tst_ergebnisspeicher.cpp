@@ -1,9 +1,12 @@
 // Storing of races and heats in the result tables.
 #include "results/tests/ErgebnisTestHilfe.h"
+#include "masterdata/modDB.h"
+#include "race/Rennabend.h"
 #include "shell/testsupport/ZkTest.h"
 #include "series/RennSetup.h"
 
 #include <QDate>
+#include <QSqlRecord>
 
 using namespace ergtest;
 using Auswertung::SerienLauf;
@@ -27,6 +30,29 @@ SerienLauf serie(const QList<std::tuple<QString, double, double, int>> &stand, i
         s.teilnehmer.push_back(t);
     }
     return s;
+}
+
+// Every row of every race but `rennId`, as text: what a step of another race
+// must leave exactly as it was.
+QString fremdeZeilen(qint64 rennId)
+{
+    QString t;
+    QSqlQuery q(QSqlDatabase::database(cn()));
+    for (const auto &[tabelle, feld] : {std::pair{"Rennen", "id"}, std::pair{"Ergebnis", "rennenid"},
+                                        std::pair{"FahrerLaufErgTab", "rennenid"}, std::pair{"SpurErgebnis", "rennenid"},
+                                        std::pair{"ZeitTab", "rennenid"}}) {
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 <> ? ORDER BY 1").arg(QLatin1String(tabelle), QLatin1String(feld)));
+        q.addBindValue(rennId);
+        if (!q.exec())
+            return QStringLiteral("fehler: ") + q.lastError().text();
+        while (q.next()) {
+            t += QLatin1String(tabelle);
+            for (int i = 0; i < q.record().count(); ++i)
+                t += QLatin1Char('|') + q.value(i).toString();
+            t += QLatin1Char('\n');
+        }
+    }
+    return t;
 }
 
 enum class Vorgang { Einzelrennen, Serienlauf, Korrektur, LaufLoeschen, RennenLoeschen };
@@ -134,8 +160,8 @@ private slots:
                               QStringLiteral("rennenid NOT IN (SELECT id FROM Rennen WHERE id > 0)")),
                  waisen);
         // The next race takes the next id.
-        QVERIFY(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 2, 5.0, QStringLiteral("1"))})));
-        QCOMPARE(Auswertung::AktuelleRennId(), letzte + 1);
+        QCOMPARE(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 2, 5.0, QStringLiteral("1"))})),
+                 letzte + 1);
     }
 
     // --- single race -------------------------------------------------------
@@ -148,8 +174,7 @@ private slots:
                                spur(3, QStringLiteral("Bert"), 9, 5.5, QStringLiteral("2"), {4}),
                                spur(4, QStringLiteral(" "), 0, 0)});
         Auswertung::BahnNameAktuell = QStringLiteral("Kellerbahn");
-        QVERIFY(Auswertung::DatensatzLaufErSpeichern(e));
-        const qint64 id = Auswertung::AktuelleRennId();
+        const qint64 id = Auswertung::DatensatzLaufErSpeichern(e);
         QCOMPARE(id, qint64(1));
         QCOMPARE(anzahl(QStringLiteral("Ergebnis"), QStringLiteral("rennenid = 1")), qint64(4));
         QCOMPARE(anzahl(QStringLiteral("Ergebnis"), QStringLiteral("rennenid = 1 AND Fahrer = ' ' AND Endrunden = 0")),
@@ -245,7 +270,7 @@ private slots:
         LaufErgebnis e1 = lauf({spur(1, QStringLiteral("Anna"), 5, 5.0), spur(2, QStringLiteral("Bert"), 5, 6.0)}, true, 1, 1);
         e1.anlass = ErgebnisAnlass::Laufende;
         Auswertung::LaufErgebnisAbnehmen(e1);
-        QVERIFY(Auswertung::DatensatzLaufSrSpeichern(
+        QVERIFY(Auswertung::SerienLaufSpeichern(
             e1, serie({{QStringLiteral("Anna"), 5, 25, 1}, {QStringLiteral("Bert"), 5, 30, 2}})));
         struct Stand {
             qint64 r, e, f, s, z;
@@ -272,24 +297,24 @@ private slots:
         switch (vorgang) {
         case Vorgang::Einzelrennen:
             rennartSetzen(false, true);
-            ok = Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Carl"), 6, 4.0, QStringLiteral("1"))}));
+            ok = Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Carl"), 6, 4.0, QStringLiteral("1"))})) > 0;
             break;
         case Vorgang::Serienlauf:
-            ok = Auswertung::DatensatzLaufSrSpeichern(
+            ok = Auswertung::SerienLaufSpeichern(
                 lauf({spur(1, QStringLiteral("Bert"), 5, 4.0), spur(2, QStringLiteral("Anna"), 5, 4.5)}, true, 2, 1),
                 serie({{QStringLiteral("Anna"), 10, 47.5, 2}, {QStringLiteral("Bert"), 10, 50, 1}}));
             break;
         case Vorgang::Korrektur:
             // The corrected heat changes its rows, then the standing fails.
-            ok = Auswertung::DatenGeändertLaufSrSpeichern(
+            ok = Auswertung::SerienLaufGeändertSpeichern(
                 lauf({spur(1, QStringLiteral("Anna"), 6, 5.0), spur(2, QStringLiteral("Bert"), 5, 6.0)}, true, 1, 1),
                 serie({{QStringLiteral("Anna"), 6, 30, 1}, {QStringLiteral("Bert"), 5, 30, 7}}));
             break;
         case Vorgang::LaufLoeschen:
-            ok = Auswertung::DatenSatzLaufLöschen(1, 1);
+            ok = Auswertung::SerienLaufLöschen(1, 1);
             break;
         case Vorgang::RennenLoeschen:
-            ok = Auswertung::RennDatensatzLöschen();
+            ok = Auswertung::RennDatensatzLöschen(RennAbend().rennId());
             break;
         }
         QVERIFY(!ok);
@@ -318,10 +343,10 @@ private slots:
             LaufErgebnis e = lauf(sp, true, lauf_, 1);
             e.anlass = ErgebnisAnlass::Laufende;
             Auswertung::LaufErgebnisAbnehmen(e);
-            QCOMPARE(Auswertung::AktuelleRennId(), qint64(1));
-            QVERIFY(Auswertung::DatensatzLaufSrSpeichern(
+            QVERIFY(Auswertung::SerienLaufSpeichern(
                 e, serie({{f[0], 10.0 * lauf_, summe[0], 1}, {f[1], 10.0 * lauf_, summe[1], 2},
                           {f[2], 10.0 * lauf_, summe[2], 3}})));
+            QCOMPARE(RennAbend().rennId(), qint64(1));
         }
         QCOMPARE(anzahl(QStringLiteral("Rennen")), qint64(2));
         QCOMPARE(anzahl(QStringLiteral("SpurErgebnis"), QStringLiteral("Fahrer = 'Anna'")), qint64(1));
@@ -344,7 +369,7 @@ private slots:
         k.rundenOrg[3] = 10;
         k.zeitOrg[3] = 53;
         LaufErgebnis korr = lauf({spur(1, f[1], 10, 5.1), spur(2, f[2], 10, 5.2), spur(3, f[0], 10, 4.7)}, true, 3, 1);
-        QVERIFY(Auswertung::DatenGeändertLaufSrSpeichern(korr, k));
+        QVERIFY(Auswertung::SerienLaufGeändertSpeichern(korr, k));
         QCOMPARE(wert(QStringLiteral("SELECT LaufErgZeit || '/' || LaufErgZeitOrg FROM FahrerLaufErgTab WHERE "
                                      "Fahrer = 'Anna' AND LaufNr = 3"))
                      .toString(),
@@ -362,11 +387,11 @@ private slots:
                                   true, 1, durchgang);
             e.anlass = ErgebnisAnlass::Laufende;
             Auswertung::LaufErgebnisAbnehmen(e);
-            QVERIFY(Auswertung::DatensatzLaufSrSpeichern(
+            QVERIFY(Auswertung::SerienLaufSpeichern(
                 e, serie({{QStringLiteral("Anna"), 7.0 * durchgang, 35, 1}, {QStringLiteral("Bert"), 6.0 * durchgang, 30, 2}})));
         }
         QCOMPARE(anzahl(QStringLiteral("Rennen")), qint64(2));
-        QVERIFY(Auswertung::DatenSatzLaufLöschen(1, 2));
+        QVERIFY(Auswertung::SerienLaufLöschen(1, 2));
         QCOMPARE(anzahl(QStringLiteral("FahrerLaufErgTab"), QStringLiteral("durchgang = 1")), qint64(2));
         QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("durchgang = 1")), qint64(13));
         QCOMPARE(anzahl(QStringLiteral("FahrerLaufErgTab"), QStringLiteral("durchgang = 2")), qint64(0));
@@ -385,18 +410,17 @@ private slots:
             LaufErgebnis e = lauf({spur(1, QStringLiteral("Anna"), 5, 5.0 + mal)}, true, 1, 1);
             e.anlass = ErgebnisAnlass::Laufende;
             Auswertung::LaufErgebnisAbnehmen(e);
-            QVERIFY(Auswertung::DatensatzLaufSrSpeichern(e, stand));
+            QVERIFY(Auswertung::SerienLaufSpeichern(e, stand));
             if (mal == 1)
-                QVERIFY(Auswertung::DatenSatzLaufLöschen(1, 1));
+                QVERIFY(Auswertung::SerienLaufLöschen(1, 1));
         }
         QCOMPARE(dbtest::ids(QStringLiteral("Rennen")), (QList<qint64>{-1, 1}));
         QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = 1 AND Rundenzeit = 7")), qint64(5));
         QCOMPARE(anzahl(QStringLiteral("ZeitTab")), qint64(5));
         // The next series race gets its own record.
-        LaufErgebnis neu = lauf({spur(1, QStringLiteral("Anna"), 5, 5.0)}, true, 1, 1);
-        neu.anlass = ErgebnisAnlass::Laufende;
-        Auswertung::LaufErgebnisAbnehmen(neu);
-        QCOMPARE(Auswertung::AktuelleRennId(), qint64(2));
+        RennAbend().Beginnen(RennArt::Serie);
+        QVERIFY(Auswertung::SerienLaufSpeichern(lauf({spur(1, QStringLiteral("Anna"), 5, 5.0)}, true, 1, 1), stand));
+        QCOMPARE(RennAbend().rennId(), qint64(2));
     }
 
     // Every against every: each heat appends rows; a correction rewrites
@@ -408,11 +432,11 @@ private slots:
             LaufErgebnis e = lauf({spur(1, QStringLiteral("Anna"), 5, 5.0), spur(2, QStringLiteral("Bert"), 5, 6.0)}, true, l, 1);
             e.anlass = ErgebnisAnlass::Laufende;
             Auswertung::LaufErgebnisAbnehmen(e);
-            QVERIFY(Auswertung::DatensatzLaufSrSpeichern(
+            QVERIFY(Auswertung::SerienLaufSpeichern(
                 e, serie({{QStringLiteral("Anna"), 5.0 * l, 25.0 * l, 1}, {QStringLiteral("Bert"), 5.0 * l, 30.0 * l, 2}}, 1, true)));
         }
         QCOMPARE(anzahl(QStringLiteral("SpurErgebnis"), QStringLiteral("Fahrer = 'Anna'")), qint64(2));
-        QVERIFY(Auswertung::DatenGeändertLaufSrSpeichern(
+        QVERIFY(Auswertung::SerienLaufGeändertSpeichern(
             lauf({spur(1, QStringLiteral("Anna"), 5, 4.0), spur(2, QStringLiteral("Bert"), 5, 6.0)}, true, 2, 1),
             serie({{QStringLiteral("Anna"), 10, 45, 1}, {QStringLiteral("Bert"), 10, 60, 2}}, 1, true)));
         QCOMPARE(anzahl(QStringLiteral("SpurErgebnis"), QStringLiteral("Fahrer = 'Anna'")), qint64(2));
@@ -420,17 +444,174 @@ private slots:
         QCOMPARE(wert(QStringLiteral("SELECT ErgSpur1 FROM SpurErgebnis WHERE Fahrer = 'Anna' AND LaufNr = 1")).toDouble(), 25.0);
     }
 
-    // A heat without a race record gets a bare one (message 43).
+    // A heat of a series whose record was deleted while it ran begins a new
+    // record (message 43).
     void serienlaufOhneRennen()
     {
         rennartSetzen(true, true);
         int hinweis = 0;
         Auswertung::Hinweis = [&](int nr) { hinweis = nr; };
-        QVERIFY(Auswertung::DatensatzLaufSrSpeichern(lauf({spur(1, QStringLiteral("Anna"), 5, 5.0)}, true, 2, 1),
+        RennAbend().Beginnen(RennArt::Serie);
+        RennAbend().RennIdVergeben(5);
+        QVERIFY(Auswertung::SerienLaufSpeichern(lauf({spur(1, QStringLiteral("Anna"), 5, 5.0)}, true, 2, 1),
                                                      serie({{QStringLiteral("Anna"), 5, 25, 1}})));
         QCOMPARE(hinweis, 43);
-        QCOMPARE(Auswertung::AktuelleRennId(), qint64(1));
+        QCOMPARE(RennAbend().rennId(), qint64(1));
         QCOMPARE(anzahl(QStringLiteral("FahrerLaufErgTab"), QStringLiteral("rennenid = 1")), qint64(1));
+    }
+
+
+    // --- one race, its own rows --------------------------------------------
+
+    // A series whose heat 1 was aborted before the first lap and repeated
+    // works on a record of its own: the single race stored before keeps all
+    // its rows.
+    void abgebrochenerErsterLaufMitWiederholung()
+    {
+        QVERIFY(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 35, 4.2, QStringLiteral("1"))})));
+        const QString vorher = fremdeZeilen(0);
+        QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = 1")), qint64(35));
+        rennartSetzen(true, true);
+        RennAbend().Beginnen(RennArt::Serie);
+        // Heat 1 stores nothing (no lap), then "Lauf Wiederholen".
+        QVERIFY(Auswertung::SerienLaufLöschen(1, 1));
+        QCOMPARE(fremdeZeilen(0), vorher);
+        const SerienLauf stand = serie({{QStringLiteral("Bert"), 5, 25, 1}, {QStringLiteral("Carl"), 4, 24, 2}});
+        QVERIFY(Auswertung::SerienLaufSpeichern(
+            lauf({spur(1, QStringLiteral("Bert"), 5, 5.0), spur(2, QStringLiteral("Carl"), 4, 6.0)}, true, 1, 1), stand));
+        QCOMPARE(RennAbend().rennId(), qint64(2));
+        QVERIFY(Auswertung::SerienLaufSpeichern(
+            lauf({spur(1, QStringLiteral("Carl"), 5, 5.0), spur(2, QStringLiteral("Bert"), 5, 6.0)}, true, 2, 1), stand));
+        // Race 1 is as it was, row for row; the series is race 2 only.
+        QCOMPARE(fremdeZeilen(2), vorher);
+        QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = 2")), qint64(19));
+        QVERIFY(fehlerLog().isEmpty());
+    }
+
+    // Heat 2 of a series whose heat 1 stored nothing does not go into the
+    // race stored before (nor its track name or best heat).
+    void zweiterLaufOhneErstenInEigenesRennen()
+    {
+        Auswertung::BahnNameAktuell = QStringLiteral("Clubbahn");
+        QVERIFY(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 12, 4.2, QStringLiteral("1"))})));
+        const QString vorher = fremdeZeilen(0);
+        rennartSetzen(true, true);
+        RennAbend().Beginnen(RennArt::Serie);
+        Auswertung::BahnNameAktuell = QStringLiteral("Andere Bahn");
+        QVERIFY(Auswertung::SerienLaufSpeichern(lauf({spur(1, QStringLiteral("Bert"), 20, 3.0)}, true, 2, 1),
+                                                serie({{QStringLiteral("Bert"), 20, 60, 1}})));
+        QCOMPARE(RennAbend().rennId(), qint64(2));
+        const QString rennen1 = QStringLiteral("SELECT BahnName || '/' || BesterLaufRnd || '/' || BesterLaufFahrer "
+                                               "FROM Rennen WHERE id = %1");
+        QCOMPARE(wert(rennen1.arg(1)).toString(), QStringLiteral("Clubbahn/12.0/Anna"));
+        QCOMPARE(wert(rennen1.arg(2)).toString(), QStringLiteral("Andere Bahn/20.0/Bert"));
+        // Everything that is not race 2 is what it was before the series.
+        QCOMPARE(fremdeZeilen(2), vorher);
+    }
+
+    // A qualifying after a stored training leaves the training's record
+    // alone; a qualifying run is never stored as a series heat.
+    void qualifikationNachGespeichertemTraining()
+    {
+        rennartSetzen(false, true);
+        Daten.Einzelrennen = false;
+        Daten.FreiesTraining = true;
+        Auswertung::BahnNameAktuell = QStringLiteral("Clubbahn");
+        LaufErgebnis training = lauf({spur(1, QStringLiteral("Anna"), 8, 4.4)});
+        training.einzelrennen = false;
+        training.training = true;
+        Auswertung::LaufErgebnisAbnehmen(training);
+        QCOMPARE(RennAbend().rennId(), qint64(1));
+        const QString vorher = fremdeZeilen(0);
+        RennAbend().Beginnen(RennArt::Qualifikation);
+        QCOMPARE(RennAbend().rennId(), qint64(0));
+        Auswertung::BahnNameAktuell = QStringLiteral("Andere Bahn");
+        for (int lauf_ = 1; lauf_ <= 3; ++lauf_) {
+            LaufErgebnis q = lauf({spur(1, QStringLiteral("Quali %1").arg(lauf_), 3, 3.0 - 0.1 * lauf_)}, true, lauf_, 1);
+            q.quali = true;
+            q.anlass = ErgebnisAnlass::Laufende;
+            Auswertung::LaufErgebnisAbnehmen(q);
+            q.anlass = ErgebnisAnlass::NachAbbruch;
+            Auswertung::LaufErgebnisAbnehmen(q);
+            QCOMPARE(Auswertung::DatensatzLaufSrSpeichern(0, q, serie({{q.spuren[0].fahrer, 3, 9, 1}})), qint64(0));
+        }
+        QCOMPARE(fremdeZeilen(0), vorher);
+        QCOMPARE(wert(QStringLiteral("SELECT BesterLaufSpur || BahnName FROM Rennen WHERE id = 1")).toString(),
+                 QStringLiteral("1Clubbahn"));
+    }
+
+    // Laps with a fraction (entered at the end of a time race, or by a
+    // correction) are stored as they count: heat row, lane result and race
+    // result add up; only the laps driven have lap rows.
+    void bruchRundenGespeichert()
+    {
+        rennartSetzen(true, false);
+        RennAbend().Beginnen(RennArt::Serie);
+        SpurErgebnis a = spur(1, QStringLiteral("Anna"), 8, 5.0);
+        a.rundenGewertet = 8.75;
+        QVERIFY(Auswertung::SerienLaufSpeichern(lauf({a}, true, 1, 1), serie({{QStringLiteral("Anna"), 28.75, 120, 1}})));
+        QCOMPARE(wert(QStringLiteral("SELECT LaufErgRnd FROM FahrerLaufErgTab WHERE Fahrer = 'Anna'")).toDouble(), 8.75);
+        QCOMPARE(wert(QStringLiteral("SELECT ErgSpur1 FROM SpurErgebnis WHERE Fahrer = 'Anna'")).toDouble(), 8.75);
+        QCOMPARE(wert(QStringLiteral("SELECT Endrunden FROM Ergebnis WHERE Fahrer = 'Anna'")).toDouble(), 28.75);
+        QCOMPARE(anzahl(QStringLiteral("ZeitTab")), qint64(8));
+        // A correction to 12.333 laps keeps its three decimals.
+        a.rundenGewertet = 12.333;
+        QVERIFY(Auswertung::SerienLaufGeändertSpeichern(lauf({a}, true, 1, 1), serie({{QStringLiteral("Anna"), 32.333, 120, 1}})));
+        QCOMPARE(wert(QStringLiteral("SELECT LaufErgRnd FROM FahrerLaufErgTab WHERE Fahrer = 'Anna'")).toDouble(), 12.333);
+        QCOMPARE(wert(QStringLiteral("SELECT LaufErgRndOrg FROM FahrerLaufErgTab WHERE Fahrer = 'Anna'")).toDouble(), 12.333);
+    }
+
+    // The qualifying place goes with the driver's first series heat.
+    void qualiPlatzGespeichert()
+    {
+        rennartSetzen(true, true);
+        RennAbend().Beginnen(RennArt::Serie);
+        SerienLauf s = serie({{QStringLiteral("Anna"), 5, 25, 2}, {QStringLiteral("Bert"), 5, 24, 1}});
+        s.teilnehmer[0].qualiErgebnis = 2.95;
+        s.teilnehmer[0].qualiPlatz = 1;
+        s.teilnehmer[1].qualiErgebnis = 2.99;
+        s.teilnehmer[1].qualiPlatz = 2;
+        QVERIFY(Auswertung::SerienLaufSpeichern(
+            lauf({spur(1, QStringLiteral("Anna"), 5, 5.0), spur(2, QStringLiteral("Bert"), 5, 4.8)}, true, 1, 1), s));
+        QCOMPARE(wert(QStringLiteral("SELECT group_concat(Fahrer || ':' || QualiPlazierung || ':' || Qualizeit, ' ') FROM "
+                                     "(SELECT * FROM Ergebnis ORDER BY Fahrer)"))
+                     .toString(),
+                 QStringLiteral("Anna:1:2.95 Bert:2:2.99"));
+    }
+
+    // A free training is ranked when stored: the places the race window
+    // still shows from the race before do not count.
+    void trainingMitEigenenPlaetzen()
+    {
+        rennartSetzen(false, true);
+        Daten.Einzelrennen = false;
+        Daten.FreiesTraining = true;
+        LaufErgebnis t = lauf({spur(1, QStringLiteral("Anna"), 8, 4.4, QStringLiteral("1")),
+                               spur(2, QStringLiteral("Bert"), 10, 4.4, QStringLiteral("2")),
+                               spur(3, QStringLiteral("Carl"), 9, 4.4, QStringLiteral("3")),
+                               spur(4, QStringLiteral(" "), 0, 0, QStringLiteral("4"))});
+        t.einzelrennen = false;
+        t.training = true;
+        const qint64 id = Auswertung::DatensatzLaufErSpeichern(t);
+        QVERIFY(id > 0);
+        QCOMPARE(wert(QStringLiteral("SELECT group_concat(Fahrer || Endplazierung, ' ') FROM (SELECT * FROM Ergebnis "
+                                     "WHERE Fahrer <> ' ' ORDER BY Endplazierung)"))
+                     .toString(),
+                 QStringLiteral("Bert1 Carl2 Anna3"));
+        QCOMPARE(anzahl(QStringLiteral("Ergebnis"), QStringLiteral("RückRnderster < 0 OR RückRndNächster < 0")), qint64(0));
+    }
+
+    // A track record without a holder is stored as "?", never as a blank.
+    void rekordOhneHalterFragezeichen()
+    {
+        dbtest::sql(QStringLiteral("UPDATE tblBahnDaten SET name = 'Clubbahn', BestzeitSpurNr = 2, BestZeitSpur2 = 3.1, "
+                                   "BestZeitFahrerSpur2 = ' ', BestZeitAutoSpur2 = '' WHERE id = 1"));
+        QVERIFY(modDB::RsBahn().oeffnen(cn(), QStringLiteral("tblBahnDaten")));
+        frmA.parBahnId = 1;
+        QVERIFY(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 3, 4.0, QStringLiteral("1"))})));
+        QCOMPARE(wert(QStringLiteral("SELECT BahnRekordFahrer || '/' || BahnRekordAuto FROM Rennen WHERE id = 1")).toString(),
+                 QStringLiteral("?/?"));
+        modDB::RsBahn().schliessen();
     }
 
     // --- ranking and deletion ----------------------------------------------
@@ -441,8 +622,7 @@ private slots:
         dbtest::sql(QStringLiteral("INSERT INTO Ergebnis (id, rennenid, Fahrer, Auto, Endrunden, Endzeit) VALUES "
                                    "(1, 3, 'A', 'x', 20, 100.5), (2, 3, 'B', '', 20, 99.8), (3, 3, 'C', 'y', 19, 98), "
                                    "(4, 2, 'D', 'z', 30, 1)"));
-        Auswertung::AktuelleRennIdSetzen(3);
-        QCOMPARE(Auswertung::EndergebnisErzeugen(), 3);
+        QCOMPARE(Auswertung::EndergebnisErzeugen(3), 3);
         QCOMPARE(wert(QStringLiteral("SELECT group_concat(Endplazierung) FROM (SELECT Endplazierung FROM Ergebnis "
                                      "WHERE rennenid = 3 ORDER BY id)"))
                      .toString(),
@@ -502,14 +682,14 @@ private slots:
         if (nachfragen)
             QVERIFY(gefragt.startsWith(QStringLiteral("5 ")));
         QCOMPARE(anzahl(QStringLiteral("ZeitTab")), qint64(bleiben.size() - 1));
-        QCOMPARE(Auswertung::AktuelleRennId(), qint64(7));
+        // The start-up leaves the race night without a race.
+        QCOMPARE(RennAbend().rennId(), qint64(0));
         frmA.parAutoDatenLöschen = 0;
     }
 
     void platzhalterNieGeloescht()
     {
-        Auswertung::AktuelleRennIdSetzen(-1);
-        QVERIFY(!Auswertung::RennDatensatzLöschen());
+        QVERIFY(!Auswertung::RennDatensatzLöschen(-1));
         QCOMPARE(dbtest::ids(QStringLiteral("Rennen")), (QList<qint64>{-1}));
         dbtest::sql(QStringLiteral("DELETE FROM Rennen"));
         Auswertung::DefaultRennenSicherstellen();

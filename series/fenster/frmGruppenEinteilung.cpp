@@ -1,6 +1,7 @@
 #include "series/fenster/frmGruppenEinteilung.h"
 
 #include "race/Daten.h"
+#include "race/Laufsteuerung.h"
 #include "race/RennAnbindung.h"
 #include "series/fenster/Beschriftung.h"
 #include "series/Gruppen.h"
@@ -221,7 +222,7 @@ void FrmGruppenEinteilung::aufbauen()
             m_übernommen = false;
             return;
         }
-        Daten.SrNeuAufgestellt = true;
+        Laufsteuerung::NeuAufgestellt(true);
         schliessenUnd([] {
             if (frmA.parRes3)
                 RennEinstellungFenster()->öffnen(RennEinstellungArt::Serienrennen);
@@ -440,7 +441,7 @@ void FrmGruppenEinteilung::closeEvent(QCloseEvent *e)
             m_übernommen = true;
         }
         Setup.SetupFensterOffen = false;
-        Daten.SetupFensterOffen = false;
+        Laufsteuerung::SetupFensterOffen(false);
     });
     QWidget::closeEvent(e);
 }

@@ -1,6 +1,7 @@
 #include "series/fenster/frmLaufbildung.h"
 
 #include "race/Daten.h"
+#include "race/Laufsteuerung.h"
 #include "race/RennAnbindung.h"
 #include "series/fenster/Beschriftung.h"
 #include "series/Gruppen.h"
@@ -169,7 +170,7 @@ bool FrmLaufbildung::zeigen()
             reihenfolgeZeigen();
             auswahlZeigen(true);
         }
-        Daten.SrNeuAufgestellt = true;
+        Laufsteuerung::NeuAufgestellt(true);
         show();
         raise();
         activateWindow();

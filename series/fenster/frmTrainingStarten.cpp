@@ -5,6 +5,7 @@
 #include "shell/ShellAnbindung.h" // textOder
 #include "series/fenster/Beschriftung.h"
 #include "race/Daten.h"
+#include "race/Laufsteuerung.h"
 #include "shell/Einstellungen.h"
 #include "series/RennSetup.h"
 #include "series/SerienStart.h"
@@ -488,7 +489,7 @@ void FrmTrainingStarten::setVisible(bool sichtbar)
 
 void FrmTrainingStarten::hideEvent(QHideEvent *e)
 {
-    Daten.SetupFensterOffen = false;
+    Laufsteuerung::SetupFensterOffen(false);
     if (!e->spontaneous()) {
         sicher(tag + QStringLiteral("Form_Unload "), [this] { Fensterlage::speichern(this, objectName()); });
     }
@@ -501,7 +502,7 @@ void FrmTrainingStarten::changeEvent(QEvent *e)
     if (e->type() != QEvent::ActivationChange || !isVisible())
         return;
     if (!isActiveWindow()) {
-        Daten.SetupFensterOffen = false;
+        Laufsteuerung::SetupFensterOffen(false);
         return;
     }
     if (m_nachShow) {
@@ -518,7 +519,7 @@ void FrmTrainingStarten::closeEvent(QCloseEvent *e)
         SetupSchliessen();
     m_schliessenDurchStart = false;
     m_geschlossen = true;
-    Daten.SetupFensterOffen = false;
+    Laufsteuerung::SetupFensterOffen(false);
     QWidget::closeEvent(e);
 }
 
@@ -741,7 +742,7 @@ void SetupFensterÖffnen()
 
 void CenterbetriebÜberSetupStarten()
 {
-    Daten.Centerbetrieb = true;
+    Laufsteuerung::CenterbetriebSetzen(true);
     auto *zahl = SetupFenster()->findChild<QLineEdit *>(QStringLiteral("txtTeilnehmerZahl"));
     StartRennenDrücken(zahl ? zahl->text() : QString());
 }
