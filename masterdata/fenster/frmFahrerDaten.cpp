@@ -7,6 +7,7 @@
 #include "masterdata/fenster/frmAutoDaten.h"
 #include "masterdata/modDB.h"
 #include "shell/modError.h"
+#include "shell/katalog/Zusatztexte.h"
 #include "shell/modT.h"
 
 #include <QApplication>
@@ -105,11 +106,15 @@ frmFahrerDaten::frmFahrerDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     lblAnzTeilnehmer = neu<QLabel>(this, QStringLiteral("lblAnzTeilnehmer"));
     txtAnzTeilnehmer = neu<QLineEdit>(this, QStringLiteral("txtAnzTeilnehmer"));
     txtAnzTeilnehmer->setReadOnly(true);
+    // Adding also works by double-click and Enter; the button shows that it can be done.
+    cmdTeilnHinzufuegen =
+        neu<QPushButton>(this, QStringLiteral("cmdTeilnHinzufügen"), QStringLiteral("Teilnehmer Hinzufügen"));
     cmdTeilnLoeschen = neu<QPushButton>(this, QStringLiteral("cmdTeilnLöschen"), QStringLiteral("Teilnehmer Löschen"));
     cmdAlleTeilnLoeschen =
         neu<QPushButton>(this, QStringLiteral("cmdAlleTeilnLöschen"), QStringLiteral("Alle Teilnehmer Löschen"));
-    for (QWidget *w : std::initializer_list<QWidget *>{lblTeilnehmerliste, lstTeilnehmer, lblAnzTeilnehmer,
-                                                       txtAnzTeilnehmer, cmdTeilnLoeschen, cmdAlleTeilnLoeschen})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lblTeilnehmerliste, lstTeilnehmer, lblAnzTeilnehmer, txtAnzTeilnehmer,
+                                          cmdTeilnHinzufuegen, cmdTeilnLoeschen, cmdAlleTeilnLoeschen})
         rechts->addWidget(w);
 
     connect(lstFahrer, &QListWidget::itemClicked, this, &frmFahrerDaten::lstFahrerClick);
@@ -123,6 +128,10 @@ frmFahrerDaten::frmFahrerDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(cmdAutoZuordnen, &QPushButton::clicked, this, &frmFahrerDaten::cmdAutoZuordnenClick);
     connect(cmdBeenden, &QPushButton::clicked, this, &frmFahrerDaten::cmdBeendenClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmFahrerDaten::cmdAbbrechenClick);
+    connect(cmdTeilnHinzufuegen, &QPushButton::clicked, this, [this] {
+        lstFahrerClick();
+        TeilnehmerHinzufuegen();
+    });
     connect(cmdTeilnLoeschen, &QPushButton::clicked, this, &frmFahrerDaten::cmdTeilnLoeschenClick);
     connect(cmdAlleTeilnLoeschen, &QPushButton::clicked, this, &frmFahrerDaten::cmdAlleTeilnLoeschenClick);
     lstFahrer->installEventFilter(this);
@@ -144,6 +153,7 @@ void frmFahrerDaten::FensterIni()
     text(cmdAbbrechen, modT::text(160));
     text(cmdAutoZuordnen, modT::text(186));
     text(lblTeilnehmerliste, modT::text(187));
+    text(cmdTeilnHinzufuegen, modT::text(zusatztext::txtTeilnHinzufuegen));
     text(cmdTeilnLoeschen, modT::text(188));
     text(cmdAlleTeilnLoeschen, modT::text(189));
     text(lblAnzTeilnehmer, modT::text(190));
@@ -189,8 +199,9 @@ void frmFahrerDaten::laden()
         for (const StammAnbindung::Teilnehmer &t : StammAnbindung::teilnehmerliste().eintraege())
             lstTeilnehmer->addItem(t.name);
         const bool wahl = FahrerDaten::TeilnehmerWahlAktiv;
-        for (QWidget *w : std::initializer_list<QWidget *>{lblTeilnehmerliste, lstTeilnehmer, lblAnzTeilnehmer,
-                                                           txtAnzTeilnehmer, cmdTeilnLoeschen, cmdAlleTeilnLoeschen})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{lblTeilnehmerliste, lstTeilnehmer, lblAnzTeilnehmer, txtAnzTeilnehmer,
+                                              cmdTeilnHinzufuegen, cmdTeilnLoeschen, cmdAlleTeilnLoeschen})
             w->setVisible(wahl);
         txtAnzTeilnehmer->setText(QString::number(lstTeilnehmer->count()));
         FahrerDaten::Geändert();
@@ -387,11 +398,11 @@ void frmFahrerDaten::cmdBeendenClick()
 {
     sicher(tag + QStringLiteral("cmdBeenden_Click "), [this] {
         PruefeObDatenNeu();
+        // Closing assigns nothing: the window is also opened only to edit
+        // drivers, with the lane of an earlier choice still set, and the
+        // driver shown last would silently take that lane.  A driver goes on
+        // a lane by double-click (or with the car, cmdAutoZuordnen).
         if (!FahrerDaten::TeilnehmerWahlAktiv) {
-            if (frmA.SpurNr >= 1) {
-                modDB::RsFahrer().findeAbErster(QStringLiteral("id"), m_gezeigtId);
-                FahrerDaten::ZuordnungSpeichern(frmA.SpurNr);
-            }
             QStringList namen{QString()};
             for (int spur = 1; spur <= 8; ++spur)
                 namen << FahrerDaten::FahrerNamenErmitteln(FahrerDaten::FahrerIdSpur[spur]);

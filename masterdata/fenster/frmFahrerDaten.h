@@ -26,7 +26,7 @@ public:
     QListWidget *lstFahrer, *lstTeilnehmer;
     QGroupBox *fraFahrzeugdaten;
     QPushButton *cmdNeu, *cmdLoeschen, *cmdAktualisieren, *cmdAutoZuordnen, *cmdBeenden, *cmdAbbrechen,
-        *cmdTeilnLoeschen, *cmdAlleTeilnLoeschen;
+        *cmdTeilnHinzufuegen, *cmdTeilnLoeschen, *cmdAlleTeilnLoeschen;
 
     qint64 aktID = 0;
 

@@ -131,23 +131,49 @@ private slots:
         QVERIFY(eintraege(kind<QListWidget>(f, QStringLiteral("lstFahrer"))).contains(QStringLiteral("D'Artagnan; Größe")));
     }
 
+    // A double-click puts the chosen driver on the lane.  Closing the
+    // window assigns nothing, whichever driver is shown: opened from the
+    // start window only to edit drivers, lane 1 (or the last lane chosen) is
+    // still set.
+    void fahrerAufSpurZuordnen_data()
+    {
+        QTest::addColumn<int>("spur");
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<bool>("zugeordnet");
+        QTest::newRow("Beenden, lane 2") << 2 << "cmdBeenden" << false;
+        QTest::newRow("Beenden, lane 1 after start-up") << 1 << "cmdBeenden" << false;
+        QTest::newRow("Abbrechen") << 2 << "cmdAbbrechen" << false;
+        QTest::newRow("double-click") << 2 << "Doppelklick" << true;
+    }
     void fahrerAufSpurZuordnen()
     {
+        QFETCH(int, spur);
+        QFETCH(QString, aktion);
+        QFETCH(bool, zugeordnet);
+        const QString feld = QStringLiteral("FahrerIDSpur%1").arg(spur);
+        const QString vorher = wertInDatei(QStringLiteral("tblBahnDaten"), feld, 1);
         QStringList felder;
         StammAnbindung::fahrerFelderSetzen = [&](const QStringList &n) { felder = n; };
+        frmA.SpurNr = spur;
         frmFahrerDaten *f = frmFahrerDaten::instanz();
         f->zeigen();
-        // Lane 2's stored driver is 0: driver 1 is shown.
+        // The lane's stored driver is 0: driver 1 is shown.
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFahrer"))->text(), QStringLiteral("Fahrer 1"));
         auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
         liste->setCurrentRow(eintraege(liste).indexOf(QStringLiteral("O'Neil Jürgen")));
-        klick(f, QStringLiteral("cmdBeenden"));
+        if (aktion == QLatin1String("Doppelklick"))
+            emit liste->itemDoubleClicked(liste->currentItem());
+        else
+            klick(f, aktion);
         StammAnbindung::fahrerFelderSetzen = nullptr;
         QVERIFY(!f->isVisible());
-        QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), QStringLiteral("FahrerIDSpur2"), 1), QStringLiteral("3"));
-        QCOMPARE(felder.value(2), QStringLiteral("O'Neil Jürgen"));
-        QCOMPARE(felder.value(1), QStringLiteral("Fahrer 1"));
-        QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("name"), 0), QStringLiteral("-"));
+        QCOMPARE(wertInDatei(QStringLiteral("tblBahnDaten"), feld, 1), zugeordnet ? QStringLiteral("3") : vorher);
+        QVERIFY(!modDB::RsBahn().hatAenderungen());
+        if (aktion == QLatin1String("cmdBeenden")) {
+            // The race setup's driver fields show the lanes as they stand.
+            QCOMPARE(felder.value(spur), QStringLiteral("Fahrer 1"));
+            QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("name"), 0), QStringLiteral("-"));
+        }
     }
 
     void teilnehmerWaehlen()
@@ -163,8 +189,13 @@ private slots:
         QCOMPARE(eintraege(teiln), QStringList{QStringLiteral("Anna")});
         QVERIFY(!eintraege(liste).contains(QStringLiteral("Anna")));
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAnzTeilnehmer"))->text(), QStringLiteral("1"));
+        // The button adds as Enter does.
+        QVERIFY(kind<QPushButton>(f, QStringLiteral("cmdTeilnHinzufügen"))->isVisible());
         liste->setCurrentRow(eintraege(liste).indexOf(QStringLiteral("O'Neil Jürgen")));
-        QTest::keyClick(liste, Qt::Key_Return);
+        klick(f, QStringLiteral("cmdTeilnHinzufügen"));
+        QCOMPARE(eintraege(teiln), (QStringList{QStringLiteral("Anna"), QStringLiteral("O'Neil Jürgen")}));
+        QVERIFY(!eintraege(liste).contains(QStringLiteral("O'Neil Jürgen")));
+        QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAnzTeilnehmer"))->text(), QStringLiteral("2"));
         klick(f, QStringLiteral("cmdBeenden"));
         QVERIFY(!FahrerDaten::TeilnehmerWahlAktiv);
         const QList<StammAnbindung::Teilnehmer> t = StammAnbindung::teilnehmerliste().eintraege();
@@ -174,6 +205,7 @@ private slots:
         // Opened for a lane assignment, the window empties the list.
         f->zeigen();
         QVERIFY(!kind<QListWidget>(f, QStringLiteral("lstTeilnehmer"))->isVisible());
+        QVERIFY(!kind<QPushButton>(f, QStringLiteral("cmdTeilnHinzufügen"))->isVisible());
         QVERIFY(StammAnbindung::teilnehmerliste().eintraege().isEmpty());
     }
 

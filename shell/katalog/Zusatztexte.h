@@ -65,6 +65,11 @@ constexpr int txtBeendenWaehrendLauf = 590; // question: end the program while a
 constexpr int fensterErste = 590;
 constexpr int fensterLetzte = 590;
 
+// Texts of the master-data windows (600..609).
+constexpr int txtTeilnHinzufuegen = 600;      // "Teilnehmer Hinzufügen" (drivers window, participant choice)
+constexpr int stammErste = 600;
+constexpr int stammLetzte = 600;
+
 // Texts of the evaluation window, its export and the lap-time chart (740..769).
 constexpr int txtRennenLoeschenFrage = 740;   // question before deleting one race (%1: its name)
 constexpr int txtAlleLoeschenFrage = 741;     // second question before deleting all races (%1: count)

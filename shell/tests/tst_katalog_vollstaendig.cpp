@@ -33,6 +33,7 @@ QList<int> gelesenTexte()
     bereich(zusatztext::rennErste, zusatztext::rennLetzte);
     bereich(zusatztext::txtLaeuftSchon, zusatztext::txtGesamt);
     bereich(zusatztext::fensterErste, zusatztext::fensterLetzte);
+    bereich(zusatztext::stammErste, zusatztext::stammLetzte);
     bereich(zusatztext::auswertungErste, zusatztext::auswertungLetzte);
     bereich(770, 772); // printed reports (results/Druck.h)
     bereich(790, 792); // driving-time window: all lanes
