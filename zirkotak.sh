@@ -24,22 +24,29 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
+# What building and running Torvex needs; each further command adds its own.
 PAKETE=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev
-  qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools cmake ninja-build g++
-  socat xvfb xauth fonts-dejavu-core gstreamer1.0-plugins-good python3
-  qt6-translations-l10n libbenchmark-dev
+  qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools cmake ninja-build g++ ccache
+  fonts-dejavu-core gstreamer1.0-plugins-good python3 qt6-translations-l10n
   qt6-charts-dev libqt6opengl6-dev
-  poppler-utils
-  clang libclang-rt-14-dev
-  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev pkg-config chromium chromium-driver python3-selenium
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev pkg-config
+)
+# The tests: pty tools, PDF text, the board in a browser, the benchmarks'
+# short runs, and the package checks.
+TEST_PAKETE=(
+  socat xvfb xauth poppler-utils libbenchmark-dev
+  chromium chromium-driver python3-selenium
   librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
 )
+PAKET_PAKETE=(librsvg2-bin desktop-file-utils appstream dpkg-dev lintian)
+FUZZ_PAKETE=(clang libclang-rt-14-dev)
+BENCH_PAKETE=(libbenchmark-dev socat)
 BUILD_DIR=${ZK_BUILD_DIR:-build}
 
 pakete_installieren() {
   local fehlen=()
-  for p in "${PAKETE[@]}"; do
+  for p in "${PAKETE[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       fehlen+=("$p")
     fi
@@ -52,20 +59,24 @@ pakete_installieren() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${fehlen[@]}"
 }
 
-# Further cmake options for a new build folder: ZUSATZ=(...).
+# Further cmake options for a new build folder: ZUSATZ=(...).  ZK_CMAKE_ARGS
+# adds options to every configure (CI: -DZK_WERROR=ON).
 ZUSATZ=()
 konfigurieren() {
-  # CI builds with warnings as errors.
-  local werror=OFF
-  [ -n "${CI:-}" ] && werror=ON
+  # shellcheck disable=SC2206
+  local weitere=(${ZK_CMAKE_ARGS:-})
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_WERROR=$werror "${ZUSATZ[@]}"
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${ZUSATZ[@]}" "${weitere[@]}"
+  else
+    # Again on every run: tools and libraries installed since (the tests'
+    # packages after a first `run`) are found, and ZK_CMAKE_ARGS applies.
+    cmake -S . -B "$BUILD_DIR" "${weitere[@]}" > /dev/null
   fi
 }
 
 bauen() {
   konfigurieren
-  cmake --build "$BUILD_DIR"
+  cmake --build "$BUILD_DIR" "$@"
 }
 
 case "${1:-}" in
@@ -75,7 +86,7 @@ case "${1:-}" in
     exec "$BUILD_DIR/app/torvex"
     ;;
   test)
-    pakete_installieren
+    pakete_installieren "${TEST_PAKETE[@]}"
     if [ "${2:-}" = "--sanitize" ]; then
       BUILD_DIR=${ZK_SANITIZE_DIR:-build-sanitize}
       # Warnings as errors only in the normal build: the sanitizers make
@@ -94,12 +105,16 @@ case "${1:-}" in
       cmake --build "$BUILD_DIR" --target "${ziele[@]}"
     else
       bauen
+      # The benchmarks' short runs are tests too.
+      if grep -q '^build zk_bench:' "$BUILD_DIR/build.ninja" 2>/dev/null; then
+        cmake --build "$BUILD_DIR" --target zk_bench
+      fi
     fi
     cd "$BUILD_DIR"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "${auswahl[@]}"
     ;;
   fuzz)
-    pakete_installieren
+    pakete_installieren "${FUZZ_PAKETE[@]}"
     dauer=${2:-60}
     FUZZ_DIR=${ZK_FUZZ_DIR:-build-fuzz}
     if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
@@ -119,10 +134,8 @@ case "${1:-}" in
     bauen
     ;;
   bench)
-    pakete_installieren
-    if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-      cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    fi
+    pakete_installieren "${BENCH_PAKETE[@]}"
+    konfigurieren
     cmake --build "$BUILD_DIR" --target zk_bench
     for b in "$BUILD_DIR"/bench/zk_bench_*; do
       [ -f "$b" ] && [ -x "$b" ] || continue
@@ -137,7 +150,7 @@ case "${1:-}" in
     exec "$BUILD_DIR/interface/tracksim" "$@"
     ;;
   package)
-    pakete_installieren
+    pakete_installieren "${PAKET_PAKETE[@]}"
     bauen
     (cd "$BUILD_DIR" && cpack -G DEB)
     deb=$(ls -t "$BUILD_DIR"/zirkotak_*.deb | head -n 1)

@@ -618,9 +618,11 @@ void ergebnisseAnbindung()
 // the export's file-exists window writes through it.
 void auswertungAnbindung()
 {
-    anbindung.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
-    setupAnbindung.AuswertungÖffnen = [] { frmAuswertung::öffnen(); };
-    Ablauf.AuswertungZeigen = [] { frmAuswertung::öffnen(); };
+    // The evaluation from the start window, the setup and the race window.
+    const auto auswertung = [] { frmAuswertung::öffnen(); };
+    anbindung.AuswertungÖffnen = auswertung;
+    setupAnbindung.AuswertungÖffnen = auswertung;
+    Ablauf.AuswertungZeigen = auswertung;
     frmMeldungDatei::Ueberschreibe = [](const QString &pfad) { frmAuswertung::instanz()->Überschreibe(pfad); };
     frmAuswertung::Frage = [](const QString &text) {
         return QMessageBox::question(QApplication::activeWindow(), modT::versionText(), text,
@@ -710,11 +712,8 @@ void tafelAnbindung()
                                 text::SecIn_H_M_S(text::wert(e, QStringLiteral("Endzeit")))});
         return r;
     };
-    auto speichern = ErgebnisAbnehmer;
-    ErgebnisAbnehmer = [speichern](const LaufErgebnis &e) {
-        sicher(QStringLiteral("Tafel.LaufErgebnisMerken "), [&] { TafelLaufErgebnisMerken(e); });
-        speichern(e);
-    };
+    ErgebnisZuhörerAnmelden(QStringLiteral("Tafel.LaufErgebnisMerken"),
+                            [](const LaufErgebnis &e) { TafelLaufErgebnisMerken(e); });
 }
 } // namespace
 
@@ -746,11 +745,8 @@ void TorvexVerdrahten()
     aufstellungAnbindungFüllen();
     // The line-up window stores the series heat with the laps the race
     // engine handed over at the heat's end.
-    auto speichern = ErgebnisAbnehmer;
-    ErgebnisAbnehmer = [speichern](const LaufErgebnis &e) {
+    ErgebnisZuhörerAnmelden(QStringLiteral("Aufstellung.LetzterLauf"), [](const LaufErgebnis &e) {
         if (e.serienrennen && e.anlass == ErgebnisAnlass::Laufende)
             letzterLauf() = e;
-        if (speichern)
-            speichern(e);
-    };
+    });
 }

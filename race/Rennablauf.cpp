@@ -22,6 +22,26 @@
 RennablaufZugriff Ablauf;
 Anschluss<void(const LaufErgebnis &)> ErgebnisAbnehmer{"Ergebnis.ErgebnisAbnehmer"};
 
+namespace {
+std::vector<std::pair<QString, std::function<void(const LaufErgebnis &)>>> &ergebnisZuhörer()
+{
+    static std::vector<std::pair<QString, std::function<void(const LaufErgebnis &)>>> z;
+    return z;
+}
+} // namespace
+
+void ErgebnisZuhörerAnmelden(const QString &name, std::function<void(const LaufErgebnis &)> zuhörer)
+{
+    ErgebnisZuhörerAbmelden(name);
+    ergebnisZuhörer().emplace_back(name, std::move(zuhörer));
+}
+
+void ErgebnisZuhörerAbmelden(const QString &name)
+{
+    auto &z = ergebnisZuhörer();
+    z.erase(std::remove_if(z.begin(), z.end(), [&](const auto &p) { return p.first == name; }), z.end());
+}
+
 using namespace rennablauf;
 
 void rennablauf::logSchreiben()
@@ -71,6 +91,8 @@ void LaufErgebnisÜbergeben(ErgebnisAnlass anlass)
             r.platzierung = d.Platzierung[s];
             e.spuren.push_back(std::move(r));
         }
+        for (const auto &[name, zuhörer] : ergebnisZuhörer())
+            sicher(name + QLatin1Char(' '), [&] { zuhörer(e); });
         ErgebnisAbnehmer(e);
     });
 }

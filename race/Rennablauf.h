@@ -105,6 +105,12 @@ struct LaufErgebnis {
 };
 // Filled by the storing of results.
 extern Anschluss<void(const LaufErgebnis &)> ErgebnisAbnehmer;
+// Further listeners to every handed-over heat (the line-up's copy of the
+// heat, the live board), called in the order they were added and before
+// the storing; each runs on its own, so one that fails costs the others
+// nothing.
+void ErgebnisZuhörerAnmelden(const QString &name, std::function<void(const LaufErgebnis &)> zuhörer);
+void ErgebnisZuhörerAbmelden(const QString &name);
 // Hands the finished heat to the storing.
 void LaufErgebnisÜbergeben(ErgebnisAnlass anlass);
 

@@ -221,6 +221,34 @@ private slots:
         QCOMPARE(Anzeige.lstQuali, QStringList{"01.  4.000s Quali"});
     }
 
+    // Every listener hears each handed-over heat in the order it was added,
+    // before the storing; one that fails costs the others nothing.
+    void ergebnisZuhoererInReihe()
+    {
+        Beobachtung b;
+        b.anschliessen();
+        QStringList gehört;
+        ErgebnisZuhörerAnmelden(QStringLiteral("erster"), [&](const LaufErgebnis &) { gehört << QStringLiteral("erster"); });
+        ErgebnisZuhörerAnmelden(QStringLiteral("kaputt"), [&](const LaufErgebnis &) {
+            gehört << QStringLiteral("kaputt");
+            throw std::runtime_error("Zuhörer kaputt");
+        });
+        ErgebnisZuhörerAnmelden(QStringLiteral("dritter"), [&](const LaufErgebnis &) {
+            gehört << QStringLiteral("dritter");
+            QVERIFY(b.ergebnisse.isEmpty());
+        });
+        // Registering a name again replaces it and keeps the order of the rest.
+        ErgebnisZuhörerAnmelden(QStringLiteral("erster"), [&](const LaufErgebnis &) { gehört << QStringLiteral("erster neu"); });
+        LaufErgebnisÜbergeben(ErgebnisAnlass::NachAbbruch);
+        QCOMPARE(gehört, (QStringList{"kaputt", "dritter", "erster neu"}));
+        QCOMPARE(b.ergebnisse.size(), 1);
+        for (const char *n : {"erster", "kaputt", "dritter"})
+            ErgebnisZuhörerAbmelden(QString::fromLatin1(n));
+        LaufErgebnisÜbergeben(ErgebnisAnlass::NachAbbruch);
+        QCOMPARE(gehört.size(), 3);
+        QCOMPARE(b.ergebnisse.size(), 2);
+    }
+
     // The qualifying list keeps each participant's best lap, fastest first.
     void qualiRangliste()
     {
