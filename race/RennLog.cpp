@@ -5,6 +5,8 @@
 #include "shell/modTimer.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <deque>
 #include <set>
@@ -51,6 +53,30 @@ QByteArray zeile(const QString &text)
 {
     return text.toUtf8() + "\r\n";
 }
+
+// The system's decimal mark.
+QString dezimalzeichen()
+{
+    return QLocale().decimalPoint();
+}
+
+// Every number of a field with the system's decimal mark, however the caller
+// formatted it: a "." or "," between two digits is the decimal mark (the
+// numbers of the log carry no group separators).
+QString mitDezimalzeichen(const QString &feld)
+{
+    static const QRegularExpression marke(QStringLiteral("(?<=\\d)[.,](?=\\d)"));
+    QString t = feld;
+    return t.replace(marke, dezimalzeichen());
+}
+
+// Two details handed over as one text, "TmrAktl:1.234 TmrAlt:1.000": the
+// first belongs in the name field, the second in the PC-clock field.
+const QRegularExpression &zweiDetails()
+{
+    static const QRegularExpression r(QStringLiteral("^(\\S+:\\S*) (\\S+:\\S*)$"));
+    return r;
+}
 } // namespace
 
 namespace RennLog {
@@ -63,10 +89,23 @@ QString dateiPfad()
 QString ZeileBilden(const QString &logText, int spur, const QString &name, const QString &stempel, double ieTmr)
 {
     const QChar t = QLatin1Char(';');
-    QString z = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + t + logText + t + name + t
-                + QString::number(spur) + t + stempel + t;
+    QString nameFeld = name, stempelFeld = stempel;
+    // A detail line: its two details in their two fields.
+    if (logText == QLatin1String("'-") && nameFeld.isEmpty())
+        if (const auto m = zweiDetails().match(stempelFeld); m.hasMatch()) {
+            nameFeld = m.captured(1);
+            stempelFeld = m.captured(2);
+        }
+    // One decimal mark in the whole file.  The name field holds a number
+    // only on race events and detail lines; on the others it is the driver's
+    // name, written as it is.
+    if (spur < 1 || logText == QLatin1String("'-"))
+        nameFeld = mitDezimalzeichen(nameFeld);
+    stempelFeld = mitDezimalzeichen(stempelFeld);
+    QString z = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + t + logText + t + nameFeld + t
+                + QString::number(spur) + t + stempelFeld + t;
     if (ieTmr > 0)
-        z += QString::number(ieTmr, 'f', 3) + t;
+        z += mitDezimalzeichen(QString::number(ieTmr, 'f', 3)) + t;
     return z;
 }
 

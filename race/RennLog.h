@@ -16,6 +16,10 @@
 //
 // Every line: time of day, kind, name, lane, PC clock or detail text, each
 // followed by ";", and the interface time (when above 0) with its ";".
+// Numbers carry the system's decimal mark, whichever mark the caller used;
+// a driver's name is written as it is.  A detail line ("'-") whose two
+// details come as one text ("TmrAktl:x TmrAlt:y") gets them in its name and
+// PC-clock fields.
 #pragma once
 
 #include <QString>

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 #include <unistd.h>
 
 using namespace eingriffTest;
@@ -121,11 +123,16 @@ class TstRennLog : public QObject {
 private slots:
     void init()
     {
+        QLocale::setDefault(QLocale::c());
         RennLog::RennLogLöschen();
         QFile::remove(modError::dateiPfad());
     }
 
-    void cleanup() { Steuerung().timer1()->stop(); }
+    void cleanup()
+    {
+        Steuerung().timer1()->stop();
+        QLocale::setDefault(QLocale::c());
+    }
 
     // Only a series race with the setting on writes the file.
     void welcheRennen_data()
@@ -202,6 +209,93 @@ private slots:
         const QString z = RennLog::ZeileBilden(QStringLiteral("ImpiO"), 3, QStringLiteral("Anna"), QStringLiteral("12.345"), ieTmr);
         QCOMPARE(felder(z), anzahl);
         QVERIFY(z.endsWith(ende));
+    }
+
+    // One decimal mark in the whole file, the system's: impulse lines, race
+    // events and detail lines alike, however the caller formatted them.  A
+    // driver's name stays as it is.
+    void einDezimalzeichen_data()
+    {
+        QTest::addColumn<QString>("sprache");
+        QTest::newRow("C") << QStringLiteral("C");
+        QTest::newRow("de_DE") << QStringLiteral("de_DE");
+        QTest::newRow("fr_FR") << QStringLiteral("fr_FR");
+    }
+    void einDezimalzeichen()
+    {
+        QFETCH(QString, sprache);
+        QLocale::setDefault(QLocale(sprache));
+        const QString dp = QLocale().decimalPoint();
+        const QRegularExpression fremd(QStringLiteral("\\d[%1]\\d").arg(dp == QLatin1String(".") ? QStringLiteral(",")
+                                                                                                : QStringLiteral(".")));
+        const QRegularExpression eigen(QStringLiteral("\\d[%1]\\d").arg(QRegularExpression::escape(dp)));
+        // The lines as the callers hand them over.
+        const QString imp = RennLog::ZeileBilden(QStringLiteral("ImpiO"), 3, QStringLiteral("Anna 2.0"),
+                                                 QStringLiteral("12.345"), 7.5);
+        QVERIFY2(imp.endsWith(QStringLiteral(";ImpiO;Anna 2.0;3;12") + dp + QStringLiteral("345;7") + dp
+                              + QStringLiteral("500;")),
+                 qPrintable(imp));
+        const QString chaos = RennLog::ZeileBilden(QStringLiteral("ChaosAus"), -1, QStringLiteral("ChDa:3.50"),
+                                                   QLocale().toString(81.25, 'f', 3), 0);
+        QVERIFY2(chaos.endsWith(QStringLiteral(";ChaosAus;ChDa:3") + dp + QStringLiteral("50;-1;81") + dp
+                                + QStringLiteral("250;")),
+                 qPrintable(chaos));
+
+        // A series heat written to the file.
+        serienlauf(true, true, 100);
+        Strecke strecke;
+        strecke.spur(1, 550, 2000);
+        strecke.spur(2, 650, 2500);
+        bis(9000);
+        strecke.stopp();
+        Steuerung().Abbrechen();
+        const QStringList z = dateiZeilen();
+        QVERIFY(z.size() > 5);
+        int zahlen = 0;
+        for (int i = 1; i < z.size(); ++i) {
+            const QStringList f = z.at(i).split(QLatin1Char(';'));
+            QVERIFY(f.size() >= 6);
+            const bool fahrer = f.at(3).toInt() >= 1 && f.at(1) != QLatin1String("'-");
+            for (int k = fahrer ? 4 : 2; k < f.size(); ++k) {
+                if (k == 3)
+                    continue;
+                QVERIFY2(!f.at(k).contains(fremd), qPrintable(z.at(i)));
+                zahlen += f.at(k).contains(eigen) ? 1 : 0;
+            }
+        }
+        QVERIFY(zahlen > 10);
+    }
+
+    // A lap below the minimum: "ImpNiO" and its two detail lines, each
+    // detail in its field: the current and the previous interface time, then
+    // the caution share and the lap time under test (name, lane, PC clock).
+    void impNiODetails()
+    {
+        serienlauf(true, true, 100);
+        impuls(1, 1500);
+        impuls(1, 4000);
+        impuls(1, 4300); // 0.3 s after the last counted crossing
+        const QStringList w = RennLog::wartend();
+        qsizetype k = -1;
+        for (qsizetype i = 0; i < w.size(); ++i)
+            if (w.at(i).contains(QStringLiteral(";ImpNiO;")))
+                k = i;
+        QVERIFY2(k >= 0 && k + 2 < w.size(), qPrintable(w.join(QLatin1Char('\n'))));
+        const QStringList a = w.at(k + 1).split(QLatin1Char(';'));
+        const QStringList b = w.at(k + 2).split(QLatin1Char(';'));
+        QCOMPARE(felder(w.at(k + 1)), 5);
+        QCOMPARE(felder(w.at(k + 2)), 5);
+        QCOMPARE(a.at(1), QStringLiteral("'-"));
+        QVERIFY2(a.at(2).startsWith(QStringLiteral("TmrAktl:")), qPrintable(w.at(k + 1)));
+        QCOMPARE(a.at(3), QStringLiteral("1"));
+        QVERIFY2(a.at(4).startsWith(QStringLiteral("TmrAlt:")), qPrintable(w.at(k + 1)));
+        const double aktl = a.at(2).section(QLatin1Char(':'), 1).toDouble();
+        const double alt = a.at(4).section(QLatin1Char(':'), 1).toDouble();
+        QCOMPARE(qRound64((aktl - alt) * 1000), qint64(300));
+        QCOMPARE(b.at(1), QStringLiteral("'-"));
+        QCOMPARE(b.at(2), QStringLiteral("ChaDa:0.000"));
+        QCOMPARE(b.at(3), QStringLiteral("1"));
+        QCOMPARE(b.at(4), QStringLiteral("RndZt:0.300"));
     }
 
     // 29 lines wait; the 30th writes them and starts the new buffer.
