@@ -121,11 +121,14 @@ Meldung Lesen(const QByteArray &m, int anzahlSpuren)
             r.spurZuHoch = !r.impuls;
         }
     }
-    // External caution: never from a heartbeat or an impulse message, taken
-    // or dropped (a time stamp may hold "C0" or "C1").
-    if (m.contains('C') && !r.herzschlag && !r.impulsMeldung
-        && (!m.contains("BR=") || m.size() < 4))
-        r.chaos = schalterNach(m, 'C');
+    // External caution: only the message "C0;" or "C1;" as the interface
+    // sends it.  Line noise is full of "C1"s: any other message with "C"
+    // followed by "0" or "1" is marked, to be logged and ignored (never a
+    // heartbeat or an impulse message, whose stamps may hold "C0" or "C1").
+    if (m == "C0;" || m == "C1;")
+        r.chaos = m.at(1) - '0';
+    else if (m.contains('C') && !r.herzschlag && !r.impulsMeldung && (!m.contains("BR=") || m.size() < 4))
+        r.chaosUngültig = schalterNach(m, 'C') >= 0;
     if (m.contains('X') && !r.impulsMeldung && (m.size() < 4 || m.contains("BR=")))
         r.brücke = schalterNach(m, 'X');
     if (m.contains("IN=")) {

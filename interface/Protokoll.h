@@ -29,6 +29,9 @@ struct Meldung {
     int spur = 0;
     qint64 zeitMs = 0;
     int chaos = -1;                  // external caution: 0 off, 1 on, -1 none
+    // Not a caution switch, though "C" is followed by "0" or "1" in it
+    // (line noise, a broken message): logged and ignored.
+    bool chaosUngültig = false;
     int brücke = -1;                 // bypass: 0 off, 1 on, -1 none
     bool hatEingänge = false;        // contains "IN="
     int eingänge = -1;               // its digit 0..8, -1 without one

@@ -274,7 +274,7 @@ bool Schnittstelle::PortTest(int port)
         comInString.clear();
     }
     m_offenNr = port;
-    m_uhr.neuVerbunden();
+    m_uhr.neuVerbunden(imLauf());
     return true;
 }
 
@@ -414,14 +414,17 @@ void Schnittstelle::nachrichtBearbeiten(const Protokoll::Meldung &m, bool &herz,
     if (m.herzschlag) {
         DauerHeartbeat = 0;
         herz = true;
-        if (m.herzStempel)
-            stempelAbgleichen(*m.herzStempel, true);
+        if (m.herzStempel) {
+            uhrErgebnis(m_uhr.herzschlag(*m.herzStempel, modTimer::PcZeitMs()));
+            DatenString = m.text;
+        }
     }
-    // Lane impulse
+    // Lane impulse: handed on once its stamp fits the interface clock.
     if (m.impulsMeldung) {
         if (m.impuls) {
             impuls = true;
-            impulsWeitergeben(m.spur, m.zeitMs);
+            uhrErgebnis(m_uhr.impuls(m.spur, m.zeitMs, modTimer::PcZeitMs(), m.text));
+            DatenString = m.text;
         } else if (m.spurZuHoch) {
             SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "),
                                          QStringLiteral("Impuls der Spur %1 verworfen (nur %2 Spuren)").arg(m.spur).arg(frmA.AnzahlSpuren), 2);
@@ -430,7 +433,11 @@ void Schnittstelle::nachrichtBearbeiten(const Protokoll::Meldung &m, bool &herz,
                                          QStringLiteral("Meldung verworfen: '%1'").arg(QString::fromLatin1(m.text.toPercentEncoding(" :;=")).left(40)), 1);
         }
     }
-    // External caution (never from an impulse message, see Protokoll)
+    // External caution: only from the well-formed message (see Protokoll)
+    if (m.chaosUngültig)
+        verworfen(QStringLiteral("Chaos-Meldung nicht wohlgeformt, ignoriert: '%1'")
+                      .arg(QString::fromLatin1(m.text.toPercentEncoding(" :;=")).left(40)),
+                  9);
     const bool messen = messenAktiv && messenAktiv();
     if (m.chaos == 0) {
         comChaos = false;
@@ -507,49 +514,62 @@ void Schnittstelle::AusstattungErwarten()
     m_ausstattungBisMs = modTimer::PcZeitMs() + kAusstattungFristMs;
 }
 
-qint64 Schnittstelle::stempelAbgleichen(qint64 roh, bool herzschlag)
+void Schnittstelle::uhrErgebnis(const Uhrabgleich::Ergebnis &e)
 {
-    Uhrabgleich::Ergebnis e;
-    if (herzschlag)
-        m_uhr.herzschlag(roh, modTimer::PcZeitMs(), imLauf(), e);
-    else
-        e = m_uhr.stempel(roh, modTimer::PcZeitMs(), imLauf());
+    const auto melden = [](const QString &text, int nummer, const QString &art) {
+        // A noisy line can make the clock seem to jump with every message:
+        // one entry per kind in 10 s.
+        SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "), text, nummer, art);
+        if (frmA.ComLog)
+            ComLogSpeichern(text);
+    };
     QString text;
     switch (e.sprung) {
     case Uhrabgleich::Sprung::Keiner:
         break;
     case Uhrabgleich::Sprung::Überlauf:
-        text = QStringLiteral("Zählerüberlauf der Schnittstellenuhr überbrückt (Stempel %1)").arg(roh);
+        text = QStringLiteral("Zählerüberlauf der Schnittstellenuhr überbrückt (Stempel %1)").arg(e.sprungRoh);
         break;
     case Uhrabgleich::Sprung::Neustart:
-        text = QStringLiteral("Uhr der Schnittstelle sprang zurück (Stempel %1), mit der PC-Uhr überbrückt").arg(roh);
+        text = QStringLiteral("Uhr der Schnittstelle sprang zurück (Stempel %1), mit der PC-Uhr überbrückt")
+                   .arg(e.sprungRoh);
         break;
-    case Uhrabgleich::Sprung::Neuverbindung:
-        text = QStringLiteral("Uhr der Schnittstelle nach Neuverbindung angeglichen");
+    case Uhrabgleich::Sprung::Vorsprung:
+        text =
+            QStringLiteral("Uhr der Schnittstelle sprang vor (Stempel %1), mit der PC-Uhr überbrückt").arg(e.sprungRoh);
+        break;
+    case Uhrabgleich::Sprung::Spät:
+        text = QStringLiteral("Stempel der Schnittstelle kamen verspätet an, Bezug zur PC-Uhr nachgeführt (Stempel %1)")
+                   .arg(e.sprungRoh);
         break;
     }
-    if (!text.isEmpty()) {
-        // A noisy line can make the clock seem to jump with every message:
-        // one entry per kind in 10 s.
-        SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "), text, 5, QString::number(int(e.sprung)));
+    if (e.sprung == Uhrabgleich::Sprung::Spät) {
+        // Not a fault of the interface: the PC read late.
         if (frmA.ComLog)
             ComLogSpeichern(text);
+    } else if (!text.isEmpty()) {
+        melden(text, 5, QString::number(int(e.sprung)));
     }
-    return e.zeitMs;
-}
-
-void Schnittstelle::impulsWeitergeben(int spur, qint64 roh)
-{
-    const qint64 zeit = stempelAbgleichen(roh);
-    if (m_uhr.impulsÜberSprung(spur)) {
-        // The lap is counted; its time spans the jump and is an estimate.
-        const QString text = QStringLiteral("Spur %1: Rundenzeit über den Sprung der Schnittstellenuhr nur geschätzt").arg(spur);
-        SchnittstellenFehler::melden(kTag + QStringLiteral("SpurImpuls "), text, 8, QString::number(spur));
-        if (frmA.ComLog)
-            ComLogSpeichern(text);
+    for (const Uhrabgleich::Verworfen &v : e.verworfen) {
+        const QString was = v.spur > 0 ? QStringLiteral("Spur %1").arg(v.spur) : QStringLiteral("Herzschlag");
+        melden(QStringLiteral("Zeitstempel verworfen, passt nicht zur Uhr der Schnittstelle (%1, Stempel %2)")
+                   .arg(was, QString::number(v.roh, 16).toUpper()),
+               6, QStringLiteral("Stempel"));
     }
-    if (impulsEmpfänger)
-        impulsEmpfänger(spur, zeit);
+    if (e.wartet && frmA.ComLog)
+        ComLogSpeichern(QStringLiteral("Zeitstempel passt nicht zur Uhr der Schnittstelle: wartet auf die nächsten"));
+    for (const Uhrabgleich::Freigabe &f : e.impulse) {
+        // A held impulse goes on with its own message.
+        DatenString = f.text;
+        if (f.geschätzt) {
+            // The lap is counted; its time spans the jump and is an estimate.
+            melden(
+                QStringLiteral("Spur %1: Rundenzeit über den Sprung der Schnittstellenuhr nur geschätzt").arg(f.spur),
+                8, QString::number(f.spur));
+        }
+        if (impulsEmpfänger)
+            impulsEmpfänger(f.spur, f.zeitMs);
+    }
 }
 
 // ---------------------------------------------------------------- data port

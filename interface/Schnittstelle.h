@@ -19,7 +19,9 @@
 // Wiring for the rest of the program (all hooks are optional):
 //   frmCom().impulsEmpfänger = [](int spur, qint64 zeitMs) { SpurImpuls(spur, zeitMs); };
 //       every well-formed lane impulse, lane 1..AnzahlSpuren, time stamp in ms
-//       of the interface clock (kept continuous within a heat)
+//       of the interface clock (kept continuous within a heat), once the
+//       stamp fits the clock (interface/Uhrabgleich.h); while it is handed
+//       on, DatenString holds its message
 //   frmCom().chaosEin / chaosAus      = ComChaosEin / ComChaosAus of the race window
 //   frmCom().chaosExternSetzen / chaosExternAktiv, ueberbrueckungSetzen /
 //       ueberbrueckungAktiv: the race state's `ChaosExternAktiv` and
@@ -202,8 +204,8 @@ private:
     void lesen();
     void portFehler(int fehler);
     void nachrichtBearbeiten(const Protokoll::Meldung &m, bool &herz, bool &impuls);
-    qint64 stempelAbgleichen(qint64 roh, bool herzschlag = false);
-    void impulsWeitergeben(int spur, qint64 zeitMs);
+    // Logs what the clock check found and hands on the impulses it released.
+    void uhrErgebnis(const Uhrabgleich::Ergebnis &e);
     bool ausgabe(const QString &text, bool loggen);
     void setStatus(int zeile, const QString &text);
     bool imLauf() const;

@@ -108,11 +108,25 @@ private slots:
     void fuzz()
     {
         // Random bytes, random fragments of real messages and mutated
-        // messages: no crash, and an impulse only from a well-formed message.
+        // messages: no crash; the decoding finds every well-formed impulse
+        // and nothing else, and the interface hands on only those, in order
+        // (the random stamps that do not fit its clock it holds back or
+        // refuses).
         frmA.AnzahlSpuren = 6;
         const QList<QByteArray> teile = {"S", "S1", "S9", "S0", ":", ";", "H:", "0001F4", "C1", "C0", "X1", "X0",
                                          "IN=", "BR=", "8", "OK;", "A", "f", "\xff", QByteArray(1, '\0'), "\r\n"};
         QRandomGenerator zufall(20261213);
+        Impulse alleErwartet, alleÜbergeben;
+        // Each impulse goes on with its message in DatenString: the lane
+        // and the stamp as they stand in it (the time handed on lies on
+        // the interface's continuous time base).
+        s->impulsEmpfänger = [&](int spur, qint64) {
+            QPair<int, qint64> i;
+            if (!wohlgeformt(s->DatenString, frmA.AnzahlSpuren, i) || i.first != spur)
+                QFAIL(s->DatenString.toPercentEncoding().constData());
+            impulse << i;
+        };
+        QByteArray puffer; // the same stream through the decoding alone
         for (int runde = 0; runde < 3000; ++runde) {
             QByteArray strom;
             const int art = runde % 3;
@@ -144,18 +158,35 @@ private slots:
                     erwartet << i;
             }
             impulse.clear();
+            Impulse dekodiert;
             // Delivered in random chunks.
             int pos = 0;
             while (pos < strom.size()) {
                 const int n = 1 + int(zufall.bounded(qMax(1, int(strom.size()) - pos)));
                 s->empfangen(strom.mid(pos, n));
+                puffer += strom.mid(pos, n);
+                for (QList<Protokoll::Meldung> l; !(l = Protokoll::Zerlegen(puffer, frmA.AnzahlSpuren)).isEmpty();)
+                    for (const Protokoll::Meldung &m : std::as_const(l))
+                        if (m.impuls)
+                            dekodiert << qMakePair(m.spur, m.zeitMs);
                 pos += n;
             }
             for (int i = 0; i < 100 && s->comInString.contains(';'); ++i)
                 QCoreApplication::processEvents();
             for (const auto &i : impulse)
                 QVERIFY(i.first >= 1 && i.first <= frmA.AnzahlSpuren);
-            QCOMPARE(impulse, erwartet);
+            QCOMPARE(dekodiert, erwartet);
+            alleErwartet << erwartet;
+            alleÜbergeben << impulse;
+        }
+        // What was handed on is a part of the well-formed impulses, in order.
+        QVERIFY(!alleÜbergeben.isEmpty());
+        qsizetype j = 0;
+        for (const auto &i : std::as_const(alleÜbergeben)) {
+            while (j < alleErwartet.size() && alleErwartet.at(j) != i)
+                ++j;
+            QVERIFY2(j < alleErwartet.size(), qPrintable(QStringLiteral("%1@%2").arg(i.first).arg(i.second)));
+            ++j;
         }
         // The log of dropped messages stays small.
         QFile f(modError::dateiPfad());
@@ -326,6 +357,69 @@ private slots:
         // The first lap of each lane across a restart is flagged, no other;
         // a wrap is bridged exactly.
         QCOMPARE(fehler.count(QStringLiteral("nur geschätzt")), modul == 0 ? 2 : 0);
+    }
+
+    // One bad stamp among good ones: a bit error in a lane's stamp, or a
+    // message of line noise that reads as an impulse.  It is refused and
+    // logged once; every other impulse goes on with its own stamp, so no
+    // lane but the sender's is touched and the sender loses only that pass.
+    void falscherStempel_data()
+    {
+        QTest::addColumn<QList<int>>("bits");   // flipped in the stamps of the next crossings
+        QTest::addColumn<QByteArray>("zusatz"); // a message of noise among the crossings
+        QTest::addColumn<bool>("herz");         // heartbeats with the clock
+        for (const bool herz : {false, true}) {
+            const char *h = herz ? ", Herzschlag" : "";
+            QTest::addRow("Bit 23 (vor)%s", h) << QList<int>{23} << QByteArray() << herz;
+            QTest::addRow("Bit 20 (zurueck)%s", h) << QList<int>{20} << QByteArray() << herz;
+            QTest::addRow("Bit 13%s", h) << QList<int>{13} << QByteArray() << herz;
+            QTest::addRow("Bit 40%s", h) << QList<int>{40} << QByteArray() << herz;
+            QTest::addRow("zwei Bitfehler nacheinander%s", h) << QList<int>{23, 18} << QByteArray() << herz;
+            QTest::addRow("S3:FFFFFFFFFF%s", h) << QList<int>{} << QByteArray("S3:FFFFFFFFFF;") << herz;
+            QTest::addRow("S3:0%s", h) << QList<int>{} << QByteArray("S3:0;") << herz;
+        }
+    }
+    void falscherStempel()
+    {
+        QFETCH(QList<int>, bits);
+        QFETCH(QByteArray, zusatz);
+        QFETCH(bool, herz);
+        s->laufAktiv = [] { return true; };
+        // 40 s of 8 lanes with laps of 2,170 to 3,360 ms; the interface
+        // clock stands at 0x123456 when the test clock is 0.
+        constexpr qint64 kUhr0 = 0x123456;
+        auto stempel = [](qint64 ms) { return QByteArray::number(ms, 16).toUpper(); };
+        Impulse erwartet;
+        int fehlerAb = -1; // the crossing from which the bits are flipped
+        for (qint64 t = 10; t <= 40000; t += 10) {
+            modTimer::TestUhrVorrücken(10);
+            if (herz && t % 1000 == 0)
+                s->empfangen("H:0" + stempel(kUhr0 + t) + ";");
+            for (int spur = 1; spur <= 8; ++spur) {
+                if (t % (2000 + 170 * spur) != 0)
+                    continue;
+                qint64 roh = kUhr0 + t;
+                if (t >= 20000 && fehlerAb < 0) {
+                    fehlerAb = 0;
+                    if (!zusatz.isEmpty())
+                        s->empfangen(zusatz);
+                }
+                if (fehlerAb >= 0 && fehlerAb < bits.size())
+                    roh ^= qint64(1) << bits.at(fehlerAb++);
+                else
+                    erwartet << qMakePair(spur, kUhr0 + t);
+                s->empfangen("S" + QByteArray::number(spur) + ":" + stempel(roh) + ";");
+            }
+        }
+        QCOMPARE(impulse, erwartet);
+        const QString fehler = [] {
+            QFile f(modError::dateiPfad());
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        }();
+        QCOMPARE(fehler.count(QStringLiteral("Zeitstempel verworfen")), 1);
+        // No jump of the clock was believed.
+        QVERIFY2(!fehler.contains(QStringLiteral("sprang")) && !fehler.contains(QStringLiteral("berlauf")),
+                 qPrintable(fehler));
     }
 
     void comLog()

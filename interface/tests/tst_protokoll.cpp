@@ -23,6 +23,8 @@ QString bild(const Meldung &m)
         t << QStringLiteral("impuls verworfen");
     if (m.chaos >= 0)
         t << QStringLiteral("chaos=%1").arg(m.chaos);
+    if (m.chaosUngültig)
+        t << QStringLiteral("chaos ungueltig");
     if (m.brücke >= 0)
         t << QStringLiteral("bruecke=%1").arg(m.brücke);
     if (m.hatEingänge)
@@ -59,6 +61,16 @@ private slots:
         QTest::newRow("Herzschlag ohne Ziffer") << QByteArray("H:0;") << 4 << QStringList{"antwort,herz"} << QByteArray();
         QTest::newRow("OK") << QByteArray("OK;") << 4 << QStringList{"antwort"} << QByteArray();
         QTest::newRow("Chaos") << QByteArray("C1;C0;C7;") << 4 << QStringList{"chaos=1", "chaos=0", ""} << QByteArray();
+        // A caution switch is only the message as the interface sends it;
+        // noise and broken messages holding "C1" or "C0" are marked.
+        QTest::newRow("Chaos mit Stoerung davor")
+            << QByteArray("\377C1;x#C0;") << 4 << QStringList{"chaos ungueltig", "chaos ungueltig"} << QByteArray();
+        QTest::newRow("Chaos mit Anhang")
+            << QByteArray("C10;C0x;C1C1;") << 4 << QStringList{"chaos ungueltig", "chaos ungueltig", "chaos ungueltig"}
+            << QByteArray();
+        QTest::newRow("Chaos im Rauschen")
+            << QByteArray("A=C1:9;:C0;") << 4 << QStringList{"chaos ungueltig", "chaos ungueltig"} << QByteArray();
+        QTest::newRow("Chaos mit kleinem c") << QByteArray("c1;") << 4 << QStringList{""} << QByteArray();
         QTest::newRow("Bruecke") << QByteArray("X1;X0;") << 4 << QStringList{"bruecke=1", "bruecke=0"} << QByteArray();
         QTest::newRow("Ausstattung") << QByteArray("IN=6;BR=4;BR=9;") << 4 << QStringList{"IN=6", "BR=4", "BR=-1"} << QByteArray();
         QTest::newRow("Rest wartet") << QByteArray("H:01;S1:0") << 4 << QStringList{"antwort,herz=1"} << QByteArray("S1:0");

@@ -484,6 +484,179 @@ private slots:
             QCOMPARE(z, qint64(4000));
     }
 
+    // One bad stamp in mid-heat, from the simulated interface: a bit error
+    // in a lane's stamp, or a message of line noise that reads as an
+    // impulse of lane 3.  No lane but the sender's is touched, and the
+    // sender loses at most that one pass: every lap handed on is exact.
+    void falscherStempel_data()
+    {
+        QTest::addColumn<int>("bit");           // flipped in lane 3's next stamp (-1: none)
+        QTest::addColumn<QByteArray>("zusatz"); // noise among the crossings
+        QTest::addColumn<int>("herz");          // heartbeat interval, 0: none
+        QTest::newRow("Bitfehler, Bit 23") << 23 << QByteArray() << 1000;
+        QTest::newRow("Bitfehler, Bit 23, ohne Herzschlag") << 23 << QByteArray() << 0;
+        QTest::newRow("Bitfehler, Bit 16") << 16 << QByteArray() << 1000;
+        QTest::newRow("S3:FFFFFFFFFF") << -1 << QByteArray("S3:FFFFFFFFFF;") << 1000;
+        QTest::newRow("S3:FFFFFFFFFF, ohne Herzschlag") << -1 << QByteArray("S3:FFFFFFFFFF;") << 0;
+    }
+    void falscherStempel()
+    {
+        QFETCH(int, bit);
+        QFETCH(QByteArray, zusatz);
+        QFETCH(int, herz);
+        sim->setHerzschlag(herz);
+        QMap<int, QList<qint64>> stempel;
+        s->impulsEmpfänger = [&](int spur, qint64 ms) { stempel[spur] << ms; };
+        bool lauf = false;
+        s->laufAktiv = [&] { return lauf; };
+        verbinden();
+        lauf = true;
+        // Lanes 1..8 with laps of 2,150 to 3,200 ms.
+        auto rundenzeit = [](int spur) { return qint64(2000 + 150 * spur); };
+        for (int spur = 1; spur <= 8; ++spur)
+            sim->setRundenzeit(spur, int(rundenzeit(spur)));
+        for (int i = 0; i < 40; ++i)
+            takt(250);
+        if (bit >= 0)
+            sim->bitfehler(3, bit);
+        if (!zusatz.isEmpty())
+            QVERIFY(sim->senden(zusatz));
+        for (int i = 0; i < 60; ++i)
+            takt(250);
+        for (int spur = 1; spur <= 8; ++spur) {
+            const QList<qint64> z = stempel.value(spur);
+            QVERIFY2(z.size() >= 7, qPrintable(QStringLiteral("Spur %1: %2").arg(spur).arg(z.size())));
+            int lücken = 0;
+            for (int i = 1; i < z.size(); ++i) {
+                const qint64 runde = z.at(i) - z.at(i - 1);
+                if (runde == 2 * rundenzeit(spur) && spur == 3 && bit >= 0)
+                    ++lücken; // the pass whose stamp was broken
+                else
+                    QVERIFY2(runde == rundenzeit(spur),
+                             qPrintable(QStringLiteral("Spur %1, Runde %2: %3 ms").arg(spur).arg(i).arg(runde)));
+            }
+            QCOMPARE(lücken, spur == 3 && bit >= 0 ? 1 : 0);
+        }
+        // Logged once, not per stamp.
+        const QString log = fehlerLog();
+        QVERIFY2(log.count(QLatin1String("Zeitstempel verworfen")) == 1, qPrintable(log));
+    }
+
+    // The line drops in mid-heat; when it is back, the interface first
+    // sends heartbeats and then the impulses it held meanwhile.  Every lap
+    // across each outage keeps its exact time.
+    void rueckstandNachHerzschlag_data()
+    {
+        QTest::addColumn<int>("herzVorher"); // heartbeats before the held impulses
+        QTest::newRow("Rueckstand sofort") << 0;
+        QTest::newRow("nach dem ersten Herzschlag") << 1;
+        QTest::newRow("nach drei Herzschlaegen") << 3;
+    }
+    void rueckstandNachHerzschlag()
+    {
+        QFETCH(int, herzVorher);
+        sim->setHerzschlag(1000);
+        sim->rückstandNachHerzschlägen = herzVorher;
+        Runden runden;
+        QMap<int, int> übergeben;
+        s->impulsEmpfänger = [&](int spur, qint64 ms) {
+            runden.impuls(spur, ms);
+            ++übergeben[spur];
+        };
+        bool lauf = false;
+        s->laufAktiv = [&] { return lauf; };
+        s->ÜberwachungStarten();
+        verbinden();
+        lauf = true;
+        QMap<int, qint64> beginn;
+        for (int spur = 1; spur <= 8; ++spur) {
+            sim->setRundenzeit(spur, 2400);
+            beginn[spur] = modTimer::PcZeitMs();
+            takt(300);
+        }
+        for (int i = 0; i < 12; ++i)
+            takt(1000);
+        for (int ausfall = 0; ausfall < 3; ++ausfall) {
+            sim->trennen(3000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s->portOffen(), 3000);
+            for (int i = 0; i < 30 && !s->VerbindungOK; ++i)
+                takt(500);
+            QVERIFY(s->VerbindungOK);
+            for (int i = 0; i < 12; ++i)
+                takt(1000);
+        }
+        // Every pass came, none was lost ...
+        for (int spur = 1; spur <= 8; ++spur)
+            QCOMPARE(übergeben[spur], int((modTimer::PcZeitMs() - beginn[spur]) / 2400));
+        // ... and every lap is exact.
+        for (int spur = 1; spur <= 8; ++spur) {
+            const QList<qint64> z = runden.zeiten[spur];
+            QVERIFY2(z.size() >= 25, qPrintable(QString::number(z.size())));
+            for (int i = 0; i < z.size(); ++i)
+                QVERIFY2(z.at(i) == 2400,
+                         qPrintable(QStringLiteral("Spur %1, Runde %2: %3 ms").arg(spur).arg(i + 1).arg(z.at(i))));
+        }
+        QVERIFY(!fehlerLog().contains(QLatin1String("geschätzt")));
+    }
+
+    // Dense line noise, full of "C1" and "C0" in broken messages: no
+    // caution and no change of lane power without a well-formed caution
+    // message.  The race's answer to a caution is modelled: power off on
+    // "ein", on again on "aus".
+    void chaosNurWohlgeformt()
+    {
+        sim->setHerzschlag(1000);
+        QStringList ereignisse;
+        bool chaosExtern = false;
+        bool lauf = false;
+        s->laufAktiv = [&] { return lauf; };
+        s->messenAktiv = [&] { return lauf; };
+        s->chaosEin = [&] {
+            ereignisse << QStringLiteral("ein");
+            s->AlleSpurenAus();
+        };
+        s->chaosAus = [&] {
+            ereignisse << QStringLiteral("aus");
+            s->AlleSpurenEin();
+        };
+        s->chaosExternSetzen = [&](bool an) { chaosExtern = an; };
+        s->chaosExternAktiv = [&] { return chaosExtern; };
+        s->meldungZeigen = [&](const QString &t) { ereignisse << t; };
+        verbinden();
+        lauf = true;
+        s->AlleSpurenEin();
+        fluss();
+        QVERIFY(sim->spurRelais[1] && sim->spurRelais[8]);
+        const int ab = sim->befehle.size();
+        // 30 s at the line's full rate.
+        QByteArray gesendet;
+        for (int i = 0; i < 300; ++i) {
+            gesendet += sim->rauschen(96);
+            takt(100);
+        }
+        // The noise held the pieces of a caution message, but none whole.
+        QVERIFY(gesendet.count("C1") > 100 && gesendet.count("C0") > 100);
+        QVERIFY(!gesendet.contains(";C1;") && !gesendet.contains(";C0;"));
+        QCOMPARE(ereignisse, QStringList());
+        QVERIFY(!s->comChaos && !chaosExtern);
+        QCOMPARE(befehleAb(sim->befehle, ab), QStringList());
+        for (int i = 1; i <= 8; ++i)
+            QVERIFY(sim->spurRelais[i]);
+        QVERIFY(fehlerLog().contains(QLatin1String("Chaos-Meldung nicht wohlgeformt")));
+        // The real switch still works, once the noise's last message is closed.
+        QVERIFY(sim->senden(";"));
+        sim->chaos(true);
+        fluss();
+        QCOMPARE(ereignisse, QStringList{QStringLiteral("ein")});
+        QVERIFY(s->comChaos && chaosExtern);
+        QVERIFY(!sim->spurRelais[1] && !sim->spurRelais[8]);
+        sim->chaos(false);
+        fluss();
+        QCOMPARE(ereignisse, (QStringList{QStringLiteral("ein"), QStringLiteral("aus")}));
+        QVERIFY(!s->comChaos && !chaosExtern);
+        QVERIFY(sim->spurRelais[1] && sim->spurRelais[8]);
+    }
+
     // Outside a heat a reopened port starts empty.
     void wiederoeffnenOhneLaufLeert()
     {

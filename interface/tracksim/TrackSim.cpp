@@ -138,7 +138,14 @@ bool TrackSim::wiederverbinden()
     m_wieder->stop();
     if (uhrNeustartBeiWiederverbinden)
         uhrNeustart();
-    return öffnen(m_link);
+    if (!öffnen(m_link))
+        return false;
+    m_herzBisRückstand = rückstandNachHerzschlägen;
+    if (!m_rückstand.isEmpty() && m_herzBisRückstand <= 0) {
+        senden(m_rückstand);
+        m_rückstand.clear();
+    }
+    return true;
 }
 
 int TrackSim::ungelesen() const
@@ -201,6 +208,8 @@ bool TrackSim::senden(const QByteArray &daten)
         }
         geschrieben += n;
     }
+    const int p = daten.lastIndexOf(';');
+    m_rest = (p < 0 ? m_rest + daten : daten.mid(p + 1)).right(4);
     return true;
 }
 
@@ -216,12 +225,33 @@ void TrackSim::impuls(int spur)
 
 void TrackSim::impulsZu(int spur, qint64 zeitMs)
 {
-    senden(impulsText(spur, zeitMs));
+    if (spur >= 1 && spur <= 8 && m_bitfehler[size_t(spur)] >= 0) {
+        zeitMs ^= qint64(1) << m_bitfehler[size_t(spur)];
+        m_bitfehler[size_t(spur)] = -1;
+    }
+    const QByteArray text = impulsText(spur, zeitMs);
+    // Held back while the line is down, and behind what is held already.
+    if (rückstandNachHerzschlägen >= 0 && (m_master < 0 || !m_rückstand.isEmpty())) {
+        m_rückstand += text;
+        return;
+    }
+    senden(text);
+}
+
+void TrackSim::bitfehler(int spur, int bit)
+{
+    if (spur >= 1 && spur <= 8 && bit >= 0 && bit < 60)
+        m_bitfehler[size_t(spur)] = bit;
 }
 
 void TrackSim::herzschlag()
 {
-    senden("H:0" + QByteArray::number(uhrMs(), 16).toUpper().rightJustified(6, '0') + ";");
+    if (!senden("H:0" + QByteArray::number(uhrMs(), 16).toUpper().rightJustified(6, '0') + ";"))
+        return;
+    if (!m_rückstand.isEmpty() && --m_herzBisRückstand <= 0) {
+        senden(m_rückstand);
+        m_rückstand.clear();
+    }
 }
 
 void TrackSim::chaos(bool an)
@@ -263,6 +293,30 @@ void TrackSim::müll(int anzahl)
         b += c;
     }
     senden(b);
+}
+
+QByteArray TrackSim::rauschen(int anzahl)
+{
+    static const QByteArray zeichen = "C01;C1;C0;:H:S=X;0123456789ABCDEF";
+    QByteArray b;
+    QByteArray meldung = m_rest; // the message the noise continues
+    for (int i = 0; i < anzahl; ++i) {
+        m_zufall = m_zufall * 1103515245u + 12345u;
+        const quint32 z = m_zufall >> 16;
+        char c = (z & 7) == 0 ? char((z >> 3) & 0xFF) : zeichen.at(int((z >> 3) % quint32(zeichen.size())));
+        if (c == ';') {
+            // A message that is exactly a switch would be a real one.
+            if (meldung == "C0" || meldung == "C1" || meldung == "X0" || meldung == "X1")
+                c = ':';
+            else
+                meldung.clear();
+        }
+        if (c != ';')
+            meldung = (meldung + c).right(4);
+        b += c;
+    }
+    senden(b);
+    return b;
 }
 
 void TrackSim::geteilt(const QByteArray &meldung, int teil, int nachMs)

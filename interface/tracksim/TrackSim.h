@@ -59,6 +59,11 @@ public:
     bool uhrNeustartBeiWiederverbinden = false;
     void setHerzschlag(int ms);               // 0 = off
     void setRundenzeit(int spur, int ms);     // 0 = off
+    // Impulses while the line is down: with -1 they are lost; with n >= 0
+    // the interface holds them with their stamps and, once the line is
+    // back, sends them after its n-th heartbeat (0: at once).  Until then
+    // new impulses queue behind them; heartbeats go out at once.
+    int rückstandNachHerzschlägen = -1;
     void setProtokoll(std::function<void(const QString &)> f) { m_protokoll = std::move(f); }
 
     // ---- sending (raw and by message)
@@ -73,6 +78,14 @@ public:
     void prellen(int spur, int abstandMs = 3);          // impulse and a bounce after abstandMs
     void zweitesAuto(int spur, int abstandMs = 300);    // impulse now, a second car abstandMs later (ZkTimer)
     void müll(int anzahl);                              // random bytes, no ";" among them
+    // Dense line noise: `anzahl` bytes, mostly from the protocol's own
+    // characters (";" included), so that broken messages full of "C1",
+    // "C0", "S" and "H:" reach the program.  No message of it is exactly a
+    // caution or bypass switch ("C0;", "C1;", "X0;", "X1;"), counting the
+    // bytes sent before it.  Returns what was sent.
+    QByteArray rauschen(int anzahl);
+    // The next impulse of `spur` goes out with bit `bit` of its stamp flipped.
+    void bitfehler(int spur, int bit);
     // Sends the first `teil` bytes of a message now and the rest after nachMs (ZkTimer).
     void geteilt(const QByteArray &meldung, int teil, int nachMs);
     // n messages in one write: impulses of all lanes in turn.
@@ -107,4 +120,8 @@ private:
     ZkTimer *m_wieder = nullptr;
     std::function<void(const QString &)> m_protokoll;
     quint32 m_zufall = 12345;
+    QByteArray m_rest;          // sent after the last ";" (its last 4 bytes)
+    QByteArray m_rückstand;     // impulses held back
+    int m_herzBisRückstand = 0; // heartbeats still to send before them
+    std::array<int, 9> m_bitfehler{-1, -1, -1, -1, -1, -1, -1, -1, -1};
 };

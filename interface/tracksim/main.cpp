@@ -30,6 +30,10 @@ const char *kHilfe =
     "  bounce <lane> [ms]     impulse and a detector bounce after ms (3)\n"
     "  second <lane> [ms]     impulse and a second car after ms (300)\n"
     "  garbage <n>            n random bytes\n"
+    "  noise <n>              n bytes of dense noise from the protocol's characters\n"
+    "  biterror <lane> <bit>  the lane's next stamp with that bit flipped\n"
+    "  hold <n>|off           impulses while the line is down: held, sent after\n"
+    "                         the n-th heartbeat once it is back / lost\n"
     "  split <lane> [ms]      an impulse split over two writes, ms apart (50)\n"
     "  burst <n>              n impulses in one write\n"
     "  caution on|off         external caution switch (C1;/C0;)\n"
@@ -127,6 +131,12 @@ int main(int argc, char *argv[])
                 sim.zweitesAuto(arg(1, 1), arg(2, 300));
             else if (c == QLatin1String("garbage"))
                 sim.müll(arg(1, 10));
+            else if (c == QLatin1String("noise"))
+                sim.rauschen(arg(1, 100));
+            else if (c == QLatin1String("biterror"))
+                sim.bitfehler(arg(1, 1), arg(2, 23));
+            else if (c == QLatin1String("hold"))
+                sim.rückstandNachHerzschlägen = w.value(1) == QLatin1String("off") ? -1 : arg(1, 1);
             else if (c == QLatin1String("split"))
                 sim.geteilt(TrackSim::impulsText(arg(1, 1), sim.uhrMs()), 4, arg(2, 50));
             else if (c == QLatin1String("burst"))
