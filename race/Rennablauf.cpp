@@ -358,8 +358,10 @@ void RennSteuerung::mitAmpelEntscheiden()
         if (Serie.KeineAmpelNehmen.oder(false))
             mit = false;
         if (a.parWiederholungenSR >= 2 && d.LaufZaehler >= 2) {
+            // A new round starts with the lights unless the line-up window
+            // let the same drivers drive on.
             if (d.Durchgang != RennFenster.DurchgangMerken)
-                mit = a.parLrMitNeustart;
+                mit = a.parLrMitNeustart || !Serie.DurchgangswechselOhneAmpel.oder(false);
             RennFenster.DurchgangMerken = d.Durchgang;
         }
     }

@@ -136,10 +136,18 @@ void ImpulsAuswerten(int spur)
             RennMeldung::SpurGeändert(spur, true);
         } else if (d.ErsteDurchfahrtJetzt[spur]) {
             // Only a series has a line-up window that can change the round.
+            // The cars drove on from the last heat: the crossing completes
+            // lap 1, timed from the go, when that is at least a minimum lap
+            // (never a lap of 0.000 s); otherwise it starts lap 1 as usual.
             if (d.Serienrennen && Serie.DurchgangswechselOhneAmpel.oder(false)) {
-                Signalton();
-                d.Runden[spur] = 0;
-                RundenDatenBerechnen(spur);
+                const double seitLos = modTimer::PcZeit() - RennFenster.LaufdauerTimerRennbeginn
+                                       - RennFenster.ChaosDauerSumme / 10.0;
+                if (inMs(seitLos) >= inMs(frmA.MindestRundenZeit)) {
+                    Signalton();
+                    d.Runden[spur] = 0;
+                    RundenDatenBerechnen(spur);
+                    RundenSatzVon(1, spur).Zeit = seitLos;
+                }
             }
             RennMeldung::SpurGeändert(spur);
         }

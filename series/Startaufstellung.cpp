@@ -41,6 +41,19 @@ int laufZelle(int zeile, int lauf)
     return LB.zelle(zeile, lauf);
 }
 
+// The next heat has the drivers of this one on the same lanes: only then
+// may the round change without a new start (the cars drive on).
+bool gleicheFahrerImNächstenLauf()
+{
+    const int lauf = Daten.LaufNr;
+    if (lauf < 1)
+        return false;
+    for (int s = 1; s <= std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren); ++s)
+        if (laufZelle(s, lauf) != laufZelle(s, lauf + 1))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool DurchgangWeiter()
@@ -409,7 +422,10 @@ void Startaufstellung::startEntscheiden()
     AmpelStart = !(laufZelle(0, d.LaufNr + 1) != 1 && d.SrZeit0);
     // b.
     KeineAmpel = false;
-    if (AmpelStart && a.AnzahlSpuren == TN.AnzTeilnehmer && a.parWiederholungenSR > 1 && d.LaufZaehler > 1 && d.SrZeit0) {
+    // A heat with other drivers on the lanes always starts with the lights.
+    const bool gleicheFahrer = gleicheFahrerImNächstenLauf();
+    if (AmpelStart && a.AnzahlSpuren == TN.AnzTeilnehmer && a.parWiederholungenSR > 1 && d.LaufZaehler > 1 && d.SrZeit0
+        && gleicheFahrer) {
         AmpelStart = false;
         KeineAmpel = true;
         SW.KommarundenFällig = false;
@@ -421,7 +437,7 @@ void Startaufstellung::startEntscheiden()
     if (a.parWiederholungenSR >= 2 && d.LaufZaehler >= 2 && a.parLrMitNeustart && !AmpelStart && neu)
         AmpelStart = true;
     // d.
-    if (a.parWiederholungenSR >= 2 && AmpelStart && d.LaufZaehler >= 2 && neu && !a.parLrMitNeustart) {
+    if (a.parWiederholungenSR >= 2 && AmpelStart && d.LaufZaehler >= 2 && neu && !a.parLrMitNeustart && gleicheFahrer) {
         AmpelStart = false;
         DurchgangswechselOhneAmpel = true;
     }

@@ -50,6 +50,38 @@ private slots:
         QCOMPARE(Anzeige.slot[1].Bestzeit, QString("4.321/01"));
     }
 
+    // A round change without a new start (the same cars drive on): the
+    // first crossing completes lap 1, timed from the go, and never as a lap
+    // shorter than the minimum; a crossing right after the go starts lap 1.
+    void fliegenderDurchgangswechsel_data()
+    {
+        QTest::addColumn<qint64>("nachLosMs");
+        QTest::addColumn<int>("runden");
+        QTest::newRow("gleich nach dem Los") << qint64(300) << 0;
+        QTest::newRow("nach 2.7 s") << qint64(2700) << 1;
+    }
+    void fliegenderDurchgangswechsel()
+    {
+        QFETCH(qint64, nachLosMs);
+        QFETCH(int, runden);
+        Daten.Serienrennen = true;
+        Daten.Einzelrennen = false;
+        Serie.DurchgangswechselOhneAmpel = [] { return true; };
+        Serie.LaufMarker = [] { return 1; };
+        modTimer::TestUhrVorrücken(nachLosMs);
+        SpurImpuls(1, T0);
+        QCOMPARE(Daten.Runden[1], int32_t(runden));
+        if (runden == 1)
+            QCOMPARE(rundeMs(1, 1), nachLosMs);
+        // The next crossing is a lap of its own, from this one.
+        modTimer::TestUhrVorrücken(3100);
+        SpurImpuls(1, T0 + 3100);
+        QCOMPARE(Daten.Runden[1], int32_t(runden + 1));
+        QCOMPARE(rundeMs(1, runden + 1), qint64(3100));
+        for (int k = 1; k <= Daten.Runden[1]; ++k)
+            QVERIFY2(rundeMs(1, k) >= 2000, qPrintable(QStringLiteral("lap %1: %2 ms").arg(k).arg(rundeMs(1, k))));
+    }
+
     void prellerWirdVerworfen()
     {
         SpurImpuls(2, T0);

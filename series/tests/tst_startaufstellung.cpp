@@ -279,6 +279,37 @@ private slots:
         QVERIFY(auf().hinweise.isEmpty());
     }
 
+    // Round 2 without restart: the round changes without a traffic light
+    // only when the next heat has the same drivers on the same lanes; new
+    // drivers on the track always start with the lights.
+    void durchgangswechselNurMitGleichenFahrern_data()
+    {
+        QTest::addColumn<bool>("gleich");
+        QTest::newRow("andere Fahrer") << false;
+        QTest::newRow("dieselben Fahrer auf denselben Spuren") << true;
+    }
+    void durchgangswechselNurMitGleichenFahrern()
+    {
+        QFETCH(bool, gleich);
+        serie(8, 2);
+        const int lpd = LB.LäufeProDurchgang;
+        if (gleich)
+            for (int s = 1; s <= 4; ++s)
+                LB.zelle(s, lpd + 1) = LB.zelle(s, lpd);
+        else
+            QVERIFY(LB.zelle(1, lpd + 1) != LB.zelle(1, lpd) || LB.zelle(2, lpd + 1) != LB.zelle(2, lpd));
+        ersteAufstellungUndStart();
+        for (int lauf = 1; lauf < lpd; ++lauf) {
+            standardLauf();
+            Aufstellung().cmdStart_Click();
+        }
+        QCOMPARE(int(Daten.LaufNr), lpd);
+        standardLauf();
+        Startaufstellung &a = Aufstellung();
+        QCOMPARE(a.AmpelStart, !gleich);
+        QCOMPARE(a.DurchgangswechselOhneAmpel, gleich);
+    }
+
     // Round 8 is the last one the participant list keeps: a new round
     // beyond it is refused with a message and Durchgang stays 8.
     void durchgangHoechstens8()
