@@ -128,7 +128,12 @@ void RennDatenIni()
         }
         for (int s = 1; s <= MaxSpuren; ++s) {
             sicher(QStringLiteral("Daten.RennDatenIni "), [s] {
-                Stammdaten.HoleDatenProSpurVonAdoBahn(s);
+                // A lane record driven tonight and not yet stored stays the
+                // one to beat: the stored record is read again only for the
+                // lanes without one, so the records window offers the
+                // night's best, not the last heat's.
+                if (!Daten.SpurRekordNeu[s])
+                    Stammdaten.HoleDatenProSpurVonAdoBahn(s);
                 const SpurBelegung b = Stammdaten.SpurBelegungLesen.oder(SpurBelegung{}, s);
                 if (!Daten.Serienrennen) {
                     Daten.FahrerName[s] = b.fahrerId > 0 ? b.fahrerName : QStringLiteral("?");

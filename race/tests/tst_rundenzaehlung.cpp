@@ -3,6 +3,7 @@
 #include "race/Daten.h"
 #include "race/tests/RennFixture.h"
 #include "race/Rundenzaehlung.h"
+#include "race/Laufsteuerung.h"
 #include "shell/testsupport/ZkTest.h"
 
 using rennTest::gespielt;
@@ -257,6 +258,37 @@ private slots:
             QCOMPARE(Daten.SpurRekordZeit[2], rundeMs / 1000.0);
             QCOMPARE(Daten.SpurRekordSetup[2][1], QString("A7S1"));
         }
+    }
+
+    // The lane record to beat over a race night is the night's best: the
+    // next heat's start does not read the stored record over a new one that
+    // waits for the records window, so a slower lap of a later heat is no
+    // record.
+    void spurRekordDesAbendsUeberLaeufe()
+    {
+        frmA.MindestRundenZeit = 0;
+        Daten.BahnRekordZeit = 2.5;
+        Stammdaten.HoleDatenProSpurVonAdoBahn = [](int s) { Daten.SpurRekordZeit[s] = 3.2; };
+        RennDatenIni();
+        LaufIni();
+        QCOMPARE(Daten.SpurRekordZeit[1], 3.2);
+        SpurImpuls(1, T0);
+        SpurImpuls(1, T0 + 2879);
+        QVERIFY(Daten.SpurRekordNeu[1]);
+        QCOMPARE(Daten.SpurRekordZeit[1], 2.879);
+        // The next heat.
+        RennDatenIni();
+        LaufIni();
+        QCOMPARE(Daten.SpurRekordZeit[1], 2.879);
+        QCOMPARE(Daten.SpurRekordZeit[2], 3.2);
+        SpurImpuls(1, T0 + 100000);
+        SpurImpuls(1, T0 + 100000 + 3093);
+        QCOMPARE(Daten.Runden[1], 1);
+        QCOMPARE(Daten.SpurRekordZeit[1], 2.879);
+        // Once the records window has taken them, the stored ones count again.
+        Laufsteuerung::RekordFensterGeschlossen();
+        RennDatenIni();
+        QCOMPARE(Daten.SpurRekordZeit[1], 3.2);
     }
 
     void spurRekordOhneBahnRekord()
