@@ -1124,11 +1124,15 @@ void StartQuali()
 
 void QualiAbbrechen()
 {
+    // Nothing of an abandoned qualifying stays behind: no results, no
+    // "Qualidaten löschen", no list in the race window.
     Laufsteuerung::QualiBeenden();
     Setup.QualiFertig = false;
-    const int d = std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge);
-    for (int i = 1; i <= MaxTeilnehmer; ++i)
-        TN.Teilnehmer[size_t(i)].qualifelderLöschen(d);
+    TeilnehmerQualiLöschen();
+    TN.QualiDatenVorhanden = false;
+    SW.QualiErgebnisListe.fill(QualiEintrag());
+    SW.QualiTeilnNr = 0;
+    QualiListeLeeren();
 }
 
 bool QualifikationStartenDrücken(const QString &teilnehmerText)

@@ -5,6 +5,7 @@
 #include "series/tests/SetupFixture.h"
 #include "shell/testsupport/ZkTest.h"
 
+#include "race/Rennablauf.h"
 #include "race/modSound.h"
 #include "series/Gruppen.h"
 #include "series/Laufbildung.h"
@@ -523,6 +524,39 @@ private slots:
         a.cmdÜbQuali_Click(QStringLiteral("0"));
         QCOMPARE(TN.Teilnehmer[1].QErgTmp[1], 0.0);
         QCOMPARE(protokoll().piepser, piepser + 1);
+    }
+
+    // A qualifying abandoned after two runs leaves nothing behind: no
+    // results in any round, no qualifying data, no list.
+    void abgebrochenerQualiOhneReste()
+    {
+        teilnehmer(3);
+        frmA.parSRSpurQuali = 1;
+        Ablauf.QualiAbbrechen = [] { QualiAbbrechen(); };
+        Daten.QualiAktiv = true;
+        SW.QualiTeilnNr = 0;
+        Startaufstellung &a = Aufstellung();
+        SetZAblauf(Phase::QualiBereit);
+        a.Aktivieren();
+        a.cmdStart_Click();
+        Daten.BestRunde[1] = 8.512;
+        a.Aktivieren();
+        a.cmdStart_Click();
+        Daten.BestRunde[1] = 8.7;
+        a.Aktivieren();
+        QVERIFY(TN.QualiDatenVorhanden);
+        QCOMPARE(TN.Teilnehmer[1].QErgebnis[1], 8.512);
+        a.cmdAbbrechen_Click();
+        QVERIFY(!Daten.QualiAktiv);
+        QVERIFY(!TN.QualiDatenVorhanden);
+        for (int i = 1; i <= 3; ++i)
+            for (int d = 1; d <= MaxDurchgänge; ++d) {
+                QCOMPARE(TN.Teilnehmer[size_t(i)].QErgebnis[size_t(d)], 0.0);
+                QCOMPARE(TN.Teilnehmer[size_t(i)].QErgTmp[size_t(d)], 0.0);
+            }
+        QVERIFY(SW.QualiErgebnisListe[1].Name.isEmpty());
+        QCOMPARE(SW.QualiTeilnNr, int16_t(0));
+        Ablauf.QualiAbbrechen = nullptr;
     }
 };
 
