@@ -1,6 +1,7 @@
 #include "race/Laufsteuerung.h"
 
 #include "race/Daten.h"
+#include "race/RennAnzeige.h"
 
 #include <algorithm>
 
@@ -10,11 +11,19 @@ DatenModul &d()
 {
     return Daten;
 }
+
+// A new race shows no qualifying list of the race before.
+void neuesRennen(RennArt art)
+{
+    RennAbend().Beginnen(art);
+    QualiListeLeeren();
+    Anzeige.lstQualiSichtbar = false;
+}
 } // namespace
 
 void RennenBeginnen(RennArt art)
 {
-    RennAbend().Beginnen(art);
+    neuesRennen(art);
     d().QualiAktiv = false;
     d().RennDatenNeu = true;
     d().JederGegenJeden = false;
@@ -26,7 +35,7 @@ void RennenBeginnen(RennArt art)
 
 void JederGegenJedenBeginnen()
 {
-    RennAbend().Beginnen(RennArt::JederGegenJeden);
+    neuesRennen(RennArt::JederGegenJeden);
     d().RennDatenNeu = true;
     d().JederGegenJeden = true;
     d().SrNeuAufgestellt = true;
@@ -39,6 +48,8 @@ void SerieFortsetzen(int durchgang, bool neuerDatensatz)
 {
     if (neuerDatensatz || !RennAbend().Fortsetzen())
         RennAbend().Beginnen(RennArt::Serie);
+    QualiListeLeeren();
+    Anzeige.lstQualiSichtbar = false;
     d().QualiAktiv = false;
     d().RennDatenNeu = true;
     d().JederGegenJeden = false;
@@ -60,7 +71,7 @@ void QualiVorbereiten()
 
 void QualiBeginnen()
 {
-    RennAbend().Beginnen(RennArt::Qualifikation);
+    neuesRennen(RennArt::Qualifikation);
     d().RennDatenNeu = true;
     d().JederGegenJeden = false;
     d().RennenGestartet = false;

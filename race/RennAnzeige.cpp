@@ -85,7 +85,9 @@ void qualiAnzeigen(int spur, bool neueRunde)
     }
     if (neueRunde && d.Runden[spur] > 0) {
         const int nr = std::max(1, Serie.QualiTeilnehmerNr.oder(1));
-        QualiTmpEintragen(RundenSatzVon(d.Runden[spur], spur).Zeit, nr);
+        // The participant's best lap of the run (caution laps never count).
+        if (d.BestRunde[spur] < 1000)
+            QualiTmpEintragen(d.BestRunde[spur], nr);
         QualiRanglisteSortieren(nr);
         QualiRanglisteAusgeben(nr);
     }

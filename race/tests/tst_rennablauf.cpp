@@ -1,5 +1,6 @@
 // Run control of a heat on the test clock: end rules, follow-up time,
 // qualifying, abort, battery relay, pauses and the start of a heat.
+#include "race/Laufsteuerung.h"
 #include "race/tests/RennFixture.h"
 #include "race/RennTexte.h"
 #include "race/RennBeobachter.h"
@@ -219,6 +220,37 @@ private slots:
         for (int s = 1; s <= 8; ++s)
             QVERIFY(Daten.SpurFertig[s]);
         QCOMPARE(Anzeige.lstQuali, QStringList{"01.  4.000s Quali"});
+    }
+
+    // The qualifying list shows a participant's best lap, not the first; a
+    // race begun after the qualifying shows no list.
+    void qualiListeBesteRundeUndNeuesRennen()
+    {
+        frmA.parRennenAktiviert = true;
+        frmA.parSerienRennen = true;
+        frmA.parEinzelrennen = false;
+        frmA.parSRSpurQuali = 2;
+        frmA.parSRDauerQuali = 10;
+        frmA.parRes2 = 1;
+        frmA.MindestRundenZeit = 1;
+        Daten.QualiAktiv = true;
+        Serie.QualiTeilnehmer = [] { return FahrerUndAuto{"Quali", "Wagen"}; };
+        Serie.QualiTeilnehmerNr = [] { return 1; };
+        Beobachtung b;
+        b.anschliessen();
+        heatStarten(Phase::LaufOhneAmpel);
+        qint64 z = IF0 + 500;
+        modTimer::TestUhrVorrücken(500);
+        SpurImpuls(2, z);
+        for (qint64 runde : {3100, 2900, 3000}) {
+            modTimer::TestUhrVorrücken(runde);
+            SpurImpuls(2, z += runde);
+        }
+        QCOMPARE(Daten.Runden[2], 3);
+        QCOMPARE(Anzeige.lstQuali, QStringList{"01.  2.900s Quali"});
+        Laufsteuerung::JederGegenJedenBeginnen();
+        QVERIFY(Anzeige.lstQuali.isEmpty());
+        QVERIFY(!Anzeige.lstQualiSichtbar);
     }
 
     // Every listener hears each handed-over heat in the order it was added,
