@@ -1,5 +1,6 @@
 #include "race/modSound.h"
 
+#include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
 #include "shell/modError.h"
 
@@ -47,6 +48,11 @@ QString tonPfad(const QString &name)
     const QString n = name.trimmed();
     if (n.isEmpty() || n == QLatin1String("0"))
         return QString();
+    // The factory names are lower case ("tada.wav") while the shipped files
+    // are capitalised ("Tada.wav"): a file of the sound folder whose name
+    // matches without regard to case is found, an exact match first.
+    if (!frmA.strTonPfad.isEmpty() && Umwandlung::istBloßerDateiname(n))
+        return Datenordner::datei(n, frmA.strTonPfad);
     return QDir(frmA.strTonPfad).filePath(n);
 }
 

@@ -13,8 +13,10 @@
 bool WavSpielen(const QString &pfad);
 
 namespace modSound {
-// Path of a sound file from its settings name: strTonPfad + "/" + name.
-// Empty for an empty name or "0" (no sound).
+// Path of a sound file from its settings name: strTonPfad + "/" + name,
+// where a file of the sound folder whose name equals the setting without
+// regard to case is taken (an exact match first).  Empty for an empty name
+// or "0" (no sound).
 QString tonPfad(const QString &name);
 // Plays the sound of a settings member (see tonPfad).
 bool tonSpielen(const QString &name);
