@@ -1,5 +1,6 @@
 #include "race/Daten.h"
 #include "shell/ShellAnbindung.h"
+#include "shell/Zeitrundung.h"
 #include "shell/katalog/Zusatztexte.h"
 
 #include "race/RennAnbindung.h"
@@ -266,8 +267,9 @@ QString MsToHMinSek(double ticks, bool mitHundertstel)
             vorzeichen = QStringLiteral("-");
             v = -v;
         }
-        // Round the whole duration to hundredths first, then split it.
-        const qint64 cs = qint64(std::llround(v * 10.0));
+        // Round the whole duration to hundredths first (from whole
+        // milliseconds), then split it.
+        const qint64 cs = Zeitrundung::hundertstel(v / 10.0);
         const bool mitStunden = v > 36000.0;
         qint64 rest = cs;
         qint64 h = 0;

@@ -2,6 +2,7 @@
 
 #include "race/RennAnbindung.h"
 #include "shell/Einstellungen.h"
+#include "shell/Zeitrundung.h"
 #include "race/Rundenzaehlung.h"
 #include "race/RennTexte.h"
 #include "race/RennBeobachter.h"
@@ -31,7 +32,7 @@ QString Fmt(double wert, int nachkomma)
 QString GesamtZeitText(double sekunden)
 {
     if (sekunden < 60)
-        return Fmt(sekunden, 2);
+        return Fmt(Zeitrundung::aufHundertstel(sekunden), 2);
     const qint64 ganz = qint64(std::floor(sekunden));
     return QString::number(ganz / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(ganz % 60, 2, 10, QLatin1Char('0'));
 }

@@ -1,6 +1,7 @@
 #include "results/Text.h"
 
 #include "shell/Einstellungen.h"
+#include "shell/Zeitrundung.h"
 #include "shell/katalog/Zusatztexte.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
@@ -124,7 +125,7 @@ Teile teilen(double sekunden)
 {
     if (!std::isfinite(sekunden))
         sekunden = 0;
-    const qint64 c = std::llround(std::fabs(sekunden) * 100.0);
+    const qint64 c = Zeitrundung::hundertstel(sekunden);
     Teile r{sekunden < 0 && c > 0, c / 360000, (c / 6000) % 60, (c / 100) % 60, c % 100, c / 6000};
     return r;
 }

@@ -5,6 +5,7 @@
 #include "race/Laufsteuerung.h"
 #include "series/Laufbildung.h"
 #include "shell/Einstellungen.h"
+#include "shell/Zeitrundung.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
@@ -198,7 +199,7 @@ QString abstandText(double l1, double t1, double l, double t, bool blank)
     const qint64 runden = rundenSchlüssel(l1) - rundenSchlüssel(l);
     if (runden == 0) {
         const qint64 zeit = std::llabs(zeitSchlüssel(t) - zeitSchlüssel(t1));
-        return QLatin1Char('+') + b + Fmt(double(zeit) / 1000.0, 2) + QStringLiteral(" s");
+        return QLatin1Char('+') + b + Fmt(Zeitrundung::aufHundertstel(double(zeit) / 1000.0), 2) + QStringLiteral(" s");
     }
     return QLatin1Char('-') + b + RundenText(double(std::llabs(runden)) / 1000.0, true) + QLatin1Char(' ')
            + modT::text(115);
@@ -670,7 +671,7 @@ void ErgebnisAktuellerLauf(bool mitAufstellung)
             z.Fahrer = g->Spalte[tg::Name];
             z.Runden = RundenText(g->wert(l), SW.KommarundenFällig);
             const double zeit = g->wert(t);
-            z.Zeit = zeit < 60 ? Fmt(zeit, 2) : MsToHMinSek(10 * zeit, false);
+            z.Zeit = zeit < 60 ? Fmt(Zeitrundung::aufHundertstel(zeit), 2) : MsToHMinSek(10 * zeit, false);
             int r = 0;
             for (size_t k = 0; k < rang.size(); ++k)
                 if (rang[k].id() == id)
@@ -808,7 +809,7 @@ QString RundenText(double runden, bool immerKomma)
 QString SekundenText(double v)
 {
     // Whole hundredths first, so 59.999 s reads "01:00.00", never "60.00".
-    const qint64 h100 = qint64(std::llround(std::max(0.0, v) * 100.0));
+    const qint64 h100 = Zeitrundung::hundertstel(std::max(0.0, v));
     const qint64 sek = h100 / 100, min = sek / 60;
     QString text;
     if (sek < 60)

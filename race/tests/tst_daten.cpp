@@ -83,7 +83,8 @@ private slots:
         QTest::newRow("40000") << 40000.0 << "1:06:40" << "1:06:40.00";
         // hundredths never read .100: 59.996 s is 1:00.00
         QTest::newRow("Rundung ueber die Minute") << 599.96 << "1:00" << "1:00.00";
-        QTest::newRow("Rundung auf .99") << 12.349 << "0:01" << "0:01.23";
+        // 1.2349 s is 1.235 s to the millisecond, and that reads 1.24
+        QTest::newRow("Rundung auf .99") << 12.349 << "0:01" << "0:01.24";
         QTest::newRow("eine Stunde") << 36000.0 << "60:00" << "60:00.00";
         QTest::newRow("ueber eine Stunde") << 36010.0 << "1:00:01" << "1:00:01.00";
         QTest::newRow("zwei Minuten") << 1200.0 << "2:00" << "2:00.00";

@@ -112,7 +112,9 @@ private slots:
         frmA.parFarbeVoGruSpur(1) = 0xFFFFFF;
         FrmRennFenster f;
         heatStarten(Phase::RennenLäuft);
-        festeGröße(f);
+        // A full-HD screen: "driver / car" fits the name field whatever sans
+        // font the machine has (the list beside it is sized by its font).
+        festeGröße(f, 1920, 1080);
         QVERIFY(f.isVisible());
         const int slot = getauscht ? 4 : 1;
         const QString n = QStringLiteral("_%1").arg(slot);
