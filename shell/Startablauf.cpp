@@ -154,6 +154,7 @@ void Startablauf::Formload()
     sicher(tag, [this] { BahnWählen(); });
     // 10.
     sicher(tag, [] { anbindung.TexteIni(); });
+    sicher(tag, [this] { TextkatalogPrüfen(); });
     // 11.
     frmA.boot = false;
     sicher(tag, [this] {
@@ -248,6 +249,19 @@ void Startablauf::DatenbankV0Anbieten()
         ja = frage(frageV0Nochmal()) == Antwort::Ja;
     if (ja && anbindung.DatenbankV0Konvertieren())
         frmA.DbV0Löschen = true;
+}
+
+void Startablauf::TextkatalogPrüfen()
+{
+    // The reading has written the entry of "Fehler.txt"; the user is told
+    // here, once per start (a later change of language says nothing more).
+    const QString pfad = modT::KatalogUnlesbar();
+    if (pfad.isEmpty())
+        return;
+    anzeige.hinweisen(modT::TextVorDemStart(zusatztext::txtTextkatalogUnlesbar,
+                                            "Der Textkatalog kann nicht gelesen werden und wird nicht verändert; "
+                                            "Torvex läuft mit den eingebauten Texten weiter. Datei:")
+                      + QLatin1Char('\n') + QDir::toNativeSeparators(pfad));
 }
 
 void Startablauf::BahnWählen()

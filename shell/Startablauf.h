@@ -84,6 +84,9 @@ public:
     bool RenndatenbankPrüfen();
     // The version-0 database offer; an unreadable one is reported once.
     void DatenbankV0Anbieten();
+    // After the texts are read: a "Text.mdb" that could not be read is
+    // named to the user (the program goes on with its built-in texts).
+    void TextkatalogPrüfen();
 
     static QString frageV0() { return QStringLiteral("-Datenbank Version0 gefunden, soll konvertiert werden? (Herstellerenpfehlung = JA!!!)"); }
     static QString frageV0Nochmal() { return QStringLiteral("Nochmalige Sicherheitsabfrage: Datenbank konvertieren????? alte Daten gehen sonst verloren"); }

@@ -121,6 +121,13 @@ std::vector<int> nummernIn(const Satzliste &rs)
 }
 
 bool schreibFehlerGemeldet = false;
+
+// The catalogue file that the last reading of the texts found but could not read.
+QString &unlesbarerKatalog()
+{
+    static QString p;
+    return p;
+}
 } // namespace
 
 namespace modT {
@@ -136,6 +143,11 @@ QString versionText()
 
 bool NeuerTextEingetragen = false;
 std::function<void(const QString &)> hinweisAnzeige;
+
+QString KatalogUnlesbar()
+{
+    return unlesbarerKatalog();
+}
 
 QString text(int nr)
 {
@@ -168,6 +180,14 @@ void fensterErneuern()
 bool KatalogVerbinden(QString *fehler)
 {
     const QString pfad = Datenordner::datei(QStringLiteral("Text.mdb"));
+    // A file that is no catalogue is looked at read-only and never opened
+    // for writing (opening it so would turn it into a database).
+    if (!zkdb::istOffen(verbindungsName()) && QFileInfo(pfad).isFile()
+        && !zkdb::hatTabellen(pfad, {QStringLiteral("tblTexte")})) {
+        if (fehler)
+            *fehler = QStringLiteral("keine Tabelle tblTexte, kein Textkatalog");
+        return false;
+    }
     return zkdb::oeffnen(verbindungsName(), pfad, false, false, fehler);
 }
 
@@ -377,15 +397,23 @@ void TexteAusDb()
     schreibFehlerGemeldet = false;
     verzeichnisVergessen();
     QString verbindungsFehler;
+    const QString pfad = Datenordner::datei(QStringLiteral("Text.mdb"));
+    unlesbarerKatalog().clear();
     if (!KatalogVerbinden(&verbindungsFehler)) {
         // A file that is there but is no catalogue is not "missing".
-        const bool da = QFileInfo(Datenordner::datei(QStringLiteral("Text.mdb"))).isFile();
-        const QString grund = da ? QStringLiteral("Text.mdb kann nicht gelesen werden: ") + verbindungsFehler
+        const bool da = QFileInfo(pfad).isFile();
+        if (da)
+            unlesbarerKatalog() = pfad;
+        const QString grund = da ? QStringLiteral("Text.mdb kann nicht gelesen werden: ") + pfad
+                                       + QStringLiteral(": ") + verbindungsFehler
                                  : QStringLiteral("Text.mdb fehlt");
         modError::melden(QStringLiteral("modT.TexteAusDb "), grund, 3024);
     } else if (!rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte"))) {
+        unlesbarerKatalog() = pfad;
         modError::melden(QStringLiteral("modT.TexteAusDb "),
-                         QStringLiteral("Text.mdb kann nicht gelesen werden: ") + rs.letzterFehler(), 3024);
+                         QStringLiteral("Text.mdb kann nicht gelesen werden: ") + pfad + QStringLiteral(": ")
+                             + rs.letzterFehler(),
+                         3024);
     }
     const QString code = SprachCode();
     QHash<int, const Vorgabe *> mitVorgabe;
@@ -503,6 +531,7 @@ void zuruecksetzen()
     texte().clear();
     meldungen().clear();
     NeuerTextEingetragen = false;
+    unlesbarerKatalog().clear();
     KatalogTrennen();
 }
 } // namespace modT

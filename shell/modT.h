@@ -81,6 +81,11 @@ QString MeldungLesen(int nr, const QString &code);
 // English text) and writes it at once.  False when it could not be written.
 bool TextEintragen(int nr, const QString &deutsch, const QString &englisch);
 
+// Path of the "Text.mdb" that the last TexteAusDb found but could not read
+// (no database, or no text table in it); the texts then are the built-in
+// ones.  Empty when the catalogue was read, or when the file is missing.
+QString KatalogUnlesbar();
+
 // Set when a missing text was added during a reading (only after the row
 // really reached the file).  Stays set for the whole run.
 extern bool NeuerTextEingetragen;

@@ -53,6 +53,7 @@ constexpr int txtKeineRenndatenbank = 564;    // the file is no race database
 constexpr int txtBeiseiteLegen = 565;         // question: put it aside and start empty?
 constexpr int txtSpeichernFehlgeschlagen = 566; // a save failed, data read again
 constexpr int txtGesamt = 567;                // "Gesamt" (race setup: total length in laps)
+constexpr int txtTextkatalogUnlesbar = 580;   // "Text.mdb" cannot be read, the built-in texts are used
 
 constexpr int erste = 500;
 constexpr int letzte = 534;

@@ -32,6 +32,7 @@ QList<int> gelesenTexte()
     bereich(zusatztext::erste, zusatztext::letzte);
     bereich(zusatztext::rennErste, zusatztext::rennLetzte);
     bereich(zusatztext::txtLaeuftSchon, zusatztext::txtGesamt);
+    n.append(zusatztext::txtTextkatalogUnlesbar);
     bereich(zusatztext::fensterErste, zusatztext::fensterLetzte);
     bereich(zusatztext::stammErste, zusatztext::stammLetzte);
     bereich(zusatztext::auswertungErste, zusatztext::auswertungLetzte);

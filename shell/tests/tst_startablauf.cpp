@@ -8,6 +8,7 @@
 #include "shell/Startablauf.h"
 #include "shell/testsupport/ZkTest.h"
 #include "shell/modError.h"
+#include "shell/modT.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,7 @@ private slots:
         for (const auto &t : Dateien::tonDateien())
             schreiben(QDir(m_share.path()).filePath(QStringLiteral("Sound/") + t.datei), t.datei.toUtf8());
         EinstellungenZurücksetzen();
+        modT::zuruecksetzen();
         anbindung = ShellAnbindung();
         m_log.clear();
     }
@@ -403,6 +405,61 @@ private slots:
             QVERIFY(!dateiTest);
         }
         QVERIFY(m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
+    }
+
+    // A "Text.mdb" that cannot be read is named to the user once, the entry
+    // in "Fehler.txt" names it too, and the start goes on with the built-in
+    // texts; the shipped catalogue is read without a word.
+    void unlesbarerTextkatalog_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt"); // empty: the shipped catalogue
+        QTest::addColumn<bool>("gemeldet");
+        QTest::newRow("Text") << QByteArray("Dies ist kein Textkatalog.\n").repeated(100) << true;
+        QTest::newRow("leer") << QByteArray("\0", 1) << true;
+        QTest::newRow("ausgeliefert") << QByteArray() << false;
+    }
+    void unlesbarerTextkatalog()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(bool, gemeldet);
+        const QString katalog = daten(QStringLiteral("Text.mdb"));
+        if (inhalt.isEmpty()) {
+            const QString geliefert = QDir(QStringLiteral(ZK_SHARE_DIR)).filePath(QStringLiteral("text.001"));
+            QVERIFY2(QFile::copy(geliefert, katalog), qPrintable(geliefert));
+            QFile::setPermissions(katalog, QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            schreiben(katalog, inhalt);
+        }
+        Startablauf a;
+        alleAnbindungenProtokollieren(a);
+        anbindung.TexteIni = [] {
+            modT::TexteIni();
+            modT::MldIni();
+        };
+        QStringList hinweise, gefragt;
+        a.anzeige.hinweisen = [&](const QString &t) { hinweise << t; };
+        a.anzeige.fragen = [&](const QString &f) {
+            gefragt << f;
+            return Startablauf::Antwort::Nein;
+        };
+        a.FormLoad();
+        modTimer::TestUhrVorrücken(3000);
+        QVERIFY(gefragt.isEmpty());
+        QVERIFY(m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
+        // A change of language reads the texts again and says nothing more.
+        modT::TexteIni();
+        if (!gemeldet) {
+            QCOMPARE(hinweise, QStringList());
+            QVERIFY(!modT::text(1).isEmpty());
+            return;
+        }
+        QCOMPARE(hinweise.size(), 1);
+        QVERIFY2(hinweise.first().contains(QDir::toNativeSeparators(katalog)), qPrintable(hinweise.first()));
+        QVERIFY(fehlerLog().contains(QStringLiteral("Text.mdb kann nicht gelesen werden: ") + katalog));
+        // The built-in texts stand in, and the file is left as it was.
+        for (const modT::Vorgabe &v : modT::vorgaben())
+            QCOMPARE(modT::text(v.nr), QString::fromUtf8(v.d));
+        QCOMPARE(lesen(katalog), inhalt);
     }
 
     // Nothing can be written: the user is told, names the folder, and the
