@@ -553,10 +553,15 @@ void rennenLoeschenInTx(qint64 id)
 // transaction).
 int rangfolgeSpeichern(qint64 rennId)
 {
+    // A lane without a driver has no place.
+    zkdb::befehl(cn(),
+                 QStringLiteral("UPDATE Ergebnis SET Endplazierung = 0, RückRnderster = 0, RückZeiterster = 0, "
+                                "RückRndNächster = 0, RückZeitNächster = 0 WHERE rennenid = ? AND trim(coalesce(Fahrer, '')) = ''"),
+                 {rennId});
     const QList<QVariantList> z =
         zkdb::zeilen(cn(),
-                     QStringLiteral("SELECT id, Endrunden, Endzeit FROM Ergebnis WHERE rennenid = ? "
-                                    "ORDER BY Endrunden DESC, Endzeit ASC, id ASC"),
+                     QStringLiteral("SELECT id, Endrunden, Endzeit FROM Ergebnis WHERE rennenid = ? AND "
+                                    "trim(coalesce(Fahrer, '')) <> '' ORDER BY Endrunden DESC, Endzeit ASC, id ASC"),
                      {rennId});
     const int n = int(z.size());
     for (int k = 0; k < n; ++k) {

@@ -599,6 +599,9 @@ private slots:
                      .toString(),
                  QStringLiteral("Bert1 Carl2 Anna3"));
         QCOMPARE(anzahl(QStringLiteral("Ergebnis"), QStringLiteral("RückRnderster < 0 OR RückRndNächster < 0")), qint64(0));
+        // The lane without a driver has no place and no gap.
+        QCOMPARE(anzahl(QStringLiteral("Ergebnis"), QStringLiteral("Fahrer = ' ' AND (Endplazierung <> 0 OR RückRnderster <> 0)")),
+                 qint64(0));
     }
 
     // A track record without a holder is stored as "?", never as a blank.
