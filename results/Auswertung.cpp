@@ -553,22 +553,18 @@ void rennenLoeschenInTx(qint64 id)
 // transaction).
 int rangfolgeSpeichern(qint64 rennId)
 {
-    // A lane without a driver has no place.
-    zkdb::befehl(cn(),
-                 QStringLiteral("UPDATE Ergebnis SET Endplazierung = 0, RückRnderster = 0, RückZeiterster = 0, "
-                                "RückRndNächster = 0, RückZeitNächster = 0 WHERE rennenid = ? AND trim(coalesce(Fahrer, '')) = ''"),
-                 {rennId});
+    // Lanes without a driver come last, without gaps.
     const QList<QVariantList> z =
         zkdb::zeilen(cn(),
-                     QStringLiteral("SELECT id, Endrunden, Endzeit FROM Ergebnis WHERE rennenid = ? AND "
-                                    "trim(coalesce(Fahrer, '')) <> '' ORDER BY Endrunden DESC, Endzeit ASC, id ASC"),
+                     QStringLiteral("SELECT id, Endrunden, Endzeit, trim(coalesce(Fahrer, '')) = '' AS leer FROM Ergebnis "
+                                    "WHERE rennenid = ? ORDER BY leer ASC, Endrunden DESC, Endzeit ASC, id ASC"),
                      {rennId});
     const int n = int(z.size());
     for (int k = 0; k < n; ++k) {
         const double rnd = z[k][1].toDouble(), zeit = z[k][2].toDouble();
         const double rnd1 = z[0][1].toDouble(), zeit1 = z[0][2].toDouble();
         const double rndV = k > 0 ? z[k - 1][1].toDouble() : 0, zeitV = k > 0 ? z[k - 1][2].toDouble() : 0;
-        const Abstaende a = abstaende(k + 1, rnd, zeit, rnd1, zeit1, rndV, zeitV);
+        const Abstaende a = z[k][3].toBool() ? Abstaende{} : abstaende(k + 1, rnd, zeit, rnd1, zeit1, rndV, zeitV);
         zkdb::befehl(cn(),
                      QStringLiteral("UPDATE Ergebnis SET Endplazierung = ?, RückRnderster = ?, RückZeiterster = ?, "
                                     "RückRndNächster = ?, RückZeitNächster = ?, "

@@ -424,6 +424,26 @@ public:
         bild("frmRennFenster", QStringLiteral("rennen-ende"));
     }
 
+    // The crossings of `plan` up to `bis`, each lane only while it has power
+    // (the heat goes on).
+    void durchfahrtenBis(const Plan &plan, qint64 bis)
+    {
+        std::vector<std::pair<qint64, int>> folge;
+        for (int s = 1; s <= MaxSpuren; ++s)
+            for (qint64 z : plan.zeit[s])
+                folge.emplace_back(z, s);
+        std::sort(folge.begin(), folge.end());
+        for (const auto &[z, s] : folge) {
+            if (z > bis)
+                break;
+            this->bis(z);
+            QTRY_VERIFY_WITH_TIMEOUT(sim->spurRelais[size_t(s)], 2000);
+            durchfahrt(s);
+            fluss();
+        }
+        this->bis(bis);
+    }
+
     // Every booked lap of each lane is the lap the track reported, to the
     // millisecond, and the lane has booked exactly `runden[s]` laps; the
     // handed-over result holds the same laps.

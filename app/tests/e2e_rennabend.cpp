@@ -95,25 +95,6 @@ class E2eRennabend : public QObject {
     QWidget *aufstellung() { return TorvexAufBahn::fenster("frmStartaufstellung"); }
     QWidget *rennfenster() { return TorvexAufBahn::fenster("frmRennFenster"); }
 
-    // Crossings of `plan` up to `bis`, each lane only while it has power.
-    void überfahren(const Plan &plan, qint64 bis)
-    {
-        std::vector<std::pair<qint64, int>> folge;
-        for (int s = 1; s <= MaxSpuren; ++s)
-            for (qint64 z : plan.zeit[s])
-                folge.emplace_back(z, s);
-        std::sort(folge.begin(), folge.end());
-        for (const auto &[z, s] : folge) {
-            if (z > bis)
-                break;
-            t.bis(z);
-            QTRY_VERIFY_WITH_TIMEOUT(t.sim->spurRelais[size_t(s)], 2000);
-            t.durchfahrt(s);
-            t.fluss();
-        }
-        t.bis(bis);
-    }
-
     // The laps of the last handed-over heat as they must be stored under
     // race `id`, round `durchgang`, heat `lauf`.
     void merken(qint64 id, int durchgang, int lauf)
@@ -162,7 +143,7 @@ class E2eRennabend : public QObject {
                 for (int k = 1; k <= runden; ++k)
                     p.zeit[s].push_back(z += rundenzeit(s, k + 5 * runden));
             }
-            überfahren(p, std::max(p.zeit[1].back(), p.zeit[2].back()) + 200);
+            t.durchfahrtenBis(p, std::max(p.zeit[1].back(), p.zeit[2].back()) + 200);
         }
         // Stop, then leave.
         QVERIFY(TorvexAufBahn::klicken(rennfenster(), "cmdabbrechen"));

@@ -50,25 +50,6 @@ class E2eSerie : public QObject {
 
     QWidget *aufstellung() { return TorvexAufBahn::fenster("frmStartaufstellung"); }
 
-    // The crossings of `plan` up to `bis` (the heat goes on).
-    void teilFahren(const Plan &plan, qint64 bis)
-    {
-        std::vector<std::pair<qint64, int>> folge;
-        for (int s = 1; s <= MaxSpuren; ++s)
-            for (qint64 z : plan.zeit[s])
-                folge.emplace_back(z, s);
-        std::sort(folge.begin(), folge.end());
-        for (const auto &[z, s] : folge) {
-            if (z > bis)
-                break;
-            t.bis(z);
-            QTRY_VERIFY_WITH_TIMEOUT(t.sim->spurRelais[size_t(s)], 2000);
-            t.durchfahrt(s);
-            t.fluss();
-        }
-        t.bis(bis);
-    }
-
     // Heat LaufNr after Start: the traffic light, every car with a
     // participant drives the full distance; the heat's laps and times go
     // into the table of the test.  `chaos`: a caution in the middle.
@@ -96,7 +77,7 @@ class E2eSerie : public QObject {
             for (int s = 1; s <= 4; ++s)
                 for (qint64 z : plan.zeit[s])
                     (z < c1 ? vor : nach).zeit[s].push_back(z);
-            teilFahren(vor, c1);
+            t.durchfahrtenBis(vor, c1);
             QWidget *rennen = TorvexAufBahn::fenster("frmRennFenster");
             QVERIFY(TorvexAufBahn::klicken(rennen, "cmdChaos"));
             t.schritt(4000);

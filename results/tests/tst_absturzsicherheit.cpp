@@ -97,6 +97,30 @@ int serienBisZumTod(int argc, char *argv[])
     }
 }
 
+// Starts this executable as child `art`, waits for its "bereit", lets it
+// work for `msMax` ms at most (at random) and kills it with SIGKILL.
+void kindTöten(QProcess &kind, const QString &art, QRandomGenerator &zufall, int msMax)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZK_KIND"), art);
+    kind.setProcessEnvironment(env);
+    kind.setProcessChannelMode(QProcess::SeparateChannels);
+    kind.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY2(kind.waitForStarted(5000), qPrintable(kind.errorString()));
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!kind.canReadLine() && kind.state() == QProcess::Running && uhr.elapsed() < 10000)
+        kind.waitForReadyRead(100);
+    QVERIFY2(kind.canReadLine() && kind.readLine().trimmed() == "bereit",
+             qPrintable(QString::fromLocal8Bit(kind.readAllStandardError())));
+    QThread::msleep(20 + zufall.bounded(msMax - 19));
+    QVERIFY2(kind.state() == QProcess::Running,
+             qPrintable(QStringLiteral("child ended on its own: %1").arg(kind.exitCode())));
+    ::kill(pid_t(kind.processId()), SIGKILL);
+    QVERIFY(kind.waitForFinished(5000));
+    QCOMPARE(kind.exitStatus(), QProcess::CrashExit);
+}
+
 // What identifies a stored race: its row counts and the sum of its laps.
 struct Abdruck {
     qint64 zeiten = 0, ergebnisse = 0, laufErg = 0, spurErg = 0;
@@ -180,24 +204,9 @@ private slots:
         int mitRennen = 0;
         for (int runde = 1; runde <= runden; ++runde) {
             QProcess kind;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("ZK_KIND"), QStringLiteral("speichern"));
-            kind.setProcessEnvironment(env);
-            kind.setProcessChannelMode(QProcess::SeparateChannels);
-            kind.start(QCoreApplication::applicationFilePath(), {});
-            QVERIFY2(kind.waitForStarted(5000), qPrintable(kind.errorString()));
-            QElapsedTimer uhr;
-            uhr.start();
-            while (!kind.canReadLine() && kind.state() == QProcess::Running && uhr.elapsed() < 10000)
-                kind.waitForReadyRead(100);
-            QVERIFY2(kind.canReadLine() && kind.readLine().trimmed() == "bereit",
-                     qPrintable(QString::fromLocal8Bit(kind.readAllStandardError())));
-            QThread::msleep(20 + zufall.bounded(181));
-            QVERIFY2(kind.state() == QProcess::Running,
-                     qPrintable(QStringLiteral("child ended on its own: %1").arg(kind.exitCode())));
-            ::kill(pid_t(kind.processId()), SIGKILL);
-            QVERIFY(kind.waitForFinished(5000));
-            QCOMPARE(kind.exitStatus(), QProcess::CrashExit);
+            kindTöten(kind, QStringLiteral("speichern"), zufall, 200);
+            if (QTest::currentTestFailed())
+                return;
             const qsizetype vorher = m_bisher.size();
             prüfen(runde);
             if (QTest::currentTestFailed())
@@ -233,22 +242,9 @@ private slots:
         int gestorben = 0;
         for (int runde = 1; runde <= 15; ++runde) {
             QProcess kind;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("ZK_KIND"), QStringLiteral("serie"));
-            kind.setProcessEnvironment(env);
-            kind.start(QCoreApplication::applicationFilePath(), {});
-            QVERIFY2(kind.waitForStarted(5000), qPrintable(kind.errorString()));
-            QElapsedTimer uhr;
-            uhr.start();
-            while (!kind.canReadLine() && kind.state() == QProcess::Running && uhr.elapsed() < 10000)
-                kind.waitForReadyRead(100);
-            QVERIFY2(kind.canReadLine() && kind.readLine().trimmed() == "bereit",
-                     qPrintable(QString::fromLocal8Bit(kind.readAllStandardError())));
-            QThread::msleep(20 + zufall.bounded(281));
-            QVERIFY2(kind.state() == QProcess::Running,
-                     qPrintable(QStringLiteral("child ended on its own: %1").arg(kind.exitCode())));
-            ::kill(pid_t(kind.processId()), SIGKILL);
-            QVERIFY(kind.waitForFinished(5000));
+            kindTöten(kind, QStringLiteral("serie"), zufall, 300);
+            if (QTest::currentTestFailed())
+                return;
             ++gestorben;
             QList<qint64> neuFertig;
             for (const QByteArray &zeile : kind.readAllStandardOutput().split('\n'))

@@ -599,8 +599,8 @@ private slots:
                      .toString(),
                  QStringLiteral("Bert1 Carl2 Anna3"));
         QCOMPARE(anzahl(QStringLiteral("Ergebnis"), QStringLiteral("RückRnderster < 0 OR RückRndNächster < 0")), qint64(0));
-        // The lane without a driver has no place and no gap.
-        QCOMPARE(anzahl(QStringLiteral("Ergebnis"), QStringLiteral("Fahrer = ' ' AND (Endplazierung <> 0 OR RückRnderster <> 0)")),
+        // The lane without a driver comes last, without a gap.
+        QCOMPARE(anzahl(QStringLiteral("Ergebnis"), QStringLiteral("Fahrer = ' ' AND (Endplazierung <> 4 OR RückRnderster <> 0)")),
                  qint64(0));
     }
 
