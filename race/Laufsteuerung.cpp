@@ -29,7 +29,7 @@ void RennenBeginnen(RennArt art)
     d().JederGegenJeden = false;
     d().SrBeendet = false;
     d().Durchgang = 1;
-    if (art == RennArt::Serie)
+    if (art == RennArt::Serienrennen)
         d().RennenGestartet = true;
 }
 
@@ -47,7 +47,7 @@ void JederGegenJedenBeginnen()
 void SerieFortsetzen(int durchgang, bool neuerDatensatz)
 {
     if (neuerDatensatz || !RennAbend().Fortsetzen())
-        RennAbend().Beginnen(RennArt::Serie);
+        RennAbend().Beginnen(RennArt::Serienrennen);
     QualiListeLeeren();
     Anzeige.lstQualiSichtbar = false;
     d().QualiAktiv = false;

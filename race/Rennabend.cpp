@@ -9,7 +9,7 @@ QString RennArtName(RennArt art)
     case RennArt::FreiesTraining: return QStringLiteral("freies Training");
     case RennArt::Zeittraining: return QStringLiteral("Zeittraining");
     case RennArt::Einzelrennen: return QStringLiteral("Einzelrennen");
-    case RennArt::Serie: return QStringLiteral("Serienrennen");
+    case RennArt::Serienrennen: return QStringLiteral("Serienrennen");
     case RennArt::Qualifikation: return QStringLiteral("Qualifikation");
     case RennArt::JederGegenJeden: return QStringLiteral("Jeder gegen Jeden");
     case RennArt::Center: return QStringLiteral("Centerbetrieb");

@@ -21,7 +21,7 @@ enum class RennArt {
     FreiesTraining,
     Zeittraining,
     Einzelrennen,
-    Serie,
+    Serienrennen,
     Qualifikation,
     JederGegenJeden,
     Center,
@@ -38,7 +38,7 @@ public:
     // Number of the race being run, counted from program start (a continued
     // series keeps its number); tests and the log tell races apart by it.
     int rennNr() const { return m_rennNr; }
-    bool serie() const { return m_art == RennArt::Serie || m_art == RennArt::JederGegenJeden; }
+    bool serie() const { return m_art == RennArt::Serienrennen || m_art == RennArt::JederGegenJeden; }
 
     // A new race of this kind begins: no record yet, round 1.
     void Beginnen(RennArt art);

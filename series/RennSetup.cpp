@@ -406,7 +406,7 @@ bool StartRennenDrücken(const QString &teilnehmerText)
         }
         // StartRennen
         const bool vorherRennen = Daten.Einzelrennen || Daten.Serienrennen;
-        Laufsteuerung::RennenBeginnen(serie ? RennArt::Serie
+        Laufsteuerung::RennenBeginnen(serie ? RennArt::Serienrennen
                                       : Daten.Centerbetrieb ? RennArt::Center
                                       : (frmA.parRennenAktiviert && frmA.parEinzelrennen) ? RennArt::Einzelrennen
                                       : frmA.parFreiesTraining ? RennArt::FreiesTraining

@@ -227,7 +227,6 @@ void Startaufstellung::panelsZeigen()
 // C
 void Startaufstellung::iniStartaufstellung()
 {
-    const DatenModul &d = Daten;
     AufstellungAnsicht &a = Ansicht;
     a.erstAufstellung = true;
     a.startText = QStringLiteral("&") + t(48, "Start");
@@ -544,7 +543,6 @@ void Startaufstellung::cmdStart_Click()
 
 void Startaufstellung::weiterUndSchliessen()
 {
-    const DatenModul &d = Daten;
     TeilnGridToTeilnListe(true, false);
     Laufsteuerung::NächsterLauf();
     m_nächsterLauf = true;
@@ -556,7 +554,6 @@ void Startaufstellung::weiterUndSchliessen()
 // O
 void Startaufstellung::srEnde()
 {
-    const DatenModul &d = Daten;
     TeilnGridToTeilnListe(true, false);
     SetZAblauf(Phase::SerieBeendet);
     Laufsteuerung::SerieAbschliessen();

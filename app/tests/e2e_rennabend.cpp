@@ -361,7 +361,7 @@ private slots:
         teilnehmerWählen(setup, 3);
         QVERIFY(TorvexAufBahn::klicken(setup, "cmdStartRennen"));
         t.schritt(100);
-        QCOMPARE(RennAbend().art(), RennArt::Serie);
+        QCOMPARE(RennAbend().art(), RennArt::Serienrennen);
         QCOMPARE(RennAbend().rennId(), qint64(0));
         QWidget *gruppen = TorvexAufBahn::fenster("frmGruppenEinteilung");
         QVERIFY(gruppen && gruppen->isVisible());

@@ -80,7 +80,7 @@ int serienBisZumTod(int argc, char *argv[])
         stand.teilnehmer.push_back(t);
     }
     for (int n = 0;; ++n) {
-        RennAbend().Beginnen(RennArt::Serie);
+        RennAbend().Beginnen(RennArt::Serienrennen);
         for (int durchgang = 1; durchgang <= 2; ++durchgang) {
             if (durchgang == 2 && !RennAbend().Fortsetzen())
                 return 4;

@@ -418,7 +418,7 @@ private slots:
         QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = 1 AND Rundenzeit = 7")), qint64(5));
         QCOMPARE(anzahl(QStringLiteral("ZeitTab")), qint64(5));
         // The next series race gets its own record.
-        RennAbend().Beginnen(RennArt::Serie);
+        RennAbend().Beginnen(RennArt::Serienrennen);
         QVERIFY(Auswertung::SerienLaufSpeichern(lauf({spur(1, QStringLiteral("Anna"), 5, 5.0)}, true, 1, 1), stand));
         QCOMPARE(RennAbend().rennId(), qint64(2));
     }
@@ -451,7 +451,7 @@ private slots:
         rennartSetzen(true, true);
         int hinweis = 0;
         Auswertung::Hinweis = [&](int nr) { hinweis = nr; };
-        RennAbend().Beginnen(RennArt::Serie);
+        RennAbend().Beginnen(RennArt::Serienrennen);
         RennAbend().RennIdVergeben(5);
         QVERIFY(Auswertung::SerienLaufSpeichern(lauf({spur(1, QStringLiteral("Anna"), 5, 5.0)}, true, 2, 1),
                                                      serie({{QStringLiteral("Anna"), 5, 25, 1}})));
@@ -472,7 +472,7 @@ private slots:
         const QString vorher = fremdeZeilen(0);
         QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = 1")), qint64(35));
         rennartSetzen(true, true);
-        RennAbend().Beginnen(RennArt::Serie);
+        RennAbend().Beginnen(RennArt::Serienrennen);
         // Heat 1 stores nothing (no lap), then "Lauf Wiederholen".
         QVERIFY(Auswertung::SerienLaufLöschen(1, 1));
         QCOMPARE(fremdeZeilen(0), vorher);
@@ -496,7 +496,7 @@ private slots:
         QVERIFY(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 12, 4.2, QStringLiteral("1"))})));
         const QString vorher = fremdeZeilen(0);
         rennartSetzen(true, true);
-        RennAbend().Beginnen(RennArt::Serie);
+        RennAbend().Beginnen(RennArt::Serienrennen);
         Auswertung::BahnNameAktuell = QStringLiteral("Andere Bahn");
         QVERIFY(Auswertung::SerienLaufSpeichern(lauf({spur(1, QStringLiteral("Bert"), 20, 3.0)}, true, 2, 1),
                                                 serie({{QStringLiteral("Bert"), 20, 60, 1}})));
@@ -546,7 +546,7 @@ private slots:
     void bruchRundenGespeichert()
     {
         rennartSetzen(true, false);
-        RennAbend().Beginnen(RennArt::Serie);
+        RennAbend().Beginnen(RennArt::Serienrennen);
         SpurErgebnis a = spur(1, QStringLiteral("Anna"), 8, 5.0);
         a.rundenGewertet = 8.75;
         QVERIFY(Auswertung::SerienLaufSpeichern(lauf({a}, true, 1, 1), serie({{QStringLiteral("Anna"), 28.75, 120, 1}})));
@@ -565,7 +565,7 @@ private slots:
     void qualiPlatzGespeichert()
     {
         rennartSetzen(true, true);
-        RennAbend().Beginnen(RennArt::Serie);
+        RennAbend().Beginnen(RennArt::Serienrennen);
         SerienLauf s = serie({{QStringLiteral("Anna"), 5, 25, 2}, {QStringLiteral("Bert"), 5, 24, 1}});
         s.teilnehmer[0].qualiErgebnis = 2.95;
         s.teilnehmer[0].qualiPlatz = 1;
