@@ -91,8 +91,8 @@ void LaufErgebnisÜbergeben(ErgebnisAnlass anlass)
             r.platzierung = d.Platzierung[s];
             e.spuren.push_back(std::move(r));
         }
-        for (const auto &[name, zuhörer] : ergebnisZuhörer())
-            sicher(name + QLatin1Char(' '), [&] { zuhörer(e); });
+        for (const auto &zuhörer : ergebnisZuhörer())
+            sicher(zuhörer.first + QLatin1Char(' '), [&] { zuhörer.second(e); });
         ErgebnisAbnehmer(e);
     });
 }
