@@ -13,6 +13,7 @@
 
 #include "masterdata/FahrerDaten.h"
 #include "masterdata/modDB.h"
+#include "masterdata/tests/DbTestHilfe.h"
 #include "race/Rennabend.h"
 #include "series/Laufbildung.h"
 #include "series/RennSetup.h"
@@ -32,27 +33,6 @@ QSqlDatabase db()
     return QSqlDatabase::database(modDB::verbindungsName());
 }
 
-// Every row of every race but `rennId`, as text.
-QString zeilenAusser(qint64 rennId)
-{
-    QString t;
-    QSqlQuery q(db());
-    for (const auto &[tabelle, feld] : {std::pair{"Rennen", "id"}, std::pair{"Ergebnis", "rennenid"},
-                                        std::pair{"FahrerLaufErgTab", "rennenid"}, std::pair{"SpurErgebnis", "rennenid"},
-                                        std::pair{"ZeitTab", "rennenid"}}) {
-        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 <> ? ORDER BY 1").arg(QLatin1String(tabelle), QLatin1String(feld)));
-        q.addBindValue(rennId);
-        if (!q.exec())
-            return QStringLiteral("fehler: ") + q.lastError().text();
-        while (q.next()) {
-            t += QLatin1String(tabelle);
-            for (int i = 0; i < q.record().count(); ++i)
-                t += QLatin1Char('|') + q.value(i).toString();
-            t += QLatin1Char('\n');
-        }
-    }
-    return t;
-}
 
 qint64 zahl(const QString &sql, const QVariantList &werte = {})
 {
@@ -280,7 +260,7 @@ private slots:
         QWidget *setup = t.setupÖffnen();
         QVERIFY(setup);
         QVERIFY(TorvexAufBahn::einzelrennenWählen(setup, "optReRunden", 5, 2));
-        const QString vorher = zeilenAusser(0);
+        const QString vorher = dbtest::zeilenAusserRennen(0);
         QVERIFY(TorvexAufBahn::klicken(setup, "cmdStartRennen"));
         t.fluss();
         QCOMPARE(RennAbend().art(), RennArt::Einzelrennen);
@@ -293,7 +273,7 @@ private slots:
         const qint64 id = hoechstesRennen();
         QVERIFY(id > 0);
         QCOMPARE(RennAbend().rennId(), id);
-        QCOMPARE(zeilenAusser(id), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(id), vorher);
         merken(id, 1, 1);
         eigeneRundenPrüfen(id);
         QCOMPARE(zahl(QStringLiteral("SELECT count(DISTINCT Endplazierung) FROM Ergebnis WHERE rennenid = ? AND "
@@ -306,22 +286,22 @@ private slots:
     void freiesTraining()
     {
         const qint64 zuletzt = hoechstesRennen();
-        const QString vorher = zeilenAusser(0);
+        const QString vorher = dbtest::zeilenAusserRennen(0);
         t.meldungen.clear();
         training(0);
         QVERIFY(t.meldungen.isEmpty());
-        QCOMPARE(zeilenAusser(0), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
 
         training(3); // the save question: No
         QCOMPARE(t.meldungen, QStringList{modT::meldung(12)});
-        QCOMPARE(zeilenAusser(0), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
 
         // Cancel keeps the window open with its laps; Yes stores them.
         t.abbrechenAuf << modT::meldung(12);
         training(4);
         t.abbrechenAuf.clear();
         QVERIFY(rennfenster()->isVisible());
-        QCOMPARE(zeilenAusser(0), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
         t.jaAuf << modT::meldung(12);
         QVERIFY(TorvexAufBahn::klicken(rennfenster(), "cmdabbrechen"));
         t.schritt(300);
@@ -329,7 +309,7 @@ private slots:
         const qint64 id = hoechstesRennen();
         QCOMPARE(id, zuletzt + 1);
         QCOMPARE(RennAbend().rennId(), id);
-        QCOMPARE(zeilenAusser(id), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(id), vorher);
         merken(id, 1, 1);
         eigeneRundenPrüfen(id);
         // The training's own places, by laps, then time: no place of the
@@ -346,7 +326,7 @@ private slots:
     // repeated, heat 3 is repeated after it was driven.
     void serie()
     {
-        const QString vorher = zeilenAusser(0);
+        const QString vorher = dbtest::zeilenAusserRennen(0);
         QWidget *setup = t.setupÖffnen();
         QVERIFY(setup);
         QVERIFY(TorvexAufBahn::klicken(setup, "optRennen"));
@@ -374,24 +354,24 @@ private slots:
         t.fluss();
         QCOMPARE(int(Daten.LaufNr), 1);
         serienlauf(3, true);
-        QCOMPARE(zeilenAusser(0), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
         QCOMPARE(RennAbend().rennId(), qint64(0));
         QVERIFY(TorvexAufBahn::klicken(auf, "cmdWiederholen"));
         t.fluss();
-        QCOMPARE(zeilenAusser(0), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
         serienlauf(3, false);
         if (QTest::currentTestFailed())
             return;
         qint64 id = RennAbend().rennId();
         QVERIFY(id > 0);
         QCOMPARE(id, hoechstesRennen());
-        QCOMPARE(zeilenAusser(id), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(id), vorher);
         merken(id, 1, 1);
         serieFahren(id, 3);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(RennAbend().rennId(), id);
-        QCOMPARE(zeilenAusser(id), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(id), vorher);
         eigeneRundenPrüfen(id);
         m_serie = id;
         QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
@@ -401,7 +381,7 @@ private slots:
     void serieFortsetzen()
     {
         QVERIFY(m_serie > 0);
-        const QString vorher = zeilenAusser(m_serie);
+        const QString vorher = dbtest::zeilenAusserRennen(m_serie);
         // "Rennen fortsetzen" is offered when the settings allow it; the
         // setup shows it when it opens.
         frmA.parSRFrgDatenLetztesRennenÜbernehmen = 1;
@@ -422,7 +402,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(id, m_serie);
-        QCOMPARE(zeilenAusser(m_serie), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(m_serie), vorher);
         eigeneRundenPrüfen(m_serie);
         QVERIFY(zahl(QStringLiteral("SELECT count(*) FROM FahrerLaufErgTab WHERE rennenid = ? AND durchgang = 2"),
                      {m_serie})
@@ -433,7 +413,7 @@ private slots:
     // nothing is stored, nothing of another race changes.
     void qualifikationAbgebrochen()
     {
-        const QString vorher = zeilenAusser(0);
+        const QString vorher = dbtest::zeilenAusserRennen(0);
         QWidget *setup = t.setupÖffnen();
         QVERIFY(setup);
         frmA.parRes3 = 0;
@@ -468,7 +448,7 @@ private slots:
                     return;
                 QVERIFY(TorvexAufBahn::klicken(rennfenster(), "cmdweiter"));
                 t.schritt(300);
-                QCOMPARE(zeilenAusser(0), vorher);
+                QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
             }
         }
         t.jaAuf << modT::meldung(13);
@@ -476,7 +456,7 @@ private slots:
         t.schritt(300);
         t.jaAuf.removeAll(modT::meldung(13));
         QVERIFY(!auf->isVisible());
-        QCOMPARE(zeilenAusser(0), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
         QCOMPARE(RennAbend().rennId(), qint64(0));
         if (mitQuali->isChecked())
             mitQuali->click();
@@ -486,7 +466,7 @@ private slots:
     // its own.
     void jederGegenJeden()
     {
-        const QString vorher = zeilenAusser(0);
+        const QString vorher = dbtest::zeilenAusserRennen(0);
         frmA.AnzahlSpuren = 2;
         if (QWidget *offen = TorvexAufBahn::fenster("frmTrainingStarten"))
             offen->hide();
@@ -507,7 +487,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(id > m_serie);
-        QCOMPARE(zeilenAusser(id), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(id), vorher);
         eigeneRundenPrüfen(id);
         QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
     }

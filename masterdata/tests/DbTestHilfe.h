@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace dbtest {
@@ -66,5 +68,27 @@ inline QString wertInDatei(const QString &tabelle, const QString &feld, qint64 i
 inline void neuLesen()
 {
     modDB::DateiTest();
+}
+// Every row of every race but `rennId` in the five result tables, as text:
+// what a step of another race must leave exactly as it was.
+inline QString zeilenAusserRennen(qint64 rennId)
+{
+    QString t;
+    QSqlQuery q(QSqlDatabase::database(modDB::verbindungsName()));
+    for (const auto &[tabelle, feld] : {std::pair{"Rennen", "id"}, std::pair{"Ergebnis", "rennenid"},
+                                        std::pair{"FahrerLaufErgTab", "rennenid"}, std::pair{"SpurErgebnis", "rennenid"},
+                                        std::pair{"ZeitTab", "rennenid"}}) {
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 <> ? ORDER BY 1").arg(QLatin1String(tabelle), QLatin1String(feld)));
+        q.addBindValue(rennId);
+        if (!q.exec())
+            return QStringLiteral("fehler: ") + q.lastError().text();
+        while (q.next()) {
+            t += QLatin1String(tabelle);
+            for (int i = 0; i < q.record().count(); ++i)
+                t += QLatin1Char('|') + q.value(i).toString();
+            t += QLatin1Char('\n');
+        }
+    }
+    return t;
 }
 } // namespace dbtest

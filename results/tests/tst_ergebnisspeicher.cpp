@@ -32,28 +32,6 @@ SerienLauf serie(const QList<std::tuple<QString, double, double, int>> &stand, i
     return s;
 }
 
-// Every row of every race but `rennId`, as text: what a step of another race
-// must leave exactly as it was.
-QString fremdeZeilen(qint64 rennId)
-{
-    QString t;
-    QSqlQuery q(QSqlDatabase::database(cn()));
-    for (const auto &[tabelle, feld] : {std::pair{"Rennen", "id"}, std::pair{"Ergebnis", "rennenid"},
-                                        std::pair{"FahrerLaufErgTab", "rennenid"}, std::pair{"SpurErgebnis", "rennenid"},
-                                        std::pair{"ZeitTab", "rennenid"}}) {
-        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 <> ? ORDER BY 1").arg(QLatin1String(tabelle), QLatin1String(feld)));
-        q.addBindValue(rennId);
-        if (!q.exec())
-            return QStringLiteral("fehler: ") + q.lastError().text();
-        while (q.next()) {
-            t += QLatin1String(tabelle);
-            for (int i = 0; i < q.record().count(); ++i)
-                t += QLatin1Char('|') + q.value(i).toString();
-            t += QLatin1Char('\n');
-        }
-    }
-    return t;
-}
 
 enum class Vorgang { Einzelrennen, Serienlauf, Korrektur, LaufLoeschen, RennenLoeschen };
 } // namespace
@@ -469,13 +447,13 @@ private slots:
     void abgebrochenerErsterLaufMitWiederholung()
     {
         QVERIFY(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 35, 4.2, QStringLiteral("1"))})));
-        const QString vorher = fremdeZeilen(0);
+        const QString vorher = dbtest::zeilenAusserRennen(0);
         QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = 1")), qint64(35));
         rennartSetzen(true, true);
         RennAbend().Beginnen(RennArt::Serienrennen);
         // Heat 1 stores nothing (no lap), then "Lauf Wiederholen".
         QVERIFY(Auswertung::SerienLaufLöschen(1, 1));
-        QCOMPARE(fremdeZeilen(0), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
         const SerienLauf stand = serie({{QStringLiteral("Bert"), 5, 25, 1}, {QStringLiteral("Carl"), 4, 24, 2}});
         QVERIFY(Auswertung::SerienLaufSpeichern(
             lauf({spur(1, QStringLiteral("Bert"), 5, 5.0), spur(2, QStringLiteral("Carl"), 4, 6.0)}, true, 1, 1), stand));
@@ -483,7 +461,7 @@ private slots:
         QVERIFY(Auswertung::SerienLaufSpeichern(
             lauf({spur(1, QStringLiteral("Carl"), 5, 5.0), spur(2, QStringLiteral("Bert"), 5, 6.0)}, true, 2, 1), stand));
         // Race 1 is as it was, row for row; the series is race 2 only.
-        QCOMPARE(fremdeZeilen(2), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(2), vorher);
         QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = 2")), qint64(19));
         QVERIFY(fehlerLog().isEmpty());
     }
@@ -494,7 +472,7 @@ private slots:
     {
         Auswertung::BahnNameAktuell = QStringLiteral("Clubbahn");
         QVERIFY(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 12, 4.2, QStringLiteral("1"))})));
-        const QString vorher = fremdeZeilen(0);
+        const QString vorher = dbtest::zeilenAusserRennen(0);
         rennartSetzen(true, true);
         RennAbend().Beginnen(RennArt::Serienrennen);
         Auswertung::BahnNameAktuell = QStringLiteral("Andere Bahn");
@@ -506,7 +484,7 @@ private slots:
         QCOMPARE(wert(rennen1.arg(1)).toString(), QStringLiteral("Clubbahn/12.0/Anna"));
         QCOMPARE(wert(rennen1.arg(2)).toString(), QStringLiteral("Andere Bahn/20.0/Bert"));
         // Everything that is not race 2 is what it was before the series.
-        QCOMPARE(fremdeZeilen(2), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(2), vorher);
     }
 
     // A qualifying after a stored training leaves the training's record
@@ -522,7 +500,7 @@ private slots:
         training.training = true;
         Auswertung::LaufErgebnisAbnehmen(training);
         QCOMPARE(RennAbend().rennId(), qint64(1));
-        const QString vorher = fremdeZeilen(0);
+        const QString vorher = dbtest::zeilenAusserRennen(0);
         RennAbend().Beginnen(RennArt::Qualifikation);
         QCOMPARE(RennAbend().rennId(), qint64(0));
         Auswertung::BahnNameAktuell = QStringLiteral("Andere Bahn");
@@ -535,7 +513,7 @@ private slots:
             Auswertung::LaufErgebnisAbnehmen(q);
             QCOMPARE(Auswertung::DatensatzLaufSrSpeichern(0, q, serie({{q.spuren[0].fahrer, 3, 9, 1}})), qint64(0));
         }
-        QCOMPARE(fremdeZeilen(0), vorher);
+        QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
         QCOMPARE(wert(QStringLiteral("SELECT BesterLaufSpur || BahnName FROM Rennen WHERE id = 1")).toString(),
                  QStringLiteral("1Clubbahn"));
     }
