@@ -18,6 +18,13 @@
 #                        /tmp/zk-track; further arguments go to tracksim
 #   ./zirkotak.sh package  build the Debian package (build/zirkotak_*.deb)
 #                        and check it with lintian
+#   ./zirkotak.sh format [--fix]
+#                        check that every line changed since the commit in
+#                        .ci/formatiert-ab follows .clang-format; --fix
+#                        formats those lines in the working tree
+#   ./zirkotak.sh tidy   clang-tidy (.clang-tidy) on the C++ files changed
+#                        since that commit, in the build folder's compile
+#                        database
 #
 # Safe to run again: packages already installed are skipped and the build
 # is incremental.
@@ -42,6 +49,7 @@ TEST_PAKETE=(
 PAKET_PAKETE=(librsvg2-bin desktop-file-utils appstream dpkg-dev lintian)
 FUZZ_PAKETE=(clang libclang-rt-14-dev)
 BENCH_PAKETE=(libbenchmark-dev socat)
+PRUEF_PAKETE=(clang-format clang-tidy git)
 BUILD_DIR=${ZK_BUILD_DIR:-build}
 
 pakete_installieren() {
@@ -157,8 +165,39 @@ case "${1:-}" in
     lintian --fail-on error "$deb"
     echo "Package: $deb (install: sudo apt install ./$deb)"
     ;;
+  format)
+    pakete_installieren "${PRUEF_PAKETE[@]}"
+    basis=$(tr -d '[:space:]' < .ci/formatiert-ab)
+    if ! git cat-file -e "$basis^{commit}" 2>/dev/null; then
+      echo "format: base $basis is not in this clone (shallow?); fetch the history first" >&2
+      exit 1
+    fi
+    if [ "${2:-}" = "--fix" ]; then
+      git clang-format --extensions cpp,h "$basis" || true
+      exit 0
+    fi
+    # Only lines changed since the base: older code keeps its layout until
+    # somebody touches it.
+    abweichung=$(git clang-format --extensions cpp,h --diff "$basis" HEAD)
+    if printf '%s\n' "$abweichung" | grep -q '^diff --git'; then
+      printf '%s\n' "$abweichung"
+      echo "Changed lines are not formatted: ./zirkotak.sh format --fix" >&2
+      exit 1
+    fi
+    echo "Format: every line changed since $basis is formatted."
+    ;;
+  tidy)
+    pakete_installieren "${PRUEF_PAKETE[@]}"
+    konfigurieren
+    basis=$(tr -d '[:space:]' < .ci/formatiert-ab)
+    mapfile -t dateien < <(git diff --name-only --diff-filter=AM "$basis" -- '*.cpp' | grep -v '^stress/' || true)
+    [ ${#dateien[@]} -eq 0 ] && { echo "tidy: no changed C++ files"; exit 0; }
+    # The moc and resource files a source includes must exist first.
+    cmake --build "$BUILD_DIR" --target all > /dev/null
+    printf '%s\n' "${dateien[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$BUILD_DIR" --quiet
+    ;;
   *)
-    echo "usage: $0 run|test [--sanitize]|build|bench|fuzz [seconds]|sim|package" >&2
+    echo "usage: $0 run|test [--sanitize]|build|bench|fuzz [seconds]|sim|package|format [--fix]|tidy" >&2
     exit 2
     ;;
 esac
