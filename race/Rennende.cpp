@@ -49,7 +49,7 @@ void RennSteuerung::PrüfeRennende()
     sicher(TAG + QStringLiteral("PruefeRennende "), [this] {
         DatenModul &d = Daten;
         const StartfensterDaten &a = frmA;
-        // 1.
+        // Each end rule below may set it again.
         RennFenster.NachlaufZeitAktiv = false;
         if (!d.Centerbetrieb) {
             if (d.QualiAktiv && RennFenster.LaufBereit)
@@ -58,7 +58,7 @@ void RennSteuerung::PrüfeRennende()
                 endeTrainingRunden();
             if (d.TrainingZeit)
                 endeTrainingZeit();
-            // 7. a lap and a time target are both checked when both are set
+            // A lap and a time target are both checked when both are set
             if (a.parRennenAktiviert && !d.QualiAktiv && a.parRennVorgabeRunden)
                 endeRundenrennen();
             if (a.parRennenAktiviert && !d.QualiAktiv && (a.parRennVorgabeMinuten || a.parRennVorgabeSekunden))
@@ -68,7 +68,7 @@ void RennSteuerung::PrüfeRennende()
     });
 }
 
-// 2. Qualifying: by time, or by laps with parRes2.
+// Qualifying: by time, or by laps with parRes2.
 void RennSteuerung::endeQuali()
 {
     DatenModul &d = Daten;
@@ -85,7 +85,7 @@ void RennSteuerung::endeQuali()
     }
 }
 
-// 3. Training with a lap target: once a lane has reached it, lanes without
+// Training with a lap target: once a lane has reached it, lanes without
 // a lap are finished too.
 void RennSteuerung::endeTrainingRunden()
 {
@@ -105,7 +105,7 @@ void RennSteuerung::endeTrainingRunden()
     }
 }
 
-// 4. Training with a time target.
+// Training with a time target.
 void RennSteuerung::endeTrainingZeit()
 {
     const StartfensterDaten &a = frmA;
@@ -118,7 +118,7 @@ void RennSteuerung::endeTrainingZeit()
     }
 }
 
-// 5. Lap race: the end after the winner by parRennendeRunden.
+// Lap race: the end after the winner by parRennendeRunden.
 void RennSteuerung::endeRundenrennen()
 {
     DatenModul &d = Daten;
@@ -153,7 +153,7 @@ void RennSteuerung::endeRundenrennen()
     }
 }
 
-// 6. Timed race: stop at the time with follow-up time (0, 2), or each car
+// Timed race: stop at the time with follow-up time (0, 2), or each car
 // completes its current lap (1).
 void RennSteuerung::endeZeitrennen()
 {
@@ -193,22 +193,22 @@ void RennSteuerung::nachEndeprüfung()
     DatenModul &d = Daten;
     const StartfensterDaten &a = frmA;
     RennFensterDaten &f = RennFenster;
-    // 8. power off for finished lanes
+    // Power off for finished lanes.
     for (int s = 1; s <= anzahl(); ++s)
         if (d.SpurFertig[s] && d.SpurRelais[s])
             SpurStromAus(s);
-    // 9.
+    // Follow-up time running: say so in red.
     if (f.NachlaufZeitAktiv)
         meldungRot(RennTextOhneKuerzel(237));
     // Measuring ends with the heat, not with the next tick.
     if (d.RennFertig)
         d.MessenAktiv = false;
-    // 10.
+    // This tick's crossings are the previous ones for the next tick.
     for (int s = 1; s <= MaxSpuren; ++s) {
         f.SpurImpulsVorher[s] = d.SpurImpulsNeu[s];
         d.SpurImpulsNeu[s] = false;
     }
-    // 11.
+    // The end of the heat is announced once: sound, dialogs closed, phase.
     d.RennFertigNeu = d.RennFertig && !d.RennFertigGemeldet;
     d.RennFertigGemeldet = d.RennFertig;
     if (d.RennFertigNeu) {
@@ -242,7 +242,7 @@ void RennSteuerung::endeTeilA()
     DatenModul &d = Daten;
     StartfensterDaten &a = frmA;
     RennFensterDaten &f = RennFenster;
-    // 1. battery changeover
+    // Battery changeover
     if (f.BatterieWechsel && a.BatterieUmschaltung) {
         a.Batterie = !a.Batterie;
         if (a.Batterie && !d.SpurRelais[8]) {
@@ -254,15 +254,15 @@ void RennSteuerung::endeTeilA()
         }
         f.BatterieWechsel = false;
     }
-    // 2. lane lengths of the track (0 when unknown)
+    // Lane lengths of the track (0 when unknown)
     f.ErsterTakt = f.LaufBereit = false;
     for (int s = 1; s <= MaxSpuren; ++s)
         d.SpurLaenge[s] = Stammdaten.SpurLaengeDerBahn.oder(0.0, s);
-    // 3.
+    // Interface reset; with a start light the red lamp comes on.
     Bahn.ResetIE();
     if (a.parStarttyp >= 1)
         LampeEin(4);
-    // 4.
+    // Per lane: end time, distance, average speeds and the heat's time in the result panel.
     const double T = ZeitVorgabeTicks();
     const double masstab = Stammdaten.MasstabDerBahn.oder(0.0);
     for (int s = 1; s <= anzahl(); ++s) {
@@ -293,28 +293,28 @@ void RennSteuerung::endeTeilA()
                 Stammdaten.AutoZaehlerErhoehen(d.TeilnAuto[s], int(d.Runden[s]), d.Strecke[s] / 1000.0);
             });
     }
-    // 5. storing
+    // Storing
     if (hatRunden())
         LaufErgebnisÜbergeben(ErgebnisAnlass::Laufende);
-    // 6.
+    // Race log
     logZeile(QStringLiteral("LaufEnde"), QStringLiteral("LNr:") + QString::number(d.LaufNr));
     logSchreiben();
-    // 7.
+    // The end is processed once; the next heat starts its start sequence afresh.
     f.EndeVerarbeitet = true;
     d.PauseZaehler = 0;
     d.StartAblaufBeendet = false;
     d.AufstellungGezeigt = false;
-    // 8.
+    // Buttons of a finished heat
     if (!f.EndeKnoepfeGesetzt) {
         Anzeige.cmdChaosSichtbar = false;
         Anzeige.cmdFahrstromSichtbar = true;
         Anzeige.cmdFahrstromText = RennText(228);
         f.EndeKnoepfeGesetzt = true;
     }
-    // 9.
+    // Line-up of the next heat
     if (d.RennenGestartet || d.JederGegenJeden)
         Ablauf.IniAufstellung();
-    // 10.
+    // A pause follows in timed training and series; otherwise "continue" is offered.
     f.PauseFolgt = d.TrainingZeit || d.Serienrennen;
     RennFenster.MeldungRot = true;
     if (!f.PauseFolgt) {
@@ -336,10 +336,10 @@ void RennSteuerung::endeTeilB()
     DatenModul &d = Daten;
     const StartfensterDaten &a = frmA;
     RennFensterDaten &f = RennFenster;
-    // 1.
+    // The pause counts only while no dialog holds the race up.
     if (!(d.RekordFensterOffen || d.FreiesTraining || d.Centerbetrieb || d.Einzelrennen || d.SetupFensterOffen))
         d.PauseZaehler += 1;
-    // 2. timed training: pause before the next run
+    // Timed training: pause before the next run
     if (d.TrainingZeit) {
         f.PauseRest = 10 * a.parTrainingPause - d.PauseZaehler;
         RennFenster.MeldungText = RennTextOhneKuerzel(230) + QLatin1Char(' ') + Fmt(f.PauseRest / 10.0, 1);
@@ -348,11 +348,11 @@ void RennSteuerung::endeTeilB()
                 || f.PauseRest == 20 || f.PauseRest == 10 || f.PauseRest <= 0))
             modSound::tonSpielen(a.parSoundPause);
         if (f.PauseRest <= 0) {
-            cmdWeiter_Click();
+            Weiter();
             return;
         }
     }
-    // 3. series race: result display, then the line-up
+    // Series race: result display, then the line-up
     if (d.Serienrennen) {
         const double rest = (10.0 * a.parAllgDauerErgebMeld - d.PauseZaehler) / 10.0;
         if (!d.AufstellungGezeigt) {
@@ -368,7 +368,7 @@ void RennSteuerung::endeTeilB()
             return;
         }
     }
-    // 4. timed training starts again
+    // Timed training starts again
     if (d.TrainingZeit && (d.PauseZaehler > 10 * a.parTrainingPause || f.WarteUeberspringen)) {
         f.WarteUeberspringen = false;
         RennDatenIni();
@@ -376,7 +376,7 @@ void RennSteuerung::endeTeilB()
         Anzeige.fensterSichtbar = true;
         return;
     }
-    // 5. otherwise the window closes after the result display time
+    // Otherwise the window closes after the result display time
     if (!f.PauseFolgt && !d.FreiesTraining && d.PauseZaehler > 10 * a.parAllgDauerErgebMeld) {
         if (a.parAbbruchFruehstart)
             d.Fruehstart = false;

@@ -62,7 +62,7 @@ struct Dokument {
 double Zeilenhoehe(double punkte);
 
 // ------------------------------------------------------------ the reports
-// Evaluation: the output window's lines (Part of the text module), printed
+// Evaluation: the output window's lines (see results/Text.h), printed
 // from the second line up to the one before the last, each at x 15 from
 // y 25, a new page when y has passed 180.  Header: today's date at (220, 5)
 // and "<race name> <text 103> <date> / <time>" at (15, 10).  A chart (for

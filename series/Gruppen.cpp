@@ -204,7 +204,7 @@ bool GruppengrösseSetzen(int gruppe, int wert, int &gespeichert)
         if (gruppe < 0 || gruppe >= GruppenAnzahlTabelle)
             return;
         const TeilnehmerFeld vorherListe = TN.Teilnehmer;
-        // 1. The participant list into group order (whole entries).
+        // The participant list into group order first (whole entries).
         TeilnehmerFeld neu;
         std::vector<bool> genommen(MaxTeilnehmer + 1, false);
         int n = 0;
@@ -224,7 +224,7 @@ bool GruppengrösseSetzen(int gruppe, int wert, int &gespeichert)
             if (!genommen[size_t(i)] && TN.Teilnehmer[size_t(i)].ID != 0)
                 neu[size_t(++n)] = TN.Teilnehmer[size_t(i)];
         TN.Teilnehmer = neu;
-        // 2. and 3.
+        // Then the new size, and the drivers regrouped; too many groups undo it all.
         GruppenDaten g = GE;
         g.zelle(ZeileGrösse, gruppe) = int16_t(gespeichert);
         g.zelle(ZeilePositionen, gruppe) = int16_t(gespeichert);

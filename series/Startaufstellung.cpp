@@ -297,7 +297,7 @@ void Startaufstellung::Aktivieren()
         const DatenModul &d = Daten;
         const StartfensterDaten &a = frmA;
         AufstellungAnsicht &v = Ansicht;
-        // 1.
+        // Timers and texts of a fresh opening.
         const bool neu = NeuerDurchgang();
         DurchgangswechselOhneAmpel = false;
         m_test->stop();
@@ -320,34 +320,32 @@ void Startaufstellung::Aktivieren()
         v.quali = false;
         v.zufallSichtbar = v.qErgebnisSichtbar = v.übQualiSichtbar = false;
         v.druckenSichtbar = false;
-        // 2.
+        // Gap headers only while the heat has no more drivers than lanes.
         v.lückenKöpfeSichtbar = !(a.parPosNachDurchs && laufZelle(16, d.LaufNr) > spuren());
-        // 3.
         if (!a.ProgrammBoot) {
             Laufsteuerung::AufstellungGeöffnet();
             Offen = true;
             v.auswertungSichtbar = EndeRennen;
-            // 4.
+            // A series set up anew: empty lanes, fresh line-up.
             if (d.SrNeuAufgestellt) {
                 for (int s = 1; s <= MaxSpuren; ++s)
                     Laufsteuerung::FahrerDerSpurSetzen(s, QStringLiteral("-"), QStringLiteral("-"));
                 IniAufstellung();
             }
-            // 5.
+            // Start by lights or straight away.
             if (AnzAmpelstart)
                 startEntscheiden();
             else
                 AmpelStart = false;
-            // 6.
+            // The final standing, once.
             if (EndeRennen && EndstandNeu) {
                 endLayout();
                 cmdÜbernehmen_Click(QStringList(), QStringList());
                 EndstandNeu = false;
             }
-            // 7.
             if (d.QualiAktiv)
                 qualiAktivieren();
-            // 8.
+            // From now on edits count as corrections; decimal laps due show the red header.
             m_änderungMelden = true;
             if (!SW.KommarundenFällig)
                 v.übernehmenSichtbar = false;
@@ -357,24 +355,23 @@ void Startaufstellung::Aktivieren()
                 v.kommarundenSichtbar = true;
             }
         }
-        // 9.
+        // Permanent power: every lane on between heats.
         if (a.parFahrstromDauerndEin == 1 && !d.SrZeit0)
             aufstellungAnbindung.AlleSpurenEin();
-        // 11.
+        // Countdown choice: not at the end, not with a start by lights, not in qualifying.
         if (EndeRennen)
             v.aufstellungRahmen = false;
         v.chkCountdownSichtbar = !(EndeRennen || d.SrNeuAufgestellt) && !AmpelStart && !d.QualiAktiv;
         v.zahlSichtbar = false;
         m_countdown->stop();
         v.chkCountdown = a.parStartSrMitCountdown;
-        // 12.
         startKnopfSetzen();
-        // 13.
+        // Pause between heats
         v.vorgabePause = QString::number(a.parRennPause);
         v.vorgabePauseSichtbar = v.restSichtbar;
         if (v.restSichtbar)
             m_pause->start();
-        // 14.
+        // Decimal laps to enter: shown while any lane's laps are red, never at a flying change.
         bool rot = false;
         for (int s = 1; s <= spuren(); ++s)
             rot = rot || v.ergebnis[size_t(s)].RundenRot;
@@ -385,7 +382,7 @@ void Startaufstellung::Aktivieren()
             for (int s = 1; s <= spuren(); ++s)
                 v.ergebnis[size_t(s)].RundenRot = false;
         }
-        // 15.
+        // While decimal laps are entered the pause waits, except in an automatic long-distance run.
         if (v.kommarundenSichtbar) {
             const bool langstrecke = a.parWiederholungenSR >= 2 && d.LaufZaehler >= 2 && a.parLrAutoWeiter && !AmpelStart
                                      && !EndeRennen;
@@ -729,7 +726,7 @@ void Startaufstellung::Restdauer()
         AufstellungAnsicht &v = Ansicht;
         if (!m_test->isActive() && !ZeitAngehalten)
             ++PauseTicks;
-        // 2.
+        // The pause runs only between heats of a running series.
         const bool aktiv = a.parSRPausenZeit == 1 && !d.SrNeuAufgestellt && !SerienRennenFertig
                            && d.ZAblauf != Phase::SerieBeendet && !PauseGesperrt && !Setup.QualiFertig;
         if (!aktiv) {
@@ -737,7 +734,7 @@ void Startaufstellung::Restdauer()
             zeigen();
             return;
         }
-        // 3.
+        // No pause set: start at once.
         if (a.parRennPause <= 0) {
             v.restSichtbar = v.vorgabePauseSichtbar = false;
             PauseTicks = 0;
@@ -750,16 +747,15 @@ void Startaufstellung::Restdauer()
                 cmdStart_Click();
             return;
         }
-        // 1.
+        // Remaining pause
         v.zeitanhaltenSichtbar = v.restSichtbar;
-        // 4.
         const qint64 r = 10 * qint64(a.parRennPause) - PauseTicks;
         v.rest = r < 0 ? QStringLiteral("- - -") : MsToHMinSek(double(r), true);
-        // 6.
+        // Beeps in the last ten seconds
         if (r == 100 || r == 50 || r == 40 || r == 30 || r == 20 || r == 10)
             ton(a.parSoundPause);
         zeigen();
-        // 5.
+        // Pause over: start with countdown or at once.
         if (r == 0) {
             m_pause->stop();
             if (a.parStartSrMitCountdown && !AmpelStart && !d.QualiAktiv)

@@ -14,8 +14,7 @@
 // Everything here is plain data and procedures; the window only shows
 // `Ansicht` and forwards its events.  The timers are ZkTimers (the test
 // clock drives them).  The standings themselves (entering a heat, the
-// commit, the panels) come from series/Wertung.h through
-// series/AufstellungStand.h.
+// commit, the panels) come from series/Wertung.h.
 //
 // Rounds.  `Durchgang` is the index of the per-round fields (1..8).  It rises
 // when the window closes before the first heat of a new round, but not when
