@@ -2,6 +2,7 @@
 #include "shell/testsupport/ZkTest.h"
 #include "shell/fenster/frmB.h"
 
+namespace {
 // A measurer with simple rules: every character is `zeichen` twips wide per
 // point, a line is 20 twips high per point.  It notes what it measured.
 class FakeMesser : public SchriftMesser {
@@ -16,6 +17,7 @@ public:
         return QSizeF(text.size() * zeichen * s, 20 * s);
     }
 };
+} // namespace
 
 class TstSchriftgroesse : public QObject {
     Q_OBJECT
