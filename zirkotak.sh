@@ -108,8 +108,13 @@ case "${1:-}" in
     if [ -n "${ZK_TEST_LABELS:-}" ]; then
       auswahl=(-L "$ZK_TEST_LABELS" -LE soak)
       konfigurieren
-      # Only the test programs of those labels (a test is named after its program).
-      mapfile -t ziele < <(cd "$BUILD_DIR" && ctest -N "${auswahl[@]}" | sed -n 's/^ *Test *#[0-9]*: \(tst_[^ ]*\|e2e_[^ ]*\)$/\1/p')
+      # Only the test programs of those labels: each folder's tests are one
+      # program, zk_tests_<label>.
+      ziele=()
+      IFS='|' read -ra labels <<< "$ZK_TEST_LABELS"
+      for l in "${labels[@]}"; do
+        if grep -q "^build zk_tests_$l:" "$BUILD_DIR/build.ninja"; then ziele+=("zk_tests_$l"); fi
+      done
       cmake --build "$BUILD_DIR" --target "${ziele[@]}"
     else
       bauen

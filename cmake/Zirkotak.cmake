@@ -1,20 +1,52 @@
-# zk_add_test(<name> LABEL <subsystem> SOURCES <files...> LIBS <targets...>)
+# zk_add_tests(<label> [DIR <folder>] [TIMEOUT <seconds>] LIBS <targets...>)
 #
-# Every test runs headless, in a fresh temporary data folder and a fresh
-# configuration folder (see shell/testsupport/ZkTest.h), and carries the
-# CTest label of its subsystem folder.
-function(zk_add_test name)
-  cmake_parse_arguments(ZT "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ZT_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ZT_LIBS} zk_testsupport Qt6::Test)
-  add_test(NAME ${name} COMMAND ${name})
+# One test program zk_tests_<label> from every tst_*.cpp and e2e_*.cpp of
+# <folder> (default: the calling folder), so a new or moved test file needs
+# no CMake change.  Each file registers its test class with ZK_TEST_MAIN
+# (shell/testsupport/ZkTest.h) and stays a CTest test of its own, named
+# after the file and run in a process of its own
+# (`zk_tests_race tst_daten`): headless, in a fresh temporary data folder
+# and a fresh configuration folder, with the CTest label <label>.
+# Per-program needs (dependencies, a file's own definitions) go on the
+# target zk_tests_<label> and the files after the call.
+function(zk_add_tests label)
+  cmake_parse_arguments(ZT "" "DIR;TIMEOUT" "LIBS" ${ARGN})
+  if(NOT ZT_DIR)
+    set(ZT_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   if(NOT ZT_TIMEOUT)
     set(ZT_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    LABELS "${ZT_LABEL}"
-    TIMEOUT ${ZT_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false")
+  file(GLOB quellen CONFIGURE_DEPENDS ${ZT_DIR}/tst_*.cpp ${ZT_DIR}/e2e_*.cpp)
+  file(GLOB hilfen CONFIGURE_DEPENDS ${ZT_DIR}/*.h)
+  set(programm zk_tests_${label})
+  add_executable(${programm} ${quellen} ${hilfen})
+  target_link_libraries(${programm} PRIVATE ${ZT_LIBS} zk_testmain)
+  zk_test_pch(${programm})
+  foreach(quelle ${quellen})
+    get_filename_component(name ${quelle} NAME_WE)
+    add_test(NAME ${name} COMMAND ${programm} ${name})
+    set_tests_properties(${name} PROPERTIES
+      LABELS "${label}"
+      TIMEOUT ${ZT_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false")
+  endforeach()
+endfunction()
+
+# zk_test_pch(<target>)
+#
+# The test programs compile the Qt headers once per program (a precompiled
+# header), where ZK_PCH is on (GCC; not the clang fuzz build).  ccache caches
+# such compiles only with its PCH sloppiness, set for these targets alone.
+function(zk_test_pch ziel)
+  if(NOT ZK_PCH)
+    return()
+  endif()
+  target_precompile_headers(${ziel} PRIVATE
+    <QtTest> <QtWidgets> <QtSql> <memory> <vector> <functional> <algorithm>)
+  if(ZK_CCACHE_PCH)
+    set_target_properties(${ziel} PROPERTIES CXX_COMPILER_LAUNCHER "${ZK_CCACHE_PCH}")
+  endif()
 endfunction()
 
 # zk_subsystem(<folder> LOGIC_LIBS <targets...> UI_LIBS <targets...>)

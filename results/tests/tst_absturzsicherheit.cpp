@@ -97,15 +97,26 @@ int serienBisZumTod(int argc, char *argv[])
     }
 }
 
-// Starts this executable as child `art`, waits for its "bereit", lets it
-// work for `msMax` ms at most (at random) and kills it with SIGKILL.
+// A child started by kindTöten takes its own way, in the environment of the
+// test that started it.
+int kindVorlauf(int argc, char *argv[])
+{
+    if (qEnvironmentVariable("ZK_KIND") == QLatin1String("speichern"))
+        return speichernBisZumTod(argc, argv);
+    if (qEnvironmentVariable("ZK_KIND") == QLatin1String("serie"))
+        return serienBisZumTod(argc, argv);
+    return -1;
+}
+
+// Starts this test's program as child `art`, waits for its "bereit", lets
+// it work for `msMax` ms at most (at random) and kills it with SIGKILL.
 void kindTöten(QProcess &kind, const QString &art, QRandomGenerator &zufall, int msMax)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZK_KIND"), art);
     kind.setProcessEnvironment(env);
     kind.setProcessChannelMode(QProcess::SeparateChannels);
-    kind.start(QCoreApplication::applicationFilePath(), {});
+    kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tst_absturzsicherheit")});
     QVERIFY2(kind.waitForStarted(5000), qPrintable(kind.errorString()));
     QElapsedTimer uhr;
     uhr.start();
@@ -297,17 +308,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariable("ZK_KIND") == QLatin1String("speichern"))
-        return speichernBisZumTod(argc, argv);
-    if (qEnvironmentVariable("ZK_KIND") == QLatin1String("serie"))
-        return serienBisZumTod(argc, argv);
-    zktest::umgebung();
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TstAbsturzsicherheit tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+ZK_TEST_MAIN_MIT_VORLAUF(TstAbsturzsicherheit, kindVorlauf)
 #include "tst_absturzsicherheit.moc"
