@@ -377,7 +377,7 @@ void aufstellungAnbindungFüllen()
     };
     a.RennfensterZeigen = [] { Steuerung().RennFensterZeigen(); };
     a.RennfensterVerbergen = [] {
-        Steuerung().FormUnload();
+        Steuerung().RennFensterSchliessen();
         RennFensterInstanz().hide();
     };
     a.SetupÖffnen = [] { SetupFensterÖffnen(); };

@@ -53,7 +53,7 @@ void meldung(int textNr)
     RennFenster.MeldungText = RennTextOhneKuerzel(textNr);
 }
 
-// Step 2: the caution begins.
+// The caution begins.
 void beginn()
 {
     RennFensterDaten &r = RennFenster;
@@ -67,7 +67,7 @@ void beginn()
     logZeile(QStringLiteral("ChaosEin"), QString());
 }
 
-// Step 5: the follow-up time is over; measuring pauses and the lap in
+// The follow-up time is over; measuring pauses and the lap in
 // progress of every lane becomes a caution lap.
 void nachlaufEnde()
 {
@@ -85,7 +85,7 @@ void nachlaufEnde()
     Simulation().allesStoppen();
 }
 
-// Step 6: one step of the restart countdown.
+// One step of the restart countdown.
 void countdownSchritt()
 {
     RennFensterDaten &r = RennFenster;
@@ -114,7 +114,7 @@ void countdownSchritt()
     }
 }
 
-// Step 7: the race restarts.
+// The race restarts.
 void neustart()
 {
     RennFensterDaten &r = RennFenster;

@@ -3,12 +3,14 @@
 // EingriffeAnmelden() fills the run control's hooks (Ablauf, Rennablauf.h)
 // with the steps of Chaos.h, Strafzeit.h and StartAblauf.h:
 //
-//   tick step 6   Ablauf.StartAblaufTimer  -> StartAblaufTakt
-//   tick step 7   Ablauf.ChaosBearbeitung  -> ChaosBearbeitung
-//   tick step 10  Ablauf.Strafzeitschritt  -> StrafzeitSchritt
-//   tick step 12  Ablauf.FruehstartAbbruch -> FruehstartAbbruch
-//   set-up 17     Ablauf.StartAblaufZeigen -> StartAblaufLaden
-//   space, F8/F9  Ablauf.AuslösenChaos, ComChaosEin, ComChaosAus
+//   tick step Startablauf       Ablauf.StartAblaufTimer  -> StartAblaufTakt
+//   tick step Chaos             Ablauf.ChaosBearbeitung  -> ChaosBearbeitung
+//   tick step Strafzeit         Ablauf.Strafzeitschritt  -> StrafzeitSchritt
+//   tick step Frühstartabbruch  Ablauf.FruehstartAbbruch -> FruehstartAbbruch
+//   set-up, start sequence due  Ablauf.StartAblaufZeigen -> StartAblaufLaden
+//   space, F8/F9                Ablauf.AuslösenChaos, ComChaosEin, ComChaosAus
+//
+// (The tick steps are the classes of Laufschritt.h.)
 //
 // The windows (race/fenster: frmStrafzeit, frmStartAblauf, frmZahl) add
 // themselves with EingriffFensterAnmelden() (EingriffFenster.h).  Call both

@@ -2,7 +2,6 @@
 #include "race/Rennabend.h"
 #include "race/RennablaufIntern.h"
 #include "shell/ShellAnbindung.h"
-#include "shell/katalog/Zusatztexte.h"
 
 #include "race/RennAnbindung.h"
 #include "shell/Einstellungen.h"
@@ -98,14 +97,15 @@ void LaufErgebnisÜbergeben(ErgebnisAnlass anlass)
 }
 
 RennSteuerung::RennSteuerung()
+    : m_laufschritte(LaufschritteBauen())
 {
     m_timer1 = new ZkTimer(this);
     m_timer1->setInterval(100);
-    connect(m_timer1, &ZkTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(m_timer1, &ZkTimer::timeout, this, [this] { Takt(); });
     m_timer2 = new ZkTimer(this);
     m_timer2->setSingleShot(true);
     m_timer2->setInterval(250);
-    connect(m_timer2, &ZkTimer::timeout, this, [this] { Timer2_Timer(); });
+    connect(m_timer2, &ZkTimer::timeout, this, [this] { RennDatenNeuLöschen(); });
 }
 
 RennSteuerung::~RennSteuerung() = default;
@@ -145,7 +145,7 @@ void RennSteuerung::Aktivieren()
     AnzeigeGeändert();
 }
 
-void RennSteuerung::Timer2_Timer()
+void RennSteuerung::RennDatenNeuLöschen()
 {
     Daten.RennDatenNeu = false;
     m_timer2->stop();
@@ -153,19 +153,29 @@ void RennSteuerung::Timer2_Timer()
 
 void RennSteuerung::einrichten()
 {
-    DatenModul &d = Daten;
+    const DatenModul &d = Daten;
     const bool voll = d.FensterIniAnfordern && d.ZAblauf != Phase::Ruhe && d.ZAblauf != Phase::SerieVerlassen && !d.StrafzeitFensterOffen;
-    // 1. qualifying list, simulation timers
-    Anzeige.lstQualiSichtbar = false;
-    Simulation().beiSetup();
-    // 2.
-    RennFenster.BatterieWechsel = true;
-    Anzeige.Titel = frmA.EntwicklungsVersion ? QStringLiteral("Z_Ablauf: ") + QString::number(int(d.ZAblauf))
-                                             : QStringLiteral("Zirkotak");
-    m_timer2->start();
+    einrichtenBeginnen();
     if (voll)
         vollEinrichten();
-    // 19., 20.
+    fensterBereitmachen();
+}
+
+// Every activation: qualifying list hidden, simulation timers, battery
+// changeover due, caption, Timer2.
+void RennSteuerung::einrichtenBeginnen()
+{
+    Anzeige.lstQualiSichtbar = false;
+    Simulation().beiSetup();
+    RennFenster.BatterieWechsel = true;
+    Anzeige.Titel = frmA.EntwicklungsVersion ? QStringLiteral("Z_Ablauf: ") + QString::number(int(Daten.ZAblauf))
+                                             : QStringLiteral("Zirkotak");
+    m_timer2->start();
+}
+
+// Every activation ends with the window shown and ready for the heat.
+void RennSteuerung::fensterBereitmachen()
+{
     frmA.ProgrammBoot = false;
     Anzeige.ZeitDauerSichtbar = true;
     Anzeige.cmdabbrechenSichtbar = true;
@@ -185,31 +195,68 @@ void RennSteuerung::stromEinOhneStrafe()
 
 void RennSteuerung::vollEinrichten()
 {
-    DatenModul &d = Daten;
-    StartfensterDaten &a = frmA;
-    // 3. data port reset
-    if (a.parDatenAufCom == 1)
+    knöpfeUndMeldungFrisch();
+    jederGegenJedenZeitende();
+    aufstellungZeigenWennBereit();
+    merkerUndSerieAuffrischen();
+    bahndatenLesen();
+    namenSetzen();
+    taktUndTexteStarten();
+    qualiAnzeigeEinrichten();
+    laufdatenVorbereiten();
+    Daten.FensterIniAnfordern = false;
+    mitAmpelEntscheiden();
+    laufOhneStartAblaufBeginnen();
+    const bool startAblauf = startAblaufVorbereiten();
+    beendeteSerieSchliessen();
+    lampenGrundstellung();
+    if (startAblauf) {
+        if (Ablauf.StartAblaufZeigen)
+            Ablauf.StartAblaufZeigen();
+        else
+            StartAblaufEntladen(); // no start sequence: the race starts at once
+    }
+}
+
+// The data port's reset text.  Every heat starts with the buttons and the
+// empty message line of the first one: the end of the previous heat left
+// the power and Weiter buttons and its result text behind.
+void RennSteuerung::knöpfeUndMeldungFrisch()
+{
+    if (frmA.parDatenAufCom == 1)
         RennMeldung::DatenportText(DatenportResettext());
-    // Every heat starts with the buttons and the empty message line of
-    // the first one: the end of the previous heat left the power and
-    // Weiter buttons and its result text behind.
     Anzeige.cmdFahrstromSichtbar = false;
     Anzeige.cmdweiterSichtbar = false;
     Anzeige.cmdAuswertungSichtbar = false;
     Anzeige.MeldungZeitSichtbar = false;
     RennFenster.MeldungText = QStringLiteral(" ");
     RennFenster.MeldungRot = false;
-    // 4.
-    if (d.JederGegenJeden && a.parRennendeZeit == 0) {
-        a.parRennendeZeit = 1;
+}
+
+// Every against every needs an end of a timed race: without one, each car
+// completes its lap (and the operator is told).
+void RennSteuerung::jederGegenJedenZeitende()
+{
+    if (Daten.JederGegenJeden && frmA.parRennendeZeit == 0) {
+        frmA.parRennendeZeit = 1;
         Ablauf.Hinweis(14, 168);
     }
-    // 5. prepared: the line-up window comes on top
-    if (d.ZAblauf == Phase::QualiBereit || d.ZAblauf == Phase::RennenBereit) {
+}
+
+// A prepared heat (qualifying or race): the line-up window comes on top.
+void RennSteuerung::aufstellungZeigenWennBereit()
+{
+    if (Daten.ZAblauf == Phase::QualiBereit || Daten.ZAblauf == Phase::RennenBereit) {
         knöpfeVerbergen();
         Ablauf.AufstellungZeigen();
     }
-    // 6.
+}
+
+// Penalty button, race type flags; a new or aborted line-up resets the
+// series' heat.
+void RennSteuerung::merkerUndSerieAuffrischen()
+{
+    DatenModul &d = Daten;
     Anzeige.cmdStrafeSichtbar = true;
     Anzeige.QualiBestzeitSichtbar = false;
     Merkerbilden();
@@ -217,13 +264,21 @@ void RennSteuerung::vollEinrichten()
         d.SrAbgebrochen = false;
         SR_Reset();
     }
-    // 7. track data (errors ignored)
+}
+
+// Minimum lap time and texts of the track (errors ignored).
+void RennSteuerung::bahndatenLesen()
+{
     double minzeit = 0;
     if (Stammdaten.MindestRundenZeitDerBahn.oder(false, minzeit))
-        a.MindestRundenZeit = float(minzeit);
+        frmA.MindestRundenZeit = float(minzeit);
     Anzeige.Bahndaten = Stammdaten.BahnText.oder(QString());
-    // 8. names
-    auto namen = [this, &d] {
+}
+
+// Drivers and cars of the heat, the series' laps so far, lane captions.
+void RennSteuerung::namenSetzen()
+{
+    DatenModul &d = Daten;
     if (d.QualiAktiv) {
         FahrerAutoSerienRennen(true);
         for (int s = 1; s <= MaxSpuren; ++s)
@@ -238,108 +293,138 @@ void RennSteuerung::vollEinrichten()
         FahrerAutoSerienRennen(false);
     }
     SpurbezeichnungErmitteln();
-    };
-    namen();
-    // 9. tick, texts, panels
+}
+
+void RennSteuerung::taktUndTexteStarten()
+{
     m_timer1->setInterval(100);
     m_timer1->start();
     TextInit();
     IniTexte();
-    // 10. qualifying: only the qualifying lane's panel
-    if (d.QualiAktiv) {
-        const int q = FensterNrBerechnen(std::clamp<int>(a.parSRSpurQuali, 1, MaxSpuren));
-        for (int slot = 1; slot <= MaxSpuren; ++slot)
-            Anzeige.slot[slot].sichtbar = slot == q;
-        Anzeige.lstQualiSichtbar = true;
-        Anzeige.Vorgabe.clear();
+}
+
+// Qualifying: only the qualifying lane's panel, with the qualifying list.
+void RennSteuerung::qualiAnzeigeEinrichten()
+{
+    if (!Daten.QualiAktiv)
+        return;
+    const int q = FensterNrBerechnen(std::clamp<int>(frmA.parSRSpurQuali, 1, MaxSpuren));
+    for (int slot = 1; slot <= MaxSpuren; ++slot)
+        Anzeige.slot[slot].sichtbar = slot == q;
+    Anzeige.lstQualiSichtbar = true;
+    Anzeige.Vorgabe.clear();
+}
+
+// Fresh race data (when asked for) and the clock of the heat, unless the
+// penalty dialog or the driving-time window is open.
+void RennSteuerung::laufdatenVorbereiten()
+{
+    const DatenModul &d = Daten;
+    if (d.StrafzeitFensterOffen || d.FahrzeitFensterOffen)
+        return;
+    if (d.RennDatenNeu)
+        frischeRenndatenMitFrühstart();
+    LaufIni();
+    RennFenster.ErsterTakt = true;
+    TextRenndaten();
+}
+
+// A false start during the start sequence outlives the fresh data: the
+// false starter keeps its pending penalty and its false-start crossing as
+// first crossing.
+void RennSteuerung::frischeRenndatenMitFrühstart()
+{
+    DatenModul &d = Daten;
+    struct Gemerkt {
+        bool aktiv = false;
+        qint64 impuls = 0, impulsAlt = 0;
+        RundenSatz eintrag0;
+        double fruehstartZeit = 0;
+        bool abzugAktiv = false;
+    };
+    ProSpur<Gemerkt> gemerkt{};
+    for (int s = 1; s <= MaxSpuren; ++s)
+        if (d.Fruehstart && d.FruehstartGemacht[s] && d.StrafeAnstehend[s])
+            gemerkt[s] = {true,
+                          d.ImpulsZeit[s],
+                          d.ImpulsZeitAlt[s],
+                          d.RundenDaten[s][0],
+                          d.FruehstartZeit[s],
+                          d.StrafAbzugAktiv[s]};
+    RennDatenIni();
+    // The fresh data bring the lane's drivers: take them for the heat.
+    namenSetzen();
+    IniTexte();
+    for (int s = 1; s <= MaxSpuren; ++s) {
+        if (!gemerkt[s].aktiv)
+            continue;
+        d.StrafeAnstehend[s] = true;
+        d.FruehstartGemacht[s] = true;
+        d.ErsteDurchfahrt[s] = true;
+        d.ImpulsZeit[s] = gemerkt[s].impuls;
+        d.ImpulsZeitAlt[s] = gemerkt[s].impulsAlt;
+        d.RundenDaten[s][0] = gemerkt[s].eintrag0;
+        d.FruehstartZeit[s] = gemerkt[s].fruehstartZeit;
+        d.StrafAbzugAktiv[s] = gemerkt[s].abzugAktiv;
     }
-    // 11. fresh race data and clock
-    if (!d.StrafzeitFensterOffen && !d.FahrzeitFensterOffen) {
-        if (d.RennDatenNeu) {
-            // A false start during the start sequence outlives the fresh
-            // data: the false starter keeps its pending penalty and its
-            // false-start crossing as first crossing.
-            struct Gemerkt {
-                bool aktiv = false;
-                qint64 impuls = 0, impulsAlt = 0;
-                RundenSatz eintrag0;
-                double fruehstartZeit = 0;
-                bool abzugAktiv = false;
-            };
-            ProSpur<Gemerkt> gemerkt{};
-            for (int s = 1; s <= MaxSpuren; ++s)
-                if (d.Fruehstart && d.FruehstartGemacht[s] && d.StrafeAnstehend[s])
-                    gemerkt[s] = {true, d.ImpulsZeit[s], d.ImpulsZeitAlt[s], d.RundenDaten[s][0],
-                                  d.FruehstartZeit[s], d.StrafAbzugAktiv[s]};
-            RennDatenIni();
-            // The fresh data bring the lane's drivers: take them for the heat.
-            namen();
-            IniTexte();
-            for (int s = 1; s <= MaxSpuren; ++s) {
-                if (!gemerkt[s].aktiv)
-                    continue;
-                d.StrafeAnstehend[s] = true;
-                d.FruehstartGemacht[s] = true;
-                d.ErsteDurchfahrt[s] = true;
-                d.ImpulsZeit[s] = gemerkt[s].impuls;
-                d.ImpulsZeitAlt[s] = gemerkt[s].impulsAlt;
-                d.RundenDaten[s][0] = gemerkt[s].eintrag0;
-                d.FruehstartZeit[s] = gemerkt[s].fruehstartZeit;
-                d.StrafAbzugAktiv[s] = gemerkt[s].abzugAktiv;
-            }
-            for (int slot = 1; slot <= MaxSpuren; ++slot)
-                Anzeige.slot[slot].Liste.clear();
-        }
-        LaufIni();
-        RennFenster.ErsterTakt = true;
-        TextRenndaten();
-    }
-    // 12.
-    d.FensterIniAnfordern = false;
-    // 13.
-    mitAmpelEntscheiden();
-    // 14.
+    for (int slot = 1; slot <= MaxSpuren; ++slot)
+        Anzeige.slot[slot].Liste.clear();
+}
+
+// A heat without start sequence begins now: lane power (not for a pending
+// penalty) and the clock.  A start sequence that is not wanted becomes a
+// running race first.
+void RennSteuerung::laufOhneStartAblaufBeginnen()
+{
+    DatenModul &d = Daten;
     if (d.ZAblauf == Phase::Startampel && !d.MitAmpel) {
         SetZAblauf(Phase::RennenLäuft);
         stromEinOhneStrafe();
     }
-    // 15.
     if (d.ZAblauf == Phase::LaufOhneAmpel) {
         stromEinOhneStrafe();
         ResetZeit();
     }
-    // 16.
     if (d.ZAblauf == Phase::RennenLäuft && !d.Centerbetrieb) {
         logZeile(QStringLiteral("LaufStart"), QStringLiteral("LNr") + QString::number(d.LaufNr));
         stromEinOhneStrafe();
         ResetZeit();
     }
-    // 17. start sequence
-    bool startAblauf = false;
-    if (d.ZAblauf == Phase::Startampel) {
-        logZeile(QStringLiteral("AmpelEin"), QStringLiteral("LNr") + QString::number(d.LaufNr));
-        if (a.parMitFruehstartueberwachung == 1)
-            for (int s = 1; s <= anzahl(); ++s)
-                SpurStromEin(s);
-        startAblauf = true;
-    }
-    // 18.
+}
+
+// The start sequence is due: race log, and with false-start monitoring all
+// lane power on (so that a false start gives an impulse).  True when the
+// start sequence is to be shown at the end of the set-up.
+bool RennSteuerung::startAblaufVorbereiten()
+{
+    if (Daten.ZAblauf != Phase::Startampel)
+        return false;
+    logZeile(QStringLiteral("AmpelEin"), QStringLiteral("LNr") + QString::number(Daten.LaufNr));
+    if (frmA.parMitFruehstartueberwachung == 1)
+        for (int s = 1; s <= anzahl(); ++s)
+            SpurStromEin(s);
+    return true;
+}
+
+// A series race that has ended closes its window.
+void RennSteuerung::beendeteSerieSchliessen()
+{
+    DatenModul &d = Daten;
     if (d.SrBeendet) {
         SetZAblauf(Phase::Ruhe);
         Abbrechen();
         d.SrBeendet = false;
         Anzeige.fensterSichtbar = false;
     }
-    if (a.parStarttyp >= 1) {
+}
+
+// With a start light: all lamps off, lamp 5 on.
+void RennSteuerung::lampenGrundstellung()
+{
+    if (frmA.parStarttyp >= 1) {
         for (int l = 1; l <= 5; ++l)
             LampeAus(l);
         LampeEin(5);
-    }
-    if (startAblauf) {
-        if (Ablauf.StartAblaufZeigen)
-            Ablauf.StartAblaufZeigen();
-        else
-            StartAblaufEntladen(); // no start sequence: the race starts at once
     }
 }
 
@@ -393,7 +478,7 @@ void RennSteuerung::StartAblaufEntladen()
     });
 }
 
-void RennSteuerung::FormUnload()
+void RennSteuerung::RennFensterSchliessen()
 {
     sicher(TAG + QStringLiteral("Form_Unload "), [] { logSchreiben(); });
     Daten.StartAblaufBeendet = false;
@@ -415,94 +500,13 @@ void RennSteuerung::mMessenAktiv()
                         && !d.RennFertig && !frmA.ProgrammBoot;
 }
 
-void RennSteuerung::Timer1_Timer()
+void RennSteuerung::Takt()
 {
     sicher(TAG + QStringLiteral("Timer1_Timer "), [this] {
-        DatenModul &d = Daten;
-        RennFensterDaten &f = RennFenster;
-        const double jetzt = modTimer::PcZeit();
-        // 1.
-        if (zustand({Phase::QualiBereit, Phase::RennenBereit}))
-            knöpfeVerbergen();
-        // 2.
-        mMessenAktiv();
-        // 3.
-        if (d.RennStartZeitSetzen) {
-            f.LaufdauerTimerRennbeginn = jetzt;
-            f.RennDauer100ms = f.ZeitZähler100Ms = 0;
-            d.RennStartZeitSetzen = false;
-        }
-        verbindungPrüfen();
-        // 4.
-        f.LaufdauerTimer = jetzt;
-        f.ZeitZähler100Ms = tickRunden(10.0 * (f.LaufdauerTimer - f.LaufdauerTimerRennbeginn));
-        // 5.
-        if (zustand({Phase::QualiBereit, Phase::RennenBereit})) {
-            d.PauseZaehler += 1;
-            if (d.PauseZaehler > 32000)
-                d.PauseZaehler = 10;
-        }
-        // 6.
-        if (d.ZAblauf == Phase::Startampel && d.StartAblaufAktiv)
-            Ablauf.StartAblaufTimer();
-        // 7.
-        if (zustand({Phase::LaufOhneAmpel, Phase::RennenLäuft}) && !d.StartAblaufAktiv) {
-            f.RennDauer100ms = tickRunden(f.ZeitZähler100Ms - f.ChaosDauer100MS - f.ChaosDauer);
-            Anzeige.rest = MsToHMinSek(f.RennDauer100ms, false);
-            if (f.RennDauer100ms > 2) {
-                sicher(TAG + QStringLiteral("ChaosBearbeitung "), [] { Ablauf.ChaosBearbeitung(); });
-                Balkenanzeige();
-                PrüfeRennende();
-            }
-        }
-        // 8. centre operation (its countdown stands while a caution is active)
-        if (d.Centerbetrieb)
-            Ablauf.Centerschritt();
-        // 9.
-        if (zustand({Phase::QualiFertig, Phase::RennenBeendet}) && d.RennFertig)
-            RennEnde();
-        // 10.
-        if (zustand({Phase::LaufOhneAmpel, Phase::RennenLäuft})) {
-            sicher(TAG + QStringLiteral("Strafzeit "), [] { Ablauf.Strafzeitschritt(); });
-            f.ErsterTakt = false;
-        }
-        // 11.
-        if (zustand({Phase::QualiFertig, Phase::RennenBeendet}) && Anzeige.cmdweiterSichtbar && !f.WeiterFokussiert) {
-            Anzeige.fokusWunsch = QStringLiteral("cmdweiter");
-            f.WeiterFokussiert = true;
-        }
-        if (zustand({Phase::LaufOhneAmpel, Phase::RennenLäuft}) && Anzeige.cmdChaosSichtbar && !f.ChaosFokussiert) {
-            Anzeige.fokusWunsch = QStringLiteral("cmdChaos");
-            f.ChaosFokussiert = true;
-        }
-        // 12.
-        if (d.Fruehstart && frmA.parAbbruchFruehstart)
-            Ablauf.FruehstartAbbruch();
+        Taktlage lage{*this, modTimer::PcZeit()};
+        m_laufschritte.ausführen(lage);
         AnzeigeGeändert();
     });
-}
-
-void RennSteuerung::verbindungPrüfen()
-{
-    RennFensterDaten &f = RennFenster;
-    const bool laufend = zustand({Phase::LaufOhneAmpel, Phase::Startampel, Phase::RennenLäuft}) && !Daten.RennFertig;
-    const bool ok = Bahn.VerbindungOK.oder(true);
-    if (!ok && laufend) {
-        if (!f.VerbindungWeg) {
-            f.VerbindungWeg = true;
-            logZeile(QStringLiteral("VerbindungWeg"), QStringLiteral("LNr") + QString::number(Daten.LaufNr));
-        }
-        // Kept up on every tick for as long as the link is lost.
-        meldungRot(textOder(zusatztext::txtVerbindungWeg, "Verbindung zur Bahn unterbrochen!"));
-        Anzeige.VerbindungWegText = textOder(zusatztext::txtKeineVerbindung, "KEINE VERBINDUNG");
-    } else if (f.VerbindungWeg) {
-        f.VerbindungWeg = false;
-        Anzeige.VerbindungWegText.clear();
-        if (ok) {
-            RennFenster.MeldungText = textOder(zusatztext::txtVerbindungWieder, "Verbindung zur Bahn wieder hergestellt");
-            RennFenster.MeldungRot = false;
-        }
-    }
 }
 
 // ------------------------------------------------------------ abort, buttons
@@ -579,7 +583,7 @@ void RennSteuerung::verlassen()
     AnzeigeGeändert();
 }
 
-void RennSteuerung::cmdAbbrechen_Click()
+void RennSteuerung::AbbrechenMitRückfrage()
 {
     sicher(TAG + QStringLiteral("cmdAbbrechen_Click "), [this] {
         if ((Daten.MessenAktiv || RennFenster.ChaosIstAktiv) && !Daten.FreiesTraining)
@@ -590,7 +594,7 @@ void RennSteuerung::cmdAbbrechen_Click()
     });
 }
 
-void RennSteuerung::cmdWeiter_Click()
+void RennSteuerung::Weiter()
 {
     sicher(TAG + QStringLiteral("cmdWeiter_Click "), [this] {
         DatenModul &d = Daten;
@@ -622,7 +626,7 @@ void RennSteuerung::cmdWeiter_Click()
     });
 }
 
-void RennSteuerung::cmdFahrstrom_Click()
+void RennSteuerung::FahrstromUmschalten()
 {
     sicher(TAG + QStringLiteral("cmdFahrstrom_Click "), [] {
         DatenModul &d = Daten;
@@ -636,30 +640,30 @@ void RennSteuerung::cmdFahrstrom_Click()
     });
 }
 
-void RennSteuerung::cmdChaos_Click()
+void RennSteuerung::ChaosAuslösen()
 {
     if (!Daten.AufstellungOffen && !Daten.RennFertig)
         Ablauf.AuslösenChaos();
 }
 
-void RennSteuerung::cmdStrafe_Click()
+void RennSteuerung::StrafdialogÖffnen()
 {
     if (!Daten.AufstellungOffen)
         Ablauf.StrafdialogZeigen();
 }
 
-void RennSteuerung::cmdAuswertung_Click()
+void RennSteuerung::AuswertungÖffnen()
 {
     Ablauf.AuswertungZeigen();
 }
 
-void RennSteuerung::Form_DblClick()
+void RennSteuerung::FahrzeitFensterÖffnen()
 {
     if (frmA.RennCenter)
         Ablauf.FahrzeitFensterZeigen();
 }
 
-bool RennSteuerung::Form_KeyDown(int taste, bool strg)
+bool RennSteuerung::Taste(int taste, bool strg)
 {
     bool behandelt = false;
     sicher(TAG + QStringLiteral("Form_KeyDown "), [&] {
@@ -671,10 +675,10 @@ bool RennSteuerung::Form_KeyDown(int taste, bool strg)
             ResetSpur(taste - Qt::Key_F1 + 1);
         switch (taste) {
         case Qt::Key_Space:
-            cmdChaos_Click();
+            ChaosAuslösen();
             break;
         case Qt::Key_Escape:
-            cmdAbbrechen_Click();
+            AbbrechenMitRückfrage();
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -1,6 +1,11 @@
 // Run control of a heat: set-up, the 100 ms tick, the end check, the end
 // processing, pauses, Abbrechen, Weiter and the keys of the race window.
 //
+// The tick (Takt) runs the steps of Laufschritt.h in their fixed order; the
+// run control builds that list once.  Errors are logged in "Fehler.txt"
+// under the tags of the race window's events ("frmRennFenster.Timer1_Timer ",
+// "frmRennFenster.cmdWeiter_Click ", ...), whatever the methods are called.
+//
 // Activation.  Qt has no activation cycle like the one the race window was
 // designed around, so activation is an explicit call: whoever shows the
 // race window for a heat (the setup and line-up windows) calls
@@ -31,11 +36,12 @@
 // which gives a copy of the heat's results to the hook ErgebnisAbnehmer (the
 // storing of results fills it).
 //
-// Caution, penalty and start sequence live elsewhere; the tick calls them at
-// their places through the hooks of `Ablauf`.
+// Caution, penalty and start sequence live elsewhere; the steps of the tick
+// call them at their places through the hooks of `Ablauf`.
 #pragma once
 
 #include "race/Daten.h"
+#include "race/Laufschritt.h"
 #include "shell/Anschluss.h"
 
 #include <QObject>
@@ -50,15 +56,16 @@ enum class Knöpfe { OK, JaNein, JaNeinAbbrechen };
 
 struct RennablaufZugriff {
     // caution, penalty, start sequence, centre operation
-    Anschluss<void()> ChaosBearbeitung{"Ablauf.ChaosBearbeitung"};      // tick step 7, while measuring
-    Anschluss<void()> Strafzeitschritt{"Ablauf.Strafzeitschritt"};      // tick step 10, states 2 and 7
-    Anschluss<void()> StartAblaufTimer{"Ablauf.StartAblaufTimer"};      // tick step 6, state 6
-    Anschluss<void()> StartAblaufZeigen{"Ablauf.StartAblaufZeigen", AnschlussBasis::optional};     // set-up step 17; ends with StartAblaufEntladen()
-    Anschluss<void()> FruehstartAbbruch{"Ablauf.FruehstartAbbruch"};     // tick step 12
+    Anschluss<void()> ChaosBearbeitung{"Ablauf.ChaosBearbeitung"}; // tick step Chaos, while measuring
+    Anschluss<void()> Strafzeitschritt{"Ablauf.Strafzeitschritt"}; // tick step Strafzeit, states 2 and 7
+    Anschluss<void()> StartAblaufTimer{"Ablauf.StartAblaufTimer"}; // tick step Startablauf, state 6
+    // set-up, when the start sequence is due; ends with StartAblaufEntladen()
+    Anschluss<void()> StartAblaufZeigen{"Ablauf.StartAblaufZeigen", AnschlussBasis::optional};
+    Anschluss<void()> FruehstartAbbruch{"Ablauf.FruehstartAbbruch"}; // tick step Frühstartabbruch
     Anschluss<void()> AuslösenChaos{"Ablauf.AuslösenChaos"};         // space bar, cmdChaos
     Anschluss<void()> ComChaosEin{"Ablauf.ComChaosEin"};
     Anschluss<void()> ComChaosAus{"Ablauf.ComChaosAus"}; // simulation F8 / F9
-    Anschluss<void()> Centerschritt{"Ablauf.Centerschritt"};         // tick step 8
+    Anschluss<void()> Centerschritt{"Ablauf.Centerschritt"};                 // tick step Centerbetrieb
     Anschluss<void()> FahrzeitFensterZeigen{"Ablauf.FahrzeitFensterZeigen"}; // Ctrl, double click (centre operation)
     Anschluss<void()> SpurstromFensterZeigen{"Ablauf.SpurstromFensterZeigen"}; // F6 during a caution
     Anschluss<void()> StrafdialogZeigen{"Ablauf.StrafdialogZeigen"};     // cmdStrafe
@@ -125,13 +132,18 @@ public:
     void Aktivieren();
     // End of the start sequence (the start): flags, clock, lamps, power.
     void StartAblaufEntladen();
-    void FormUnload();
+    // The race window closes: race log written, tick stopped, window hidden.
+    void RennFensterSchliessen();
 
     // --- timers
-    void Timer1_Timer();
-    void Timer2_Timer();
+    // One tick (Timer1, every 100 ms): the steps of laufschritte() in order.
+    void Takt();
+    // 250 ms after an activation (Timer2): RennDatenNeu cleared.
+    void RennDatenNeuLöschen();
     ZkTimer *timer1() const { return m_timer1; }
     ZkTimer *timer2() const { return m_timer2; }
+    // The steps of the tick, in their order.
+    const Laufschrittfolge &laufschritte() const { return m_laufschritte; }
 
     // --- procedures
     void mMessenAktiv();
@@ -146,24 +158,47 @@ public:
     void SpurbezeichnungErmitteln();
     void IniTexte();
 
-    // --- buttons and keys
-    void cmdAbbrechen_Click();
-    void cmdWeiter_Click();
-    void cmdFahrstrom_Click();
-    void cmdChaos_Click();
-    void cmdStrafe_Click();
-    void cmdAuswertung_Click();
+    // --- buttons and keys of the race window
+    // Abbrechen: asks first while measuring or during a caution.
+    void AbbrechenMitRückfrage();
+    // Weiter: the next training run, the series' line-up, or Abbrechen.
+    void Weiter();
+    // After the end of a heat: all lane power on or off.
+    void FahrstromUmschalten();
+    void ChaosAuslösen();
+    void StrafdialogÖffnen();
+    void AuswertungÖffnen();
     // Key of the race window (Qt::Key); true when handled.
-    bool Form_KeyDown(int taste, bool strg);
-    void Form_DblClick();
+    bool Taste(int taste, bool strg);
+    // Double click on the race window: the driving-time window (centre).
+    void FahrzeitFensterÖffnen();
 
     // Time target of a timed race in ticks.
     static double ZeitVorgabeTicks();
 
 private:
+    // set-up on activation: always the beginning and the end, in between
+    // the full set-up of a heat when it is requested
     void einrichten();
+    void einrichtenBeginnen();
     void vollEinrichten();
+    void fensterBereitmachen();
+    // steps of the full set-up, in their order
+    void knöpfeUndMeldungFrisch();
+    void jederGegenJedenZeitende();
+    void aufstellungZeigenWennBereit();
+    void merkerUndSerieAuffrischen();
+    void bahndatenLesen();
+    void namenSetzen();
+    void taktUndTexteStarten();
+    void qualiAnzeigeEinrichten();
+    void laufdatenVorbereiten();
+    void frischeRenndatenMitFrühstart();
     void mitAmpelEntscheiden();
+    void laufOhneStartAblaufBeginnen();
+    bool startAblaufVorbereiten();
+    void beendeteSerieSchliessen();
+    void lampenGrundstellung();
     void stromEinOhneStrafe();
     void endeTeilA();
     void endeTeilB();
@@ -177,8 +212,8 @@ private:
     void nachEndeprüfung();
     void alleFertigPrüfen();
     void verlassen();
-    void verbindungPrüfen();
 
+    Laufschrittfolge m_laufschritte;
     ZkTimer *m_timer1 = nullptr;
     ZkTimer *m_timer2 = nullptr;
     bool m_inAktivierung = false;

@@ -1,4 +1,5 @@
-// End check and end processing of a heat (tick steps 7 and 9).
+// End check and end processing of a heat (the tick steps Rennendeprüfung
+// and Rennende, race/Laufschritt.h).
 #include "race/Rennablauf.h"
 #include "race/RennablaufIntern.h"
 #include "shell/ShellAnbindung.h"
@@ -186,8 +187,8 @@ void RennSteuerung::endeZeitrennen()
     }
 }
 
-// Steps 8 to 11: power of finished lanes off, follow-up message, impulse
-// flags, and the end of the heat once.
+// After the checks by race type: power of finished lanes off, follow-up
+// message, impulse flags, and the end of the heat once.
 void RennSteuerung::nachEndeprüfung()
 {
     DatenModul &d = Daten;

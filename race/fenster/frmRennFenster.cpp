@@ -161,12 +161,12 @@ FrmRennFenster::FrmRennFenster(QWidget *parent) : QWidget(parent)
     cmdweiter = knopf(QStringLiteral("cmdweiter"));
     cmdFahrstrom = knopf(QStringLiteral("cmdFahrstrom"));
     cmdStrafe = knopf(QStringLiteral("cmdStrafe"));
-    connect(cmdChaos, &QPushButton::clicked, this, [] { Steuerung().cmdChaos_Click(); });
-    connect(cmdAuswertung, &QPushButton::clicked, this, [] { Steuerung().cmdAuswertung_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [] { Steuerung().cmdAbbrechen_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [] { Steuerung().cmdWeiter_Click(); });
-    connect(cmdFahrstrom, &QPushButton::clicked, this, [] { Steuerung().cmdFahrstrom_Click(); });
-    connect(cmdStrafe, &QPushButton::clicked, this, [] { Steuerung().cmdStrafe_Click(); });
+    connect(cmdChaos, &QPushButton::clicked, this, [] { Steuerung().ChaosAuslösen(); });
+    connect(cmdAuswertung, &QPushButton::clicked, this, [] { Steuerung().AuswertungÖffnen(); });
+    connect(cmdabbrechen, &QPushButton::clicked, this, [] { Steuerung().AbbrechenMitRückfrage(); });
+    connect(cmdweiter, &QPushButton::clicked, this, [] { Steuerung().Weiter(); });
+    connect(cmdFahrstrom, &QPushButton::clicked, this, [] { Steuerung().FahrstromUmschalten(); });
+    connect(cmdStrafe, &QPushButton::clicked, this, [] { Steuerung().StrafdialogÖffnen(); });
 
     AnzeigeBeobachter = [this] { späterAktualisieren(); };
     modT::fensterAnmelden(this, [this] {
@@ -537,13 +537,13 @@ void FrmRennFenster::aktualisieren()
 
 void FrmRennFenster::keyPressEvent(QKeyEvent *e)
 {
-    if (!Steuerung().Form_KeyDown(e->key(), e->modifiers() & Qt::ControlModifier))
+    if (!Steuerung().Taste(e->key(), e->modifiers() & Qt::ControlModifier))
         QWidget::keyPressEvent(e);
 }
 
 void FrmRennFenster::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    Steuerung().Form_DblClick();
+    Steuerung().FahrzeitFensterÖffnen();
     QWidget::mouseDoubleClickEvent(e);
 }
 

@@ -10,7 +10,7 @@ using namespace eingriffTest;
 namespace {
 void leertaste()
 {
-    Steuerung().Form_KeyDown(Qt::Key_Space, false);
+    Steuerung().Taste(Qt::Key_Space, false);
 }
 
 QStringList startTöne()
@@ -167,7 +167,7 @@ private slots:
         Steuerung().timer1()->stop();
         auto takt = [](qint64 ms) {
             bis(ms);
-            Steuerung().Timer1_Timer();
+            Steuerung().Takt();
         };
         takt(500);
         impuls(1, 1000);
@@ -247,7 +247,7 @@ private slots:
         heatStarten(Phase::RennenLäuft);
         impuls(1, 1000);
         bis(5050);
-        Steuerung().Form_KeyDown(Qt::Key_F8, false);
+        Steuerung().Taste(Qt::Key_F8, false);
         QVERIFY(!Anzeige.cmdChaosSichtbar);
         bis(5150);
         QVERIFY(RennFenster.ChaosNachlaufAktiv);

@@ -33,9 +33,9 @@ private slots:
         frmA.parChaosCountDownextrafenster = extrafenster;
         heatStarten(Phase::RennenLäuft);
         bis(1050);
-        Steuerung().Form_KeyDown(Qt::Key_Space, false);
+        Steuerung().Taste(Qt::Key_Space, false);
         bis(5050);
-        Steuerung().Form_KeyDown(Qt::Key_Space, false);
+        Steuerung().Taste(Qt::Key_Space, false);
         bis(5150);
         QCOMPARE(frmZahl().isVisible(), extrafenster);
         if (extrafenster)

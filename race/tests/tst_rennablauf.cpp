@@ -326,7 +326,7 @@ private slots:
         Strecke strecke;
         strecke.spur(1, 550, 2000);
         modTimer::TestUhrVorrücken(5000);
-        Steuerung().Form_KeyDown(Qt::Key_Escape, false);
+        Steuerung().Taste(Qt::Key_Escape, false);
         QCOMPARE(gefragt, QList<int>{15});
         modTimer::TestUhrVorrücken(200);
         strecke.stopp();
@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(Anzeige.cmdabbrechenText, RennText(1));
         // a finished single race asks whether to store (parErNachAbfrage)
         frmA.parErNachAbfrage = 1;
-        Steuerung().cmdAbbrechen_Click();
+        Steuerung().AbbrechenMitRückfrage();
         QCOMPARE(Daten.ZAblauf, Phase::Ruhe);
         QVERIFY(!Anzeige.fensterSichtbar);
         QCOMPARE(setup, 1);
@@ -366,12 +366,12 @@ private slots:
         Strecke strecke;
         strecke.spur(1, 550, 2000);
         modTimer::TestUhrVorrücken(5000);
-        Steuerung().cmdAbbrechen_Click();
+        Steuerung().AbbrechenMitRückfrage();
         modTimer::TestUhrVorrücken(200);
         strecke.stopp();
         QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         frmA.parErNachAbfrage = 1;
-        Steuerung().cmdAbbrechen_Click();
+        Steuerung().AbbrechenMitRückfrage();
         QCOMPARE(gefragt, (QList<int>{15, 12}));
         QVERIFY(Anzeige.fensterSichtbar);
         QCOMPARE(setup, 0);
@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(b.ergebnisse.size(), 1);
         QCOMPARE(Daten.Runden[1], 2);
         antwort12 = Antwort::Nein;
-        Steuerung().cmdAbbrechen_Click();
+        Steuerung().AbbrechenMitRückfrage();
         QCOMPARE(gefragt, (QList<int>{15, 12, 12}));
         QVERIFY(!Anzeige.fensterSichtbar);
         QCOMPARE(setup, 1);
@@ -464,7 +464,7 @@ private slots:
         strecke.stopp();
         QCOMPARE(Daten.ZAblauf, Phase::RennenBeendet);
         QCOMPARE(aufstellung, 0);
-        Steuerung().cmdWeiter_Click();
+        Steuerung().Weiter();
         QCOMPARE(aufstellung, 1);
         QCOMPARE(Daten.ZAblauf, Phase::RennenBereit);
     }
@@ -656,20 +656,20 @@ private slots:
         frmA.DemoVersion = true;
         heatStarten(Phase::RennenLäuft);
         modTimer::TestUhrVorrücken(500);
-        QVERIFY(Steuerung().Form_KeyDown(Qt::Key_2, false));
+        QVERIFY(Steuerung().Taste(Qt::Key_2, false));
         modTimer::TestUhrVorrücken(2500);
-        Steuerung().Form_KeyDown(Qt::Key_2, false);
+        Steuerung().Taste(Qt::Key_2, false);
         QCOMPARE(Daten.Runden[2], 1);
         QCOMPARE(rundeMs(2, 1), qint64(2500));
-        Steuerung().Form_KeyDown(Qt::Key_F12, false);
+        Steuerung().Taste(Qt::Key_F12, false);
         QVERIFY(frmA.AutoZeiten);
-        Steuerung().Form_KeyDown(Qt::Key_F12, false);
+        Steuerung().Taste(Qt::Key_F12, false);
         QVERIFY(!frmA.AutoZeiten);
         // F1..F8 reset a lane only in trainings
-        Steuerung().Form_KeyDown(Qt::Key_F2, false);
+        Steuerung().Taste(Qt::Key_F2, false);
         QCOMPARE(Daten.Runden[2], 1);
         Daten.FreiesTraining = true;
-        Steuerung().Form_KeyDown(Qt::Key_F2, false);
+        Steuerung().Taste(Qt::Key_F2, false);
         QCOMPARE(Daten.Runden[2], 0);
     }
 

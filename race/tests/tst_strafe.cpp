@@ -95,10 +95,10 @@ private slots:
         bis(5050);
         StrafeVergeben(2, 5);
         bis(6050);
-        Steuerung().Form_KeyDown(Qt::Key_Space, false);
+        Steuerung().Taste(Qt::Key_Space, false);
         bis(12050);
         QCOMPARE(Daten.StrafeZaehler[2], 10);
-        Steuerung().Form_KeyDown(Qt::Key_Space, false);
+        Steuerung().Taste(Qt::Key_Space, false);
         bis(14950);
         QCOMPARE(Daten.StrafeZaehler[2], 10);
         bis(15050);

@@ -42,7 +42,7 @@ private slots:
         };
         heatStarten(Phase::RennenLäuft);
         bis(1000);
-        Steuerung().cmdStrafe_Click();
+        Steuerung().StrafdialogÖffnen();
         FrmStrafzeit &d = frmStrafzeit();
         QVERIFY(d.isVisible());
         QVERIFY(Daten.StrafzeitFensterOffen);
@@ -95,7 +95,7 @@ private slots:
     {
         heatStarten(Phase::RennenLäuft);
         bis(1000);
-        Steuerung().cmdStrafe_Click();
+        Steuerung().StrafdialogÖffnen();
         QVERIFY(frmStrafzeit().isVisible());
         Steuerung().Abbrechen();
         bis(2000);
