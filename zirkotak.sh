@@ -199,7 +199,25 @@ case "${1:-}" in
     [ ${#dateien[@]} -eq 0 ] && { echo "tidy: no changed C++ files"; exit 0; }
     # The moc and resource files a source includes must exist first.
     cmake --build "$BUILD_DIR" --target all > /dev/null
-    printf '%s\n' "${dateien[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$BUILD_DIR" --quiet
+    # clang cannot read g++'s precompiled headers: a copy of the compile
+    # database includes the header's plain text instead.
+    python3 - "$BUILD_DIR" <<'PY'
+import json, os, shutil, sys
+bau = os.path.abspath(sys.argv[1])
+ziel = os.path.join(bau, 'tidy')
+os.makedirs(ziel, exist_ok=True)
+eintraege = json.load(open(os.path.join(bau, 'compile_commands.json')))
+for e in eintraege:
+    teile = e['command'].split(' ')
+    for i, t in enumerate(teile):
+        if t.endswith('cmake_pch.hxx') and i > 0 and teile[i - 1] == '-include':
+            kopie = os.path.join(ziel, t.replace(bau, '').strip('/').replace('/', '_'))
+            shutil.copyfile(t, kopie)
+            teile[i] = kopie
+    e['command'] = ' '.join(x for x in teile if x != '-Winvalid-pch')
+json.dump(eintraege, open(os.path.join(ziel, 'compile_commands.json'), 'w'), indent=1)
+PY
+    printf '%s\n' "${dateien[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$BUILD_DIR/tidy" --quiet
     ;;
   *)
     echo "usage: $0 run|test [--sanitize]|build|bench|fuzz [seconds]|sim|package|format [--fix]|tidy" >&2
