@@ -5,7 +5,7 @@
 #include "shell/Datenordner.h"
 #include "shell/Einzelstart.h"
 #include "shell/Programmende.h"
-#include "shell/fenster/frmA.h"
+#include "app/fenster/frmA.h"
 #include "shell/modT.h"
 
 #include <QApplication>

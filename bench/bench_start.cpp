@@ -13,7 +13,7 @@
 #include "interface/tracksim/TrackSim.h"
 #include "race/modSound.h"
 #include "shell/Einstellungen.h"
-#include "shell/fenster/frmA.h"
+#include "app/fenster/frmA.h"
 #include "shell/testsupport/ZkTest.h"
 
 #include <QElapsedTimer>

@@ -245,7 +245,7 @@ bool LäufeBilden()
         const bool zeitOhneStart = !frmA.parRennVorgabeRunden && frmA.parRennendeZeit < 1;
         const int eintrittsCode = reihenfolge1234 ? 101 : (L % 2 == 0 ? L + 100 : L + 99);
 
-        neu.zelle(0, 1) = 1;
+        neu.zelle(laufzeile::Startcode, 1) = 1;
         int e = 1, h = 1, k = 1;
         while (h <= lpd) {
             const int G = gruppeAn(e);
@@ -256,9 +256,9 @@ bool LäufeBilden()
                 neu.zelle(spur, h) = spur <= s ? pos[size_t(G)][size_t(spur)] : int16_t(0);
             for (int p = L + 1; p <= s; ++p)
                 neu.LaufTabelleWartend[size_t(p)][size_t(h)] = pos[size_t(G)][size_t(p)];
-            neu.zelle(16, h) = int16_t(s);
-            neu.zelle(17, h) = int16_t(G);
-            neu.zelle(18, h) = int16_t(geplant[size_t(e)] + 1);
+            neu.zelle(laufzeile::GruppenGrösse, h) = int16_t(s);
+            neu.zelle(laufzeile::Gruppe, h) = int16_t(G);
+            neu.zelle(laufzeile::LaufInGruppe, h) = int16_t(geplant[size_t(e)] + 1);
             ++geplant[size_t(e)];
             ++k;
             if (geplant[size_t(e)] >= s)
@@ -277,7 +277,7 @@ bool LäufeBilden()
                     e = e % n + 1;
                 start = !zeitOhneStart || h <= n;
                 const bool eintritt = !start && s > L && wVor >= geplant[size_t(vorE)];
-                neu.zelle(0, h) = int16_t(eintritt ? eintrittsCode : (start ? -1 : 0));
+                neu.zelle(laufzeile::Startcode, h) = int16_t(eintritt ? eintrittsCode : (start ? -1 : 0));
             } else {
                 bool gewechselt = false;
                 if (k > s) {
@@ -287,7 +287,7 @@ bool LäufeBilden()
                 }
                 start = !zeitOhneStart || gewechselt;
                 const bool eintritt = !start && s > L && wVor >= geplant[size_t(e)];
-                neu.zelle(0, h) = int16_t(eintritt ? eintrittsCode : (start ? -1 : 0));
+                neu.zelle(laufzeile::Startcode, h) = int16_t(eintritt ? eintrittsCode : (start ? -1 : 0));
             }
             if (e < 1 || e > n) // cannot happen while the sizes add up to lpd
                 throw ZkFehler(QStringLiteral("Gruppenreihenfolge erschöpft"), 9);
@@ -331,11 +331,11 @@ bool LäufeBildenJederGegenJeden()
         for (int d = 1; d <= p - 1; ++d)
             for (int i = 1; i <= p; ++i) {
                 ++h;
-                neu.zelle(0, h) = int16_t(h == 1 ? 1 : -1);
+                neu.zelle(laufzeile::Startcode, h) = int16_t(h == 1 ? 1 : -1);
                 neu.zelle(1, h) = a[size_t(i)];
                 neu.zelle(2, h) = a[size_t(((i - 1 + d) % p) + 1)];
-                neu.zelle(16, h) = 2;
-                neu.zelle(18, h) = int16_t(h);
+                neu.zelle(laufzeile::GruppenGrösse, h) = 2;
+                neu.zelle(laufzeile::LaufInGruppe, h) = int16_t(h);
             }
         neu.LäufeProDurchgang = int16_t(läufe);
         neu.MaxLäufe = int16_t(läufe);

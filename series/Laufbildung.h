@@ -3,7 +3,9 @@
 // `LB.LaufTabelle` is the heat plan: rows 0..18, heats 0..200 (used from
 // heat 1).  Row 0 is the start code, rows 1..8 the driver id on lane 1..8,
 // row 16 the size of the heat's group, row 17 the group index, row 18 the
-// number of the heat within its group in the round.  A plan that would not
+// number of the heat within its group in the round (named in `laufzeile`,
+// read through LaufbildungDaten::startcode, gruppenGrösse, gruppe and
+// laufInGruppe).  A plan that would not
 // fit the 200 heats is refused with message 28 and the previous plan stays.
 //
 // Start codes: 1 first heat, -1 the heat begins with the traffic-light
@@ -18,6 +20,18 @@
 
 constexpr int MaxLaufTabelle = 200;
 constexpr int MaxReihenfolge = 50;
+
+// The rows of the heat plan by name.
+namespace laufzeile {
+constexpr int Startcode = 0;
+// Rows 1..LetztePosition: the participant id at position p; positions
+// 1..8 are the lanes (the members waiting beyond the lanes are kept in
+// LaufTabelleWartend, so the rows above the lanes stay 0 here).
+constexpr int LetztePosition = 15;
+constexpr int GruppenGrösse = 16; // members of the heat's group
+constexpr int Gruppe = 17;        // group index (0 = "A")
+constexpr int LaufInGruppe = 18;  // number of the heat within its group in the round
+} // namespace laufzeile
 
 using LaufPlan = std::array<std::array<int16_t, MaxLaufTabelle + 1>, 19>; // [row][heat]
 
@@ -34,6 +48,13 @@ struct LaufbildungDaten {
 
     int16_t &zelle(int zeile, int lauf) { return LaufTabelle[size_t(zeile)][size_t(lauf)]; }
     int16_t zelle(int zeile, int lauf) const { return LaufTabelle[size_t(zeile)][size_t(lauf)]; }
+    // The named rows of heat `lauf` (1..MaxLaufTabelle).
+    int16_t startcode(int lauf) const { return zelle(laufzeile::Startcode, lauf); }
+    int16_t gruppenGrösse(int lauf) const { return zelle(laufzeile::GruppenGrösse, lauf); }
+    int16_t gruppe(int lauf) const { return zelle(laufzeile::Gruppe, lauf); }
+    int16_t laufInGruppe(int lauf) const { return zelle(laufzeile::LaufInGruppe, lauf); }
+    // A heat number inside the plan (1..MaxLaufTabelle).
+    static bool laufGültig(int lauf) { return lauf >= 1 && lauf <= MaxLaufTabelle; }
 };
 extern LaufbildungDaten LB;
 

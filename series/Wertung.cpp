@@ -328,7 +328,7 @@ void ErgebnisEintragen()
             if (i == 0)
                 continue;
             TeilnehmerEintrag &t = TN.Teilnehmer[size_t(i)];
-            t.Gruppe = LB.zelle(17, lauf);
+            t.Gruppe = LB.gruppe(lauf);
             t.ZeitDurchgangNeu[size_t(d)] = t.ZeitDurchgang[size_t(d)] + SW.GesamtZeit[size_t(s)];
             if (SW.Runden[size_t(s)] < 1)
                 SW.Runden[size_t(s)] = 0;
@@ -644,7 +644,7 @@ void ErgebnisAktuellerLauf(bool mitAufstellung)
             return;
         const int l = rundenSpalte(), t = zeitSpalte();
         const auto &rang = SW.GruppenRangliste;
-        const bool nächsterVerborgen = frmA.parPosNachDurchs && laufGültig(lauf) && LB.zelle(16, lauf) > n;
+        const bool nächsterVerborgen = frmA.parPosNachDurchs && laufGültig(lauf) && LB.gruppenGrösse(lauf) > n;
         auto schnitt = [](const TeilnGridZeile &g) {
             const StandSatz *st = standVon(g.Spalte[tg::Name]);
             return st ? st->Schnitt : 0.0;

@@ -23,7 +23,7 @@
 #include "app/Verdrahtung.h"
 #include "app/tests/WartendeAnschluesse.h"
 #include "shell/testsupport/ZkTest.h"
-#include "shell/fenster/frmA.h"
+#include "app/fenster/frmA.h"
 #include "shell/modError.h"
 #include "race/modSound.h"
 #include "shell/modT.h"

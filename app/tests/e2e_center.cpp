@@ -6,6 +6,7 @@
 #include "app/tests/TorvexAufBahn.h"
 #include "race/RennAnbindung.h"
 #include "race/RennLog.h"
+#include "series/fenster/frmTrainingStarten.h"
 #include "shell/ShellAnbindung.h"
 
 #include <QLabel>
@@ -50,8 +51,8 @@ private slots:
     void zweiSpurenMitChaos()
     {
         frmA.parChaosCountDown = 0;
-        // The start window's centre button (hidden unless RennCenter).
-        anbindung.CenterbetriebStarten();
+        // What the start window's centre button does (hidden unless RennCenter).
+        CenterbetriebÜberSetupStarten();
         t.fluss();
         QWidget *rennen = TorvexAufBahn::fenster("frmRennFenster");
         QVERIFY(rennen && rennen->isVisible());

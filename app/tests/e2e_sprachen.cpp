@@ -11,7 +11,7 @@
 #include "masterdata/fenster/frmBahnDaten.h"
 #include "masterdata/fenster/frmFahrerDaten.h"
 #include "masterdata/modDB.h"
-#include "shell/fenster/frmEinstellung.h"
+#include "app/fenster/frmEinstellung.h"
 #include "shell/katalog/KatalogQuelle.h"
 
 #include <QCheckBox>

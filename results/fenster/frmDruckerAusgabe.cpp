@@ -1,6 +1,11 @@
 #include "results/fenster/frmDruckerAusgabe.h"
 
+#include "race/Daten.h"
+#include "race/Rennabend.h"
+#include "results/Kurzergebnis.h"
+#include "results/SerienSpeichern.h"
 #include "series/Gruppen.h"
+#include "series/Laufbildung.h"
 #include "series/Teilnehmer.h"
 #include "shell/Einstellungen.h"
 #include "shell/modError.h"
@@ -21,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString tagAusgabe = QStringLiteral("frmDruckerAusgabe.");
@@ -184,6 +190,21 @@ void DruckGruppeneinteilung(bool mitQuali, int durchgang, std::function<void()> 
 {
     frmDruckerAusgabe::drucken(Druck::Gruppeneinteilung(Druck::GruppenAusEinteilung(GE, TN, mitQuali, durchgang)),
                                std::move(fertig));
+}
+
+void ZwischenstandDrucken()
+{
+    DruckZwErg(Kurzergebnis::StandZeilen(RennAbend().rennId()), Daten.LaufNr, int(LB.anzLäufe));
+}
+
+void QualiListeDrucken()
+{
+    DruckQualiStand(Auswertung::QualiListe(), TN.AnzTeilnehmer);
+}
+
+void GruppenlisteDrucken()
+{
+    DruckGruppeneinteilung(TN.QualiDatenVorhanden, std::clamp<int>(Daten.Durchgang, 1, MaxDurchgänge));
 }
 } // namespace DruckAusgabe
 

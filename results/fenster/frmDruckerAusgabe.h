@@ -74,6 +74,15 @@ void DruckQualiStand(const QList<Druck::QualiPlatz> &liste, int anzTeilnehmer, s
 // Print button of the group division window: the division in GE with the
 // names of TN; with qualifying results of round `durchgang` when `mitQuali`.
 void DruckGruppeneinteilung(bool mitQuali, int durchgang, std::function<void()> fertig = {});
+// The same for what the program runs now: the line-up window's print
+// button prints the standing of the race being run after the current heat
+// (of the heats of a round) or the qualifying list with the participant
+// count; the group division window's prints the division of the
+// participants, with qualifying results of the current round when there
+// are any.
+void ZwischenstandDrucken();
+void QualiListeDrucken();
+void GruppenlisteDrucken();
 } // namespace DruckAusgabe
 
 // Track print dialog ("Bahndaten Drucken"): "Alles" / "nur aktuellen

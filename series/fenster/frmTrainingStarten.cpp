@@ -12,7 +12,6 @@
 #include "series/Startaufstellung.h"
 #include "series/fenster/frmRennEinstellung.h"
 #include "shell/fenster/Fensterlage.h"
-#include "shell/fenster/frmEinstellung.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
@@ -722,6 +721,13 @@ bool FrmTrainingStarten::eventFilter(QObject *o, QEvent *e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+void FrmTrainingStarten::FahrerFelderSetzen(const QStringList &namen)
+{
+    for (int spur = 1; spur <= 8 && spur < namen.size(); ++spur)
+        if (auto *feld = findChild<QLineEdit *>(QStringLiteral("txtFahrerSpur%1").arg(spur)))
+            feld->setText(namen[spur]);
 }
 
 FrmTrainingStarten *SetupFenster()

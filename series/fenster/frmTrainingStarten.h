@@ -15,6 +15,7 @@
 
 #include "shell/modTimer.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -41,6 +42,9 @@ public:
     void BahnAnzeigen();
     // Start button layout (StartButtonIni) and the series paths' state.
     void StartKnöpfeSetzen();
+    // The drivers window closed: the lane drivers' names (index 1..8; index
+    // 0 unused) into txtFahrerSpur1..8.
+    void FahrerFelderSetzen(const QStringList &namen);
 
     // The handlers ignore clicks while the window fills itself.
     bool ClickEventVerhindern = false;

@@ -3,7 +3,6 @@
 #include "shell/testsupport/ZkTest.h"
 #include "series/fenster/frmTrainingStarten.h"
 
-#include "shell/ShellAnbindung.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -238,30 +237,26 @@ private slots:
                  QStringLiteral("1"));
     }
 
-    // Wired as the program does: the start window's buttons open the setup,
+    // As the start window's buttons do: "Rennen/Training" opens the setup,
     // centre operation starts through it, the lane boxes open the drivers
     // window.
     void shellVerbindung()
     {
-        anbindung = ShellAnbindung();
         int fahrerdaten = 0;
         setupAnbindung.FahrerFensterÖffnen = [&](int) { ++fahrerdaten; };
-        anbindung.RennenTrainingÖffnen = SetupFensterÖffnen;
-        anbindung.CenterbetriebStarten = CenterbetriebÜberSetupStarten;
-        anbindung.CenterbetriebStarten();
+        CenterbetriebÜberSetupStarten();
         QCOMPARE(Daten.ZAblauf, Phase::RennenLäuft);
         QCOMPARE(protokoll().rennfensterGezeigt, 1);
-        anbindung.RennenTrainingÖffnen(); // back from centre operation: it ends, the window closes
+        SetupFensterÖffnen(); // back from centre operation: it ends, the window closes
         QCoreApplication::processEvents();
         QVERIFY(!Daten.Centerbetrieb);
         QVERIFY(!SetupFenster()->isVisible());
-        anbindung.RennenTrainingÖffnen();
+        SetupFensterÖffnen();
         QVERIFY(SetupFenster()->isVisible());
         QTest::mouseClick(SetupFenster()->findChild<QWidget *>(QStringLiteral("txtFahrerSpur2")), Qt::LeftButton);
         QCOMPARE(fahrerdaten, 1);
         QCOMPARE(frmA.SpurNr, int16_t(2));
         SetupFenster()->close();
-        anbindung = ShellAnbindung();
     }
 
     // The window keeps the size and place the user gave it, at every

@@ -1,13 +1,10 @@
 // The end of the program: the question while a heat runs, and the closing
-// steps that leave the track without power before anything else.
+// steps that leave the track without power before anything else.  (The
+// start window's close box, "Beenden" and a signal: app/tests/tst_fenster.)
 #include "shell/Programmende.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/modError.h"
 #include "shell/testsupport/ZkTest.h"
-#include "shell/fenster/frmA.h"
-
-#include <QPushButton>
-#include <QSignalSpy>
 
 namespace {
 enum class Frage { Ja, Nein, Keine };
@@ -87,73 +84,6 @@ private slots:
         // After the closing steps nothing asks again.
         anbindung.LaufAktiv = [] { return true; };
         QVERIFY(Programmende::BeendenErlaubt({}));
-    }
-
-    // The start window's close box and "Beenden" during a heat.
-    void startfensterFragtWaehrendDesLaufs_data()
-    {
-        QTest::addColumn<bool>("knopf");
-        QTest::addColumn<bool>("ja");
-        QTest::newRow("close box, No") << false << false;
-        QTest::newRow("close box, Yes") << false << true;
-        QTest::newRow("Beenden, No") << true << false;
-        QTest::newRow("Beenden, Yes") << true << true;
-    }
-    void startfensterFragtWaehrendDesLaufs()
-    {
-        QFETCH(bool, knopf);
-        QFETCH(bool, ja);
-        anbindung.LaufAktiv = [] { return true; };
-        FrmAFenster w;
-        int fragen = 0;
-        w.jaNeinFragen = [&](const QString &) {
-            ++fragen;
-            return ja;
-        };
-        w.show();
-        QSignalSpy ende(&w, &FrmAFenster::beenden);
-        QSignalSpy zu(&w, &FrmAFenster::geschlossen);
-        if (knopf)
-            w.findChild<QPushButton *>(QStringLiteral("cmdEnde"))->click();
-        else
-            w.close();
-        QCOMPARE(fragen, 1);
-        QCOMPARE(ende.size() + zu.size(), ja ? 1 : 0);
-        if (ja) {
-            QCOMPARE(m_schritte, (QStringList{"Bahn", "Rennfenster", "Datenbanken"}));
-        } else {
-            QVERIFY(m_schritte.isEmpty());
-            QVERIFY(w.isVisible());
-        }
-    }
-
-    void ohneLaufKeineFrage()
-    {
-        anbindung.LaufAktiv = [] { return false; };
-        FrmAFenster w;
-        int fragen = 0;
-        w.jaNeinFragen = [&](const QString &) { return ++fragen, false; };
-        w.show();
-        QSignalSpy zu(&w, &FrmAFenster::geschlossen);
-        w.close();
-        QCOMPARE(fragen, 0);
-        QCOMPARE(zu.size(), 1);
-        QCOMPARE(m_schritte.first(), QStringLiteral("Bahn"));
-    }
-
-    // A signal from the system ends without a question, also during a heat.
-    void signalOhneFrage()
-    {
-        anbindung.LaufAktiv = [] { return true; };
-        FrmAFenster w;
-        int fragen = 0;
-        w.jaNeinFragen = [&](const QString &) { return ++fragen, false; };
-        w.show();
-        QSignalSpy zu(&w, &FrmAFenster::geschlossen);
-        w.beendenOhneFrage();
-        QCOMPARE(fragen, 0);
-        QCOMPARE(zu.size(), 1);
-        QCOMPARE(m_schritte, (QStringList{"Bahn", "Rennfenster", "Datenbanken"}));
     }
 };
 

@@ -3,13 +3,12 @@
 // written there ("startfenster.png", "einstellungen-en.png").  Either way
 // the windows are checked: every caption shown, every frame inside its
 // window.
+#include "app/fenster/frmA.h"
+#include "app/fenster/frmEinstellung.h"
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
-#include "shell/ShellAnbindung.h"
-#include "shell/testsupport/ZkTest.h"
-#include "shell/fenster/frmA.h"
-#include "shell/fenster/frmEinstellung.h"
 #include "shell/modT.h"
+#include "shell/testsupport/ZkTest.h"
 
 #include <QFrame>
 #include <QLineEdit>

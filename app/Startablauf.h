@@ -7,17 +7,21 @@
 // start and shows the start window.  A 1-second timer restarts the port
 // search when the interface has been silent for 5 seconds.
 //
-// The window shows what this object asks through `anzeige`; the other
-// subsystems are reached through `anbindung` (ShellAnbindung.h).
+// The start-up sits on the top floor (app/): its steps are the subsystems'
+// own functions, collected in one table, `Schritte::torvex()`.  The table
+// is there so that a test can run the ticks with steps of its own; an
+// empty step is skipped.  The window shows what this object asks through
+// `anzeige`.
 #pragma once
 
-#include "shell/modTimer.h"
-
 #include "shell/Anschluss.h"
+#include "shell/modTimer.h"
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class Startablauf : public QObject {
     Q_OBJECT
@@ -39,14 +43,72 @@ public:
         // A notice with OK.
         Anschluss<void(const QString &text)> hinweisen{"Startablauf.hinweisen", AnschlussBasis::optional};
     };
+
+    // What the start does in the other subsystems, step by step.
+    struct Schritte {
+        // Tick 5: opens the databases and their record sets (a file of an
+        // older build gets the result tables in place).
+        std::function<void()> DateiTest;
+        // The file is a race database (read only; the file is not changed).
+        std::function<bool(const QString &pfad)> IstRenndatenbank;
+        // The file can be read as a version-0 database.
+        std::function<bool(const QString &pfad)> DatenbankV0Lesbar;
+        // Converts "TorvexDat.mdb"; true only when the conversion succeeded.
+        std::function<bool()> DatenbankV0Konvertieren;
+        // Makes the track with this id the current track row; false when
+        // there is none.
+        std::function<bool(int32_t id)> BahnSuchen;
+        // Makes the first track row current and gives its id; empty when
+        // there is no track.
+        std::function<std::optional<int32_t>()> ErsteBahn;
+        // Loads texts and messages in the language parSprache and renews
+        // every window's captions.
+        std::function<void()> TexteIni;
+        // Switches the live timing board as the settings say.
+        std::function<void()> TafelAnwenden;
+        // Tick 13: the current track's bests into the race engine.
+        std::function<void()> BahnBestzeitenLaden;
+        // Tick 14: the race window loaded unseen; the interface window
+        // shown, which starts the port search.
+        std::function<void()> RennfensterLaden;
+        std::function<void()> SchnittstelleZeigen;
+        // Tick 15: the setup window loaded unseen; the interface's 250 ms
+        // supervision started.
+        std::function<void()> SetupFensterLaden;
+        std::function<void()> SchnittstellenTimerStarten;
+        // Tick 16: Durchgang := 1.
+        std::function<void()> DurchgangZurücksetzen;
+        // Tick 17: old races deleted by the save policy.
+        std::function<void()> AbfrageDatenLöschen;
+        // Interface time-out (1 s): the interface's counter raised, the new
+        // value.  Torvex leaves it empty: the interface supervises its link
+        // itself, and the start window does not count as well.
+        std::function<int()> TimeOutErhöhen;
+        // cmdVerbinden: the port search started.
+        std::function<void()> PortSucheStarten;
+        // F4, F5, F6: all lanes on, all off, the lane-power window.
+        std::function<void()> AlleSpurenEin;
+        std::function<void()> AlleSpurenAus;
+        std::function<void()> SpurStromFenster;
+        // F1 then F12, the simulation mode: the port search ends, the
+        // interface counts n relays and n inputs.
+        std::function<void()> SchnittstelleSchliessen;
+        std::function<void(int n)> SimulationZählerSetzen;
+
+        // Torvex's steps: the subsystems' functions.
+        static Schritte torvex();
+    };
+
 signals:
     // The user chose to end the program during the start.
     void beendenVerlangt();
-public:
 
-    explicit Startablauf(QObject *parent = nullptr);
+public:
+    // A start-up with the given steps (none: every step is skipped).
+    explicit Startablauf(Schritte schritte = {}, QObject *parent = nullptr);
 
     Anzeige anzeige;
+    Schritte schritte;
     ZkTimer Timer1; // 100 ms, start-up
     ZkTimer Timer2; // 1 s, interface time-out
     bool NeueDatenbank = false;

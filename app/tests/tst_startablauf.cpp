@@ -1,12 +1,14 @@
 // The timed start-up, restoring of shipped files, the choice of the current
 // track, the conversion offer, the interface time-out and the start keys.
-#include "shell/ShellAnbindung.h"
+// The start-up runs with steps of the test's own (each records itself);
+// Torvex's steps are checked against a real race database at the end.
+#include "app/Startablauf.h"
 #include "shell/Dateien.h"
 #include "shell/Datenordner.h"
 #include "shell/Einzelstart.h"
 #include "shell/Einstellungen.h"
-#include "shell/Startablauf.h"
 #include "shell/testsupport/ZkTest.h"
+#include "masterdata/modDB.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
@@ -59,8 +61,8 @@ class TstStartablauf : public QObject {
     QTemporaryDir m_share;
     QStringList m_log;
 
-    // Every connection records its name, the tick and whether ProgrammBoot is set.
-    void alleAnbindungenProtokollieren(Startablauf &a)
+    // Every step records its name, the tick and whether ProgrammBoot is set.
+    void alleSchritteProtokollieren(Startablauf &a)
     {
         auto merk = [this](const char *name) {
             return [this, name] {
@@ -71,15 +73,15 @@ class TstStartablauf : public QObject {
                              .arg(modTimer::PcZeitMs());
             };
         };
-        anbindung.DateiTest = merk("DateiTest");
-        anbindung.TexteIni = merk("TexteIni");
-        anbindung.BahnBestzeitenInDatenSpeichern = merk("BahnBestzeiten");
-        anbindung.RennfensterLaden = merk("RennfensterLaden");
-        anbindung.SchnittstelleZeigen = merk("SchnittstelleZeigen");
-        anbindung.SetupFensterLaden = merk("SetupFensterLaden");
-        anbindung.SchnittstellenTimerStarten = merk("SchnittstellenTimer");
-        anbindung.DurchgangZurücksetzen = merk("Durchgang");
-        anbindung.AbfrageDatenLöschen = merk("AbfrageDatenLöschen");
+        a.schritte.DateiTest = merk("DateiTest");
+        a.schritte.TexteIni = merk("TexteIni");
+        a.schritte.BahnBestzeitenLaden = merk("BahnBestzeiten");
+        a.schritte.RennfensterLaden = merk("RennfensterLaden");
+        a.schritte.SchnittstelleZeigen = merk("SchnittstelleZeigen");
+        a.schritte.SetupFensterLaden = merk("SetupFensterLaden");
+        a.schritte.SchnittstellenTimerStarten = merk("SchnittstellenTimer");
+        a.schritte.DurchgangZurücksetzen = merk("Durchgang");
+        a.schritte.AbfrageDatenLöschen = merk("AbfrageDatenLöschen");
         a.anzeige.splashZeigen = merk("SplashZeigen");
         a.anzeige.splashVerbergen = merk("SplashVerbergen");
         a.anzeige.startfensterZeigen = merk("StartfensterZeigen");
@@ -106,14 +108,13 @@ private slots:
             schreiben(QDir(m_share.path()).filePath(QStringLiteral("Sound/") + t.datei), t.datei.toUtf8());
         EinstellungenZurücksetzen();
         modT::zuruecksetzen();
-        anbindung = ShellAnbindung();
         m_log.clear();
     }
 
     void startInTicks()
     {
         Startablauf a;
-        alleAnbindungenProtokollieren(a);
+        alleSchritteProtokollieren(a);
         a.FormLoad();
         QCOMPARE(frmA.ProgrammBoot, false);
         modTimer::TestUhrVorrücken(3000);
@@ -146,7 +147,7 @@ private slots:
     void simulationOhnePortsuche()
     {
         Startablauf a;
-        alleAnbindungenProtokollieren(a);
+        alleSchritteProtokollieren(a);
         a.FormLoad();
         QVERIFY(a.taste(Qt::Key_F1));
         QVERIFY(a.taste(Qt::Key_F12));
@@ -161,10 +162,10 @@ private slots:
     void simulationVonDerBefehlszeile()
     {
         Startablauf a;
-        alleAnbindungenProtokollieren(a);
+        alleSchritteProtokollieren(a);
         QList<int> zähler;
-        anbindung.SimulationZählerSetzen = [&](int n) { zähler << n; };
-        anbindung.SchnittstelleSchliessen = [] {};
+        a.schritte.SimulationZählerSetzen = [&](int n) { zähler << n; };
+        a.schritte.SchnittstelleSchliessen = [] {};
         a.SimulationVerlangt = true;
         a.FormLoad();
         QVERIFY(!frmA.DemoVersion);
@@ -180,8 +181,8 @@ private slots:
         // A sound file present under another spelling stays as it is.
         schreiben(daten(QStringLiteral("sound/tada.WAV")), "eigener Ton");
         Startablauf a;
-        // The subsystems are there (an unwired one would be logged).
-        alleAnbindungenProtokollieren(a);
+        // Every step is there (and only records itself).
+        alleSchritteProtokollieren(a);
         a.FormLoad();
         modTimer::TestUhrVorrücken(3000);
         QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), QByteArray("race database"));
@@ -252,19 +253,19 @@ private slots:
         QVERIFY(Einstellungsspeicher::schreiben(QStringLiteral("Torvex11"), QStringLiteral("QZLDaten"),
                                                 QStringLiteral("BahnID"), QString::number(gespeichert)));
         int aktuell = -1;
-        anbindung.BahnSuchen = [&](int32_t id) {
+        Startablauf a;
+        a.schritte.BahnSuchen = [&](int32_t id) {
             if (!bahnen.contains(id))
                 return false;
             aktuell = id;
             return true;
         };
-        anbindung.ErsteBahn = [&]() -> std::optional<int32_t> {
+        a.schritte.ErsteBahn = [&]() -> std::optional<int32_t> {
             if (bahnen.isEmpty())
                 return std::nullopt;
             aktuell = bahnen.first();
             return bahnen.first();
         };
-        Startablauf a;
         a.Formload();
         QCOMPARE(frmA.parBahnId, erwartet);
         if (!bahnen.isEmpty())
@@ -291,11 +292,11 @@ private slots:
         QFETCH(bool, konvertiert);
         schreiben(daten(QStringLiteral("TorvexDat.mdb")), "version 0 data");
         int umgewandelt = 0;
-        anbindung.DatenbankV0Konvertieren = [&] {
+        Startablauf a;
+        a.schritte.DatenbankV0Konvertieren = [&] {
             ++umgewandelt;
             return konvertierungGelingt;
         };
-        Startablauf a;
         QStringList gefragt;
         a.anzeige.fragen = [&](const QString &f) {
             gefragt << f;
@@ -327,12 +328,12 @@ private slots:
     {
         schreiben(daten(QStringLiteral("TorvexDat.mdb")), "not a database");
         int umgewandelt = 0;
-        anbindung.DatenbankV0Konvertieren = [&] { return ++umgewandelt > 0; };
-        anbindung.DatenbankV0Lesbar = [](const QString &pfad) { return lesen(pfad) == "readable"; };
         QStringList gefragt, hinweise;
         auto starten = [&] {
             EinstellungenZurücksetzen();
             Startablauf a;
+            a.schritte.DatenbankV0Konvertieren = [&] { return ++umgewandelt > 0; };
+            a.schritte.DatenbankV0Lesbar = [](const QString &pfad) { return lesen(pfad) == "readable"; };
             a.anzeige.fragen = [&](const QString &f) {
                 gefragt << f;
                 return Startablauf::Antwort::Nein;
@@ -379,9 +380,9 @@ private slots:
         QFETCH(QByteArray, inhalt);
         QFETCH(int, antwort);
         schreiben(daten(QStringLiteral("TorvexDatV1.mdb")), inhalt);
-        anbindung.IstRenndatenbank = [](const QString &pfad) { return lesen(pfad) == "race database"; };
         Startablauf a;
-        alleAnbindungenProtokollieren(a);
+        a.schritte.IstRenndatenbank = [](const QString &pfad) { return lesen(pfad) == "race database"; };
+        alleSchritteProtokollieren(a);
         QStringList gefragt;
         a.anzeige.fragen = [&](const QString &f) {
             gefragt << f;
@@ -431,8 +432,8 @@ private slots:
             schreiben(katalog, inhalt);
         }
         Startablauf a;
-        alleAnbindungenProtokollieren(a);
-        anbindung.TexteIni = [] {
+        alleSchritteProtokollieren(a);
+        a.schritte.TexteIni = [] {
             modT::TexteIni();
             modT::MldIni();
         };
@@ -477,7 +478,7 @@ private slots:
         // "Text.mdb" that cannot be opened for writing (here: a folder).
         QVERIFY(QDir(Datenordner::pfad()).mkpath(QStringLiteral("Text.mdb")));
         Startablauf a;
-        alleAnbindungenProtokollieren(a);
+        alleSchritteProtokollieren(a);
         QStringList gefragt;
         a.anzeige.fragen = [&](const QString &f) {
             gefragt << f;
@@ -574,9 +575,9 @@ private slots:
         frmA.DemoVersion = simulation;
         int timeOut = 0;
         QList<qint64> gesucht;
-        anbindung.TimeOutErhöhen = [&] { return ++timeOut; };
-        anbindung.PortSucheStarten = [&] { gesucht << modTimer::PcZeitMs(); };
         Startablauf a;
+        a.schritte.TimeOutErhöhen = [&] { return ++timeOut; };
+        a.schritte.PortSucheStarten = [&] { gesucht << modTimer::PcZeitMs(); };
         a.Timer2.start();
         modTimer::TestUhrVorrücken(7500);
         timeOut = 0; // the interface was heard
@@ -605,18 +606,69 @@ private slots:
         QFETCH(QStringList, aufrufe);
         frmA.AnzahlSpuren = 6;
         QStringList log;
-        anbindung.AlleSpurenEin = [&] { log << "ein"; };
-        anbindung.AlleSpurenAus = [&] { log << "aus"; };
-        anbindung.SpurStromFenster = [&] { log << "fenster"; };
-        anbindung.SchnittstelleSchliessen = [&] { log << "schliessen"; };
-        anbindung.SimulationZählerSetzen = [&](int n) { log << QStringLiteral("zähler %1").arg(n); };
         Startablauf a;
+        a.schritte.AlleSpurenEin = [&] { log << "ein"; };
+        a.schritte.AlleSpurenAus = [&] { log << "aus"; };
+        a.schritte.SpurStromFenster = [&] { log << "fenster"; };
+        a.schritte.SchnittstelleSchliessen = [&] { log << "schliessen"; };
+        a.schritte.SimulationZählerSetzen = [&](int n) { log << QStringLiteral("zähler %1").arg(n); };
         a.anzeige.label1Setzen = [&](bool an) { log << QStringLiteral("label1 %1").arg(an); };
         for (int t : tasten)
             QVERIFY(a.taste(t));
         QVERIFY(!a.taste(Qt::Key_A));
         QCOMPARE(frmA.DemoVersion, simulation);
         QCOMPARE(log, aufrufe);
+    }
+
+    // Torvex's steps: every one is there, but the interface time-out (the
+    // interface supervises its link itself).
+    void torvexSchritte()
+    {
+        const Startablauf::Schritte s = Startablauf::Schritte::torvex();
+        QVERIFY(s.DateiTest && s.IstRenndatenbank && s.DatenbankV0Lesbar && s.DatenbankV0Konvertieren);
+        QVERIFY(s.BahnSuchen && s.ErsteBahn && s.TexteIni && s.TafelAnwenden && s.BahnBestzeitenLaden);
+        QVERIFY(s.RennfensterLaden && s.SchnittstelleZeigen && s.SetupFensterLaden && s.SchnittstellenTimerStarten);
+        QVERIFY(s.DurchgangZurücksetzen && s.AbfrageDatenLöschen && s.PortSucheStarten);
+        QVERIFY(s.AlleSpurenEin && s.AlleSpurenAus && s.SpurStromFenster);
+        QVERIFY(s.SchnittstelleSchliessen && s.SimulationZählerSetzen);
+        QVERIFY(!s.TimeOutErhöhen);
+    }
+
+    // Torvex's database steps on the shipped race database: it is a race
+    // database, it opens, and the current track is found by id, or the
+    // first track when the id is gone.
+    void torvexBahnWahl_data()
+    {
+        QTest::addColumn<int>("gespeichert");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("Bahn 1 vorhanden") << 1 << 1;
+        QTest::newRow("Bahn 7 gelöscht") << 7 << 1;
+    }
+    void torvexBahnWahl()
+    {
+        QFETCH(int, gespeichert);
+        QFETCH(int, erwartet);
+        const QString db = daten(QStringLiteral("TorvexDatV1.mdb"));
+        QVERIFY(QFile::copy(QDir(QStringLiteral(ZK_SHARE_DIR)).filePath(QStringLiteral("TorvexDatV1.001")), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        const Startablauf::Schritte s = Startablauf::Schritte::torvex();
+        QVERIFY(s.IstRenndatenbank(db));
+        QVERIFY(!s.IstRenndatenbank(QDir(QStringLiteral(ZK_SHARE_DIR)).filePath(QStringLiteral("text.001"))));
+        s.DateiTest();
+        QVERIFY(modDB::RsBahn().istOffen());
+        QCOMPARE(s.BahnSuchen(gespeichert), gespeichert == erwartet);
+        QCOMPARE(s.ErsteBahn(), std::optional<int32_t>(1));
+        Startablauf a;
+        a.schritte.BahnSuchen = s.BahnSuchen;
+        a.schritte.ErsteBahn = s.ErsteBahn;
+        frmA.parBahnId = gespeichert;
+        a.BahnWählen();
+        QCOMPARE(frmA.parBahnId, erwartet);
+        QCOMPARE(modDB::RsBahn().ganzzahl(QStringLiteral("id")), qint64(erwartet));
+        modDB::DatenbankSchliessen();
+        // With the record set closed there is no track to choose.
+        QVERIFY(!s.BahnSuchen(1));
+        QVERIFY(!s.ErsteBahn());
     }
 };
 

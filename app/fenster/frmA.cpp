@@ -1,12 +1,18 @@
-#include "shell/fenster/frmA.h"
+#include "app/fenster/frmA.h"
 
-#include "shell/ShellAnbindung.h"
-#include "shell/Programmende.h"
+#include "app/fenster/frmEinstellung.h"
 #include "shell/Einstellungen.h"
+#include "shell/Programmende.h"
+#include "shell/ShellAnbindung.h"
 #include "shell/fenster/frmBoot.h"
-#include "shell/fenster/frmEinstellung.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
+// the windows the buttons open
+#include "masterdata/fenster/frmAutoDaten.h"
+#include "masterdata/fenster/frmBahnDaten.h"
+#include "masterdata/fenster/frmFahrerDaten.h"
+#include "results/fenster/frmAuswertung.h"
+#include "series/fenster/frmTrainingStarten.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,30 +93,25 @@ FrmAFenster::FrmAFenster(QWidget *parent)
 
     // Opening a window of another subsystem ends the start phase for windows
     // that look at ProgrammBoot.
-    auto öffnen = [this](QPushButton *b, const char *tag, Anschluss<void()> ShellAnbindung::*haken) {
-        connect(b, &QPushButton::clicked, this, [tag, haken] {
-            sicher(QString::fromUtf8(tag), [haken] {
-                (anbindung.*haken)();
+    auto öffnen = [this](QPushButton *b, const char *tag, void (*fenster)()) {
+        connect(b, &QPushButton::clicked, this, [tag, fenster] {
+            sicher(QString::fromUtf8(tag), [fenster] {
+                fenster();
                 frmA.ProgrammBoot = false;
             });
         });
     };
-    öffnen(cmdTraining, "frmA.cmdTraining_Click ", &ShellAnbindung::RennenTrainingÖffnen);
-    öffnen(cmdFahrerdaten, "frmA.cmdFahrerdaten_Click ", &ShellAnbindung::FahrerdatenÖffnen);
-    öffnen(cmdAutodaten, "frmA.cmdAutodaten_Click ", &ShellAnbindung::AutodatenÖffnen);
-    öffnen(cmdBahndaten, "frmA.cmdBahndaten_Click ", &ShellAnbindung::BahndatenÖffnen);
-    connect(cmdEinstellungen, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdEinstellungen_Click "), [] {
-            EinstellungenÖffnen();
-            frmA.ProgrammBoot = false;
-        });
-    });
+    öffnen(cmdTraining, "frmA.cmdTraining_Click ", SetupFensterÖffnen);
+    öffnen(cmdFahrerdaten, "frmA.cmdFahrerdaten_Click ", [] { frmFahrerDaten::instanz()->zeigen(); });
+    öffnen(cmdAutodaten, "frmA.cmdAutodaten_Click ", [] { frmAutoDaten::instanz()->zeigen(); });
+    öffnen(cmdBahndaten, "frmA.cmdBahndaten_Click ", [] { frmBahnDaten::instanz()->zeigen(); });
+    öffnen(cmdEinstellungen, "frmA.cmdEinstellungen_Click ", [] { EinstellungenÖffnen(); });
     connect(cmdAuswertung, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { anbindung.AuswertungÖffnen(); });
+        sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { frmAuswertung::öffnen(); });
     });
     connect(cmdVerbinden, &QPushButton::clicked, this, [this] { ablauf.cmdVerbinden(); });
     connect(cmdCenterbetrieb, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { anbindung.CenterbetriebStarten(); });
+        sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { CenterbetriebÜberSetupStarten(); });
     });
     jaNeinFragen = [this](const QString &frage) {
         return QMessageBox::question(this, modT::versionText(), frage, QMessageBox::Yes | QMessageBox::No,

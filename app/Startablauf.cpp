@@ -1,12 +1,24 @@
-#include "shell/Startablauf.h"
+#include "app/Startablauf.h"
 
-#include "shell/ShellAnbindung.h"
+#include "app/Bedienung.h"
 #include "shell/Dateien.h"
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
-#include "shell/modError.h"
+#include "shell/Fahrstrom.h"
+#include "shell/Satzliste.h"
 #include "shell/katalog/Zusatztexte.h"
+#include "shell/modError.h"
 #include "shell/modT.h"
+// the subsystems the start reaches
+#include "board/Tafel.h"
+#include "interface/Schnittstelle.h"
+#include "masterdata/BahnDaten.h"
+#include "masterdata/modDB.h"
+#include "race/Laufsteuerung.h"
+#include "race/fenster/frmRennFenster.h"
+#include "results/Auswertung.h"
+#include "results/ErgebnisSchema.h"
+#include "series/fenster/frmTrainingStarten.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,9 +29,65 @@ namespace {
 const QString tagFormload = QStringLiteral("frmA.Formload ");
 const QString tagTimer1 = QStringLiteral("frmA.Timer1_Timer ");
 const QString tagTimer2 = QStringLiteral("frmA.Timer2_Timer ");
+
+// A step that is not there is skipped.
+void ausführen(const std::function<void()> &schritt)
+{
+    if (schritt)
+        schritt();
+}
 } // namespace
 
-Startablauf::Startablauf(QObject *parent) : QObject(parent)
+Startablauf::Schritte Startablauf::Schritte::torvex()
+{
+    // Where a step has the name of its function, "::" names the function.
+    Schritte s;
+    s.DateiTest = [] {
+        modDB::DateiTest();
+        // A file of an older build gets the result tables in place.
+        if (zkdb::istOffen(modDB::verbindungsName()))
+            ErgebnisSchema::TabellenSicherstellen(modDB::verbindungsName());
+    };
+    s.IstRenndatenbank = modDB::IstRenndatenbank;
+    s.DatenbankV0Lesbar = modDB::DatenbankV0Lesbar;
+    s.DatenbankV0Konvertieren = [] { return modDB::DatenbankV0Konvertieren(); };
+    s.BahnSuchen = [](int32_t id) {
+        Satzliste &rs = modDB::RsBahn();
+        // The id is compared as a value, never pasted into a criterion text.
+        return rs.istOffen() && rs.findeAbErster(QStringLiteral("id"), QVariant(qint64(id)));
+    };
+    s.ErsteBahn = []() -> std::optional<int32_t> {
+        Satzliste &rs = modDB::RsBahn();
+        if (!rs.istOffen() || rs.anzahl() == 0)
+            return std::nullopt;
+        rs.ersteZeile();
+        return int32_t(rs.ganzzahl(QStringLiteral("id")));
+    };
+    s.TexteIni = [] {
+        modT::TexteIni();
+        modT::MldIni();
+    };
+    s.TafelAnwenden = ::TafelAnwenden;
+    s.BahnBestzeitenLaden = BahnDaten::BahnBestzeitenInDatenSpeichern;
+    s.RennfensterLaden = ::RennfensterLaden;
+    s.SchnittstelleZeigen = [] { frmCom().ProgrammStart(); };
+    s.SetupFensterLaden = [] { SetupFenster(); };
+    s.SchnittstellenTimerStarten = [] { frmCom().ÜberwachungStarten(); };
+    s.DurchgangZurücksetzen = [] { Laufsteuerung::DurchgangSetzen(1); };
+    s.AbfrageDatenLöschen = Auswertung::AbfrageDatenLöschen;
+    s.PortSucheStarten = [] { frmCom().SucheStarten(); };
+    s.AlleSpurenEin = ::AlleSpurenEin;
+    s.AlleSpurenAus = ::AlleSpurenAus;
+    s.SpurStromFenster = SpurstromFensterÖffnen;
+    s.SchnittstelleSchliessen = [] { frmCom().SucheAbbrechen(); };
+    s.SimulationZählerSetzen = [](int n) {
+        frmCom().AnzahlBahnrelais = n;
+        frmCom().AnzahlSpureingänge = n;
+    };
+    return s;
+}
+
+Startablauf::Startablauf(Schritte s, QObject *parent) : QObject(parent), schritte(std::move(s))
 {
     Timer1.setInterval(100);
     Timer2.setInterval(1000);
@@ -67,31 +135,31 @@ void Startablauf::startTick()
         TonDateienPrüfen();
         break;
     case 13:
-        sicher(tagTimer1, [] { anbindung.BahnBestzeitenInDatenSpeichern(); });
+        sicher(tagTimer1, [this] { ausführen(schritte.BahnBestzeitenLaden); });
         break;
     case 14:
-        sicher(tagTimer1, [] {
+        sicher(tagTimer1, [this] {
             frmA.SpurNr = 1;
             frmA.ProgrammBoot = true;
-            anbindung.RennfensterLaden();
+            ausführen(schritte.RennfensterLaden);
         });
-        sicher(tagTimer1, [] {
+        sicher(tagTimer1, [this] {
             if (!frmA.DemoVersion)
-                anbindung.SchnittstelleZeigen();
+                ausführen(schritte.SchnittstelleZeigen);
         });
         break;
     case 15:
-        sicher(tagTimer1, [] { anbindung.SetupFensterLaden(); });
-        sicher(tagTimer1, [] { anbindung.SchnittstellenTimerStarten(); });
+        sicher(tagTimer1, [this] { ausführen(schritte.SetupFensterLaden); });
+        sicher(tagTimer1, [this] { ausführen(schritte.SchnittstellenTimerStarten); });
         break;
     case 16:
         sicher(tagTimer1, [this] {
-            anbindung.DurchgangZurücksetzen();
+            ausführen(schritte.DurchgangZurücksetzen);
             anzeige.mauszeigerNormal();
         });
         break;
     case 17:
-        sicher(tagTimer1, [] { anbindung.AbfrageDatenLöschen(); });
+        sicher(tagTimer1, [this] { ausführen(schritte.AbfrageDatenLöschen); });
         break;
     default:
         break;
@@ -140,7 +208,7 @@ void Startablauf::Formload()
     sicher(tag, [this, &datenbankOk] { datenbankOk = RenndatenbankPrüfen(); });
     // 5. A file that is no race database is not opened (it stays as it is).
     if (datenbankOk)
-        sicher(tag, [] { anbindung.DateiTest(); });
+        sicher(tag, [this] { ausführen(schritte.DateiTest); });
     // 6.
     sicher(tag, [] { AlteEinstellungenÜbernehmen(); });
     frmA.boot = true;
@@ -153,7 +221,7 @@ void Startablauf::Formload()
         frmA.parBahnId = 1;
     sicher(tag, [this] { BahnWählen(); });
     // 10.
-    sicher(tag, [] { anbindung.TexteIni(); });
+    sicher(tag, [this] { ausführen(schritte.TexteIni); });
     sicher(tag, [this] { TextkatalogPrüfen(); });
     // 11.
     frmA.boot = false;
@@ -163,13 +231,13 @@ void Startablauf::Formload()
         anzeige.label1Setzen(false);
     });
     // The live timing board, when the settings switch it on.
-    sicher(tag, [] { anbindung.TafelAnwenden(); });
+    sicher(tag, [this] { ausführen(schritte.TafelAnwenden); });
     // 12.
     if (frmA.DemoVersion) {
         sicher(tag, [this] {
             anzeige.label1Setzen(true);
             frmA.Batterie = false;
-            anbindung.SpurRelais8Löschen();
+            Fahrstrom().spur[8] = false;
         });
     }
     if (timerLief)
@@ -200,7 +268,7 @@ bool Startablauf::SchreibrechtPrüfen()
 bool Startablauf::RenndatenbankPrüfen()
 {
     const QString pfad = Datenordner::datei(Dateien::datenbankName());
-    if (!anbindung.IstRenndatenbank || !QFileInfo(pfad).isFile() || anbindung.IstRenndatenbank(pfad))
+    if (!schritte.IstRenndatenbank || !QFileInfo(pfad).isFile() || schritte.IstRenndatenbank(pfad))
         return true;
     const QString beiseite = Dateien::freierName(pfad, QStringLiteral("fremd"));
     modError::melden(tagFormload, QStringLiteral("keine Renndatenbank: ") + pfad, 3343);
@@ -224,9 +292,9 @@ void Startablauf::DatenbankV0Anbieten()
     // The old database is offered for conversion only when the conversion
     // is available at all.
     const QString alt = Datenordner::datei(Dateien::datenbankV0Name());
-    if (!QFileInfo(alt).isFile() || !anbindung.DatenbankV0Konvertieren)
+    if (!QFileInfo(alt).isFile() || !schritte.DatenbankV0Konvertieren)
         return;
-    if (anbindung.DatenbankV0Lesbar && !anbindung.DatenbankV0Lesbar(alt)) {
+    if (schritte.DatenbankV0Lesbar && !schritte.DatenbankV0Lesbar(alt)) {
         // Said once for this file (size and time stamp): the user knows
         // where it is; a readable file put in its place is offered again.
         const QFileInfo fi(alt);
@@ -247,7 +315,7 @@ void Startablauf::DatenbankV0Anbieten()
     bool ja = frage(frageV0()) == Antwort::Ja;
     if (!ja)
         ja = frage(frageV0Nochmal()) == Antwort::Ja;
-    if (ja && anbindung.DatenbankV0Konvertieren())
+    if (ja && schritte.DatenbankV0Konvertieren())
         frmA.DbV0Löschen = true;
 }
 
@@ -266,11 +334,11 @@ void Startablauf::TextkatalogPrüfen()
 
 void Startablauf::BahnWählen()
 {
-    if (anbindung.BahnSuchen && anbindung.BahnSuchen(frmA.parBahnId))
+    if (schritte.BahnSuchen && schritte.BahnSuchen(frmA.parBahnId))
         return;
-    if (!anbindung.ErsteBahn)
+    if (!schritte.ErsteBahn)
         return;
-    if (const auto id = anbindung.ErsteBahn())
+    if (const auto id = schritte.ErsteBahn())
         frmA.parBahnId = *id;
 }
 
@@ -288,16 +356,16 @@ void Startablauf::TonDateienPrüfen()
 
 void Startablauf::timeOutTick()
 {
-    if (!anbindung.TimeOutErhöhen)
+    if (!schritte.TimeOutErhöhen)
         return;
-    const int t = anbindung.TimeOutErhöhen();
+    const int t = schritte.TimeOutErhöhen();
     if (t == 5 && !frmA.DemoVersion)
         cmdVerbinden();
 }
 
 void Startablauf::cmdVerbinden()
 {
-    sicher(QStringLiteral("frmA.cmdVerbinden_Click "), [] { anbindung.PortSucheStarten(); });
+    sicher(QStringLiteral("frmA.cmdVerbinden_Click "), [this] { ausführen(schritte.PortSucheStarten); });
 }
 
 bool Startablauf::taste(int key)
@@ -305,13 +373,13 @@ bool Startablauf::taste(int key)
     const QString tag = QStringLiteral("frmA.Form_KeyDown ");
     switch (key) {
     case Qt::Key_F4:
-        sicher(tag, [] { anbindung.AlleSpurenEin(); });
+        sicher(tag, [this] { ausführen(schritte.AlleSpurenEin); });
         return true;
     case Qt::Key_F5:
-        sicher(tag, [] { anbindung.AlleSpurenAus(); });
+        sicher(tag, [this] { ausführen(schritte.AlleSpurenAus); });
         return true;
     case Qt::Key_F6:
-        sicher(tag, [] { anbindung.SpurStromFenster(); });
+        sicher(tag, [this] { ausführen(schritte.SpurStromFenster); });
         return true;
     case Qt::Key_F1:
         frmA.F1_gedrückt = true;
@@ -319,9 +387,12 @@ bool Startablauf::taste(int key)
     case Qt::Key_F12:
         if (frmA.F1_gedrückt) {
             frmA.DemoVersion = true;
-            sicher(tag, [] { anbindung.SchnittstelleSchliessen(); });
+            sicher(tag, [this] { ausführen(schritte.SchnittstelleSchliessen); });
             sicher(tag, [this] { anzeige.label1Setzen(true); });
-            sicher(tag, [] { anbindung.SimulationZählerSetzen(int(frmA.AnzahlSpuren)); });
+            sicher(tag, [this] {
+                if (schritte.SimulationZählerSetzen)
+                    schritte.SimulationZählerSetzen(int(frmA.AnzahlSpuren));
+            });
         }
         return true;
     default:

@@ -1,26 +1,40 @@
-// The start window, the splash, the settings dialog and the colour dialog,
-// driven by their control names.
-#include "shell/ShellAnbindung.h"
+// The start window and the settings dialog, driven by their control names:
+// the start window's start-up display, buttons, keys and its end; the
+// settings dialog's pages, guards, storing and the live timing board.
+// Both windows live on the top floor and call the subsystems directly, so
+// the buttons open the real windows here.
+#include "app/Verdrahtung.h"
+#include "app/fenster/frmA.h"
+#include "app/fenster/frmEinstellung.h"
+#include "board/QrCode.h"
+#include "board/Tafel.h"
+#include "masterdata/modDB.h"
+#include "race/modSound.h"
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
-#include "shell/testsupport/ZkTest.h"
-#include "shell/fenster/frmA.h"
+#include "shell/Programmende.h"
+#include "shell/ShellAnbindung.h"
 #include "shell/fenster/frmBoot.h"
-#include "shell/fenster/frmEinstellung.h"
-#include "shell/fenster/frmFarbauswahl.h"
+#include "shell/modError.h"
+#include "shell/modT.h"
+#include "shell/testsupport/ZkTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTcpServer>
+#include <QTimer>
 
 namespace {
 QString roh(const QString &sektion, const QString &key)
@@ -56,11 +70,34 @@ FrmEinstellung *dialogBereit()
     modTimer::TestUhrVorrücken(200);
     return d;
 }
+
+// A top-level window of that name that is shown.
+bool sichtbar(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QString::fromUtf8(name) && w->isVisible())
+            return true;
+    return false;
+}
+
+// A TCP port nobody listens on now.
+quint16 freierPort()
+{
+    QTcpServer s;
+    return s.listen(QHostAddress::Any, 0) ? s.serverPort() : 0;
+}
+
+QString fehlerLog()
+{
+    QFile f(modError::dateiPfad());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 } // namespace
 
 class TstFenster : public QObject {
     Q_OBJECT
     QTemporaryDir m_vorlage;
+    QStringList m_schritte; // the closing steps of the program, in order
 
     QString vorlage() const { return QDir(m_vorlage.path()).filePath(QStringLiteral("Torvex11.ini")); }
 
@@ -80,6 +117,11 @@ private slots:
         QVERIFY(QFile::copy(vorlage(), ini));
         EinstellungenZurücksetzen();
         anbindung = ShellAnbindung();
+        Programmende::zurücksetzen();
+        m_schritte.clear();
+        anbindung.BahnAbschalten = [this] { m_schritte << QStringLiteral("Bahn"); };
+        anbindung.RennfensterSchliessen = [this] { m_schritte << QStringLiteral("Rennfenster"); };
+        anbindung.DatenbankenSchliessen = [this] { m_schritte << QStringLiteral("Datenbanken"); };
         EinstellungenLesen();
         ParameterAuswerten();
         frmA.strTonPfad = Datenordner::unterordner(QStringLiteral("Sound"));
@@ -89,6 +131,9 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmEinstellung") || w->objectName() == QLatin1String("frmFarbauswahl"))
                 delete w;
+        // The board is off again.
+        frmA.parTafelAktiv = false;
+        TafelAnwenden();
     }
 
     void startfensterNachDemStart()
@@ -107,6 +152,8 @@ private slots:
         QVERIFY(kind<QLineEdit>(&w, "Text2")->isReadOnly());
         QVERIFY(kind<QLabel>(&w, "Label1"));
 
+        // The start-up with steps that do nothing: only what the window shows.
+        w.ablauf.schritte = {};
         w.FormLoad();
         modTimer::TestUhrVorrücken(500);
         QVERIFY(w.boot->isVisible());
@@ -124,36 +171,65 @@ private slots:
         QCOMPARE(kind<QLabel>(&w, "Label1")->text(), QString());
     }
 
+    // Each button opens its window: the setup, drivers, cars, tracks, the
+    // settings and the evaluation (the wired program on the shipped race
+    // database); a window of another subsystem ends the start phase.  No
+    // message box appears and nothing is logged.
     void knoepfeOeffnenFenster()
     {
+        QFile::remove(modError::dateiPfad());
+        const QString db = Datenordner::datei(QStringLiteral("TorvexDatV1.mdb"));
+        QFile::remove(db);
+        QVERIFY(QFile::copy(QDir(Datenordner::auslieferung()).filePath(QStringLiteral("TorvexDatV1.001")), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        modSound::geräteÜberschreiben = [] { return 0; };
+        TorvexVerdrahten();
+        anbindung.BahnAbschalten = [this] { m_schritte << QStringLiteral("Bahn"); };
+        anbindung.RennfensterSchliessen = [this] { m_schritte << QStringLiteral("Rennfenster"); };
+        anbindung.DatenbankenSchliessen = [this] { m_schritte << QStringLiteral("Datenbanken"); };
+        Startablauf::Schritte::torvex().DateiTest();
+        QVERIFY(modDB::RsFahrer().istOffen());
+        QStringList boxen;
+        QTimer wache;
+        connect(&wache, &QTimer::timeout, this, [&] {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(t); box && box->isVisible()) {
+                    boxen << box->text();
+                    box->reject();
+                }
+        });
+        wache.start(20);
+
         FrmAFenster w;
         QStringList log;
-        anbindung.RennenTrainingÖffnen = [&] { log << "training"; };
-        anbindung.FahrerdatenÖffnen = [&] { log << "fahrer"; };
-        anbindung.AutodatenÖffnen = [&] { log << "auto"; };
-        anbindung.BahndatenÖffnen = [&] { log << "bahn"; };
-        anbindung.AuswertungÖffnen = [&] { log << "auswertung"; };
-        anbindung.PortSucheStarten = [&] { log << "suche"; };
-        for (const char *n : {"cmdTraining", "cmdFahrerdaten", "cmdAutodaten", "cmdBahndaten"}) {
+        w.ablauf.schritte.PortSucheStarten = [&] { log << "suche"; };
+        const std::pair<const char *, const char *> knöpfe[] = {
+            {"cmdTraining", "frmTrainingStarten"}, {"cmdFahrerdaten", "frmFahrerDaten"},
+            {"cmdAutodaten", "frmAutoDaten"},     {"cmdBahndaten", "frmBahnDaten"},
+            {"cmdEinstellungen", "frmEinstellung"}};
+        for (const auto &[knopf, fenster] : knöpfe) {
             frmA.ProgrammBoot = true;
-            kind<QPushButton>(&w, n)->click();
+            QVERIFY(!sichtbar(fenster));
+            kind<QPushButton>(&w, knopf)->click();
+            modTimer::TestUhrVorrücken(300);
+            QVERIFY2(sichtbar(fenster), fenster);
             QCOMPARE(frmA.ProgrammBoot, false);
         }
+        QVERIFY(!sichtbar("frmAuswertung"));
         kind<QPushButton>(&w, "cmdAuswertung")->click();
+        modTimer::TestUhrVorrücken(300);
+        QVERIFY(sichtbar("frmAuswertung"));
         kind<QPushButton>(&w, "cmdVerbinden")->click();
-        QCOMPARE(log, (QStringList{"training", "fahrer", "auto", "bahn", "auswertung", "suche"}));
-
-        frmA.ProgrammBoot = true;
-        kind<QPushButton>(&w, "cmdEinstellungen")->click();
-        QCOMPARE(frmA.ProgrammBoot, false);
-        bool offen = false;
-        for (QWidget *t : QApplication::topLevelWidgets())
-            offen |= t->objectName() == QLatin1String("frmEinstellung") && t->isVisible();
-        QVERIFY(offen);
+        QCOMPARE(log, QStringList{"suche"});
+        QCOMPARE(boxen, QStringList());
+        QVERIFY2(fehlerLog().isEmpty(), qPrintable(fehlerLog()));
 
         QSignalSpy ende(&w, &FrmAFenster::beenden);
         kind<QPushButton>(&w, "cmdEnde")->click();
         QCOMPARE(ende.count(), 1);
+        for (QWidget *t : QApplication::topLevelWidgets())
+            t->hide();
+        modDB::DatenbankSchliessen();
     }
 
     void tastenVorDenKnoepfen()
@@ -161,9 +237,9 @@ private slots:
         FrmAFenster w;
         w.show();
         QStringList log;
-        anbindung.AlleSpurenEin = [&] { log << "ein"; };
-        anbindung.RennenTrainingÖffnen = [&] { log << "training"; };
-        anbindung.SimulationZählerSetzen = [&](int n) { log << QStringLiteral("zähler %1").arg(n); };
+        w.ablauf.schritte.AlleSpurenEin = [&] { log << "ein"; };
+        w.ablauf.schritte.SchnittstelleSchliessen = [&] { log << "schliessen"; };
+        w.ablauf.schritte.SimulationZählerSetzen = [&](int n) { log << QStringLiteral("zähler %1").arg(n); };
         QWidget *knopf = kind(&w, "cmdTraining");
         QTest::keyClick(knopf, Qt::Key_F12);
         QVERIFY(!frmA.DemoVersion);
@@ -172,7 +248,77 @@ private slots:
         QTest::keyClick(kind(&w, "Text2"), Qt::Key_F12);
         QVERIFY(frmA.DemoVersion);
         QCOMPARE(kind<QLabel>(&w, "Label1")->text(), QStringLiteral("Simulation"));
-        QCOMPARE(log, (QStringList{"ein", "zähler 8"}));
+        QCOMPARE(log, (QStringList{"ein", "schliessen", "zähler 8"}));
+        // The keys never click the button they reach first.
+        QVERIFY(!sichtbar("frmTrainingStarten"));
+    }
+
+    // The start window's close box and "Beenden" during a heat.
+    void startfensterFragtWaehrendDesLaufs_data()
+    {
+        QTest::addColumn<bool>("knopf");
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("close box, No") << false << false;
+        QTest::newRow("close box, Yes") << false << true;
+        QTest::newRow("Beenden, No") << true << false;
+        QTest::newRow("Beenden, Yes") << true << true;
+    }
+
+    void startfensterFragtWaehrendDesLaufs()
+    {
+        QFETCH(bool, knopf);
+        QFETCH(bool, ja);
+        anbindung.LaufAktiv = [] { return true; };
+        FrmAFenster w;
+        int fragen = 0;
+        w.jaNeinFragen = [&](const QString &) {
+            ++fragen;
+            return ja;
+        };
+        w.show();
+        QSignalSpy ende(&w, &FrmAFenster::beenden);
+        QSignalSpy zu(&w, &FrmAFenster::geschlossen);
+        if (knopf)
+            w.findChild<QPushButton *>(QStringLiteral("cmdEnde"))->click();
+        else
+            w.close();
+        QCOMPARE(fragen, 1);
+        QCOMPARE(ende.size() + zu.size(), ja ? 1 : 0);
+        if (ja) {
+            QCOMPARE(m_schritte, (QStringList{"Bahn", "Rennfenster", "Datenbanken"}));
+        } else {
+            QVERIFY(m_schritte.isEmpty());
+            QVERIFY(w.isVisible());
+        }
+    }
+
+    void ohneLaufKeineFrage()
+    {
+        anbindung.LaufAktiv = [] { return false; };
+        FrmAFenster w;
+        int fragen = 0;
+        w.jaNeinFragen = [&](const QString &) { return ++fragen, false; };
+        w.show();
+        QSignalSpy zu(&w, &FrmAFenster::geschlossen);
+        w.close();
+        QCOMPARE(fragen, 0);
+        QCOMPARE(zu.size(), 1);
+        QCOMPARE(m_schritte.first(), QStringLiteral("Bahn"));
+    }
+
+    // A signal from the system ends without a question, also during a heat.
+    void signalOhneFrage()
+    {
+        anbindung.LaufAktiv = [] { return true; };
+        FrmAFenster w;
+        int fragen = 0;
+        w.jaNeinFragen = [&](const QString &) { return ++fragen, false; };
+        w.show();
+        QSignalSpy zu(&w, &FrmAFenster::geschlossen);
+        w.beendenOhneFrage();
+        QCOMPARE(fragen, 0);
+        QCOMPARE(zu.size(), 1);
+        QCOMPARE(m_schritte, (QStringList{"Bahn", "Rennfenster", "Datenbanken"}));
     }
 
     void achtSeiten_data()
@@ -188,6 +334,7 @@ private slots:
         QTest::newRow("Töne") << "ListView1" << 7;
         QTest::newRow("Speichern") << "txtAutoLöschenTage" << 8;
     }
+
     void achtSeiten()
     {
         QFETCH(QString, steuerelement);
@@ -248,20 +395,14 @@ private slots:
         QCOMPARE(tage->text(), QStringLiteral("2"));
     }
 
-    // The board's section: off by default; switched on it is applied at
-    // once, the address and its QR code are shown; a new port is applied
-    // too; closing stores both settings.
+    // The board's section: off by default; switched on, the board serves at
+    // once and the dialog shows its address and QR code; a new port is
+    // applied too; closing stores both settings.
     void anzeigetafel()
     {
-        QStringList log;
-        anbindung.TafelAnwenden = [&] { log << QStringLiteral("an %1 %2").arg(frmA.parTafelAktiv).arg(frmA.parTafelPort); };
-        anbindung.TafelAdresse = [] { return QStringLiteral("http://10.0.0.5:%1/").arg(frmA.parTafelPort); };
-        anbindung.QrCode = [](const QString &) {
-            QrMuster m;
-            m.seite = 21;
-            m.punkte.assign(21 * 21, true);
-            return m;
-        };
+        const quint16 erster = freierPort();
+        const quint16 zweiter = freierPort();
+        QVERIFY(erster > 0 && zweiter > 0 && erster != zweiter);
         FrmEinstellung *d = dialogBereit();
         auto *chk = kind<QCheckBox>(d, "chkTafel");
         auto *port = kind<QSpinBox>(d, "txtTafelPort");
@@ -271,25 +412,34 @@ private slots:
         QVERIFY(!chk->isChecked());
         QCOMPARE(port->value(), 8080);
         QVERIFY(adresse->text().isEmpty());
-        chk->click();
-        QCOMPARE(log, QStringList{QStringLiteral("an 1 8080")});
-        QVERIFY(adresse->text().endsWith(QStringLiteral("http://10.0.0.5:8080/")));
-        QCOMPARE(qr->pixmap().width(), (21 + 8) * 4);
-        port->setValue(9001);
+        QVERIFY(TafelAdresse().isEmpty());
+        port->setValue(erster);
         emit port->editingFinished();
-        QCOMPARE(log.last(), QStringLiteral("an 1 9001"));
-        QVERIFY(adresse->text().endsWith(QStringLiteral(":9001/")));
+        QVERIFY(TafelAdresse().isEmpty()); // still off
+        chk->click();
+        QVERIFY(frmA.parTafelAktiv);
+        const QString a = TafelAdresse();
+        QVERIFY2(a.endsWith(QStringLiteral(":%1/").arg(erster)), qPrintable(a));
+        QVERIFY(adresse->text().endsWith(a));
+        QCOMPARE(qr->pixmap().width(), (QrCodeAus(a).seite + 8) * 4);
+        port->setValue(zweiter);
+        emit port->editingFinished();
+        QVERIFY2(TafelAdresse().endsWith(QStringLiteral(":%1/").arg(zweiter)), qPrintable(TafelAdresse()));
+        QVERIFY(adresse->text().endsWith(QStringLiteral(":%1/").arg(zweiter)));
         kind<QPushButton>(d, "cmdBeenden")->click();
         EinstellungenZurücksetzen();
         EinstellungenLesen();
         QCOMPARE(frmA.parTafelAktiv, true);
-        QCOMPARE(frmA.parTafelPort, 9001);
+        QCOMPARE(frmA.parTafelPort, int(zweiter));
     }
 
+    // A new language closes the dialog after storing every change and
+    // renews every window's captions once, in that language.
     void spracheWechseln()
     {
+        QObject fenster;
         int texte = 0;
-        anbindung.TexteIni = [&] { ++texte; };
+        modT::fensterAnmelden(&fenster, [&] { ++texte; });
         QPointer<FrmEinstellung> d = EinstellungenÖffnen();
         auto *sprache = kind<QComboBox>(d, "combSprache");
         emit sprache->activated(4);
@@ -307,11 +457,14 @@ private slots:
         emit sprache->activated(4);
         QCOMPARE(frmA.parSprache, int16_t(5));
         QCOMPARE(texte, 1);
+        QCOMPARE(modT::SprachCode(), QStringLiteral("F"));
         QVERIFY(!d || !d->isVisible());
         // Stored as by the close button: the next start reads them.
         QCOMPARE(roh("Allgemein", "Sprache"), QStringLiteral("5"));
         QCOMPARE(roh("Allgemein", "Spuren"), QStringLiteral("5"));
         QCOMPARE(roh("Speichern", "ErNieSpeichern"), QStringLiteral("1"));
+        frmA.parSprache = 1;
+        modT::TexteIni();
     }
 
     void schliessenOhneUndMitSpeichern()
@@ -406,92 +559,6 @@ private slots:
         kind<QPushButton>(d, "cmdBeenden")->click();
         QCOMPARE(frmA.parStarttyp, int16_t(2));
         QCOMPARE(roh("Start", "Starttyp"), QStringLiteral("2"));
-    }
-
-    void farbauswahl()
-    {
-        frmA.AnzahlSpuren = 4;
-        FrmFarbauswahl *f = FarbauswahlÖffnen();
-        QVERIFY(!kind(f, "txtHiGruSpur_2")->isHidden());
-        QVERIFY(!kind(f, "txtHiGruSpur_4")->isHidden());
-        QVERIFY(kind(f, "txtHiGruSpur_5")->isHidden());
-        QVERIFY(kind(f, "txtSchriftSpur_8")->isHidden());
-        QCOMPARE(kind<QLineEdit>(f, "Text1_9")->palette().color(QPalette::Base), QColor(255, 0, 0));
-        auto *erster = kind<QLineEdit>(f, "txtHiGruErster");
-        QCOMPARE(erster->palette().color(QPalette::Text), QColor(0, 0, 0));
-        f->farbe = 0;
-        f->farbeAblegen(QStringLiteral("txtHiGruErster"));
-        QCOMPARE(frmA.parFarbeHiGruErster, 0);
-        QCOMPARE(erster->palette().color(QPalette::Text), QColor(255, 255, 255));
-        // A dropped text from elsewhere is no colour.
-        f->farbe = 255;
-        ablegen(kind(f, "txtHiGruSpur_1"), QStringLiteral("Blip.wav"));
-        QCOMPARE(frmA.parFarbeHiGruSpur1, 255);
-        QCOMPARE(roh("Farbe", "HiGruErster"), QStringLiteral("65535"));
-        kind<QPushButton>(f, "cmdBeenden")->click();
-        QCOMPARE(roh("Farbe", "HiGruErster"), QStringLiteral("0"));
-        f = FarbauswahlÖffnen();
-        kind<QPushButton>(f, "cmdGrundeinstellung")->click();
-        QCOMPARE(frmA.parFarbeHiGruErster, 65535);
-        QCOMPARE(roh("Farbe", "HiGruErster"), QStringLiteral("0"));
-    }
-
-    // "Click a field, then choose a colour": the click on a field only
-    // chooses it, whatever colour the mouse passed over before; each click
-    // on a palette box then paints that field.  Dragging still works.
-    void farbauswahlPerKlick()
-    {
-        frmA.AnzahlSpuren = 4;
-        frmA.parFarbeHiGruSpur2 = 255;
-        FrmFarbauswahl *f = FarbauswahlÖffnen();
-        QVERIFY(QTest::qWaitForWindowExposed(f));
-        auto *rot = kind<QLineEdit>(f, "Text1_9");    // 0x0000FF
-        auto *gruen = kind<QLineEdit>(f, "Text1_12"); // 0x00FF00
-        auto *blau = kind<QLineEdit>(f, "Text1_14");  // 0xFF0000
-        auto *feld = kind<QLineEdit>(f, "txtHiGruSpur_2");
-        // The mouse passes over the blue box on its way to the field.
-        QTest::mouseMove(blau);
-        QCOMPARE(f->farbe, 0xFF0000);
-        QTest::mouseClick(feld, Qt::LeftButton, {}, feld->rect().center());
-        QCOMPARE(frmA.parFarbeHiGruSpur2, 255);
-        QCOMPARE(f->gewähltesFeld(), QStringLiteral("txtHiGruSpur_2"));
-        QVERIFY(feld->font().bold());
-        QTest::mouseClick(gruen, Qt::LeftButton, {}, gruen->rect().center());
-        QCOMPARE(frmA.parFarbeHiGruSpur2, 0x00FF00);
-        QCOMPARE(feld->palette().color(QPalette::Base), QColor(0, 255, 0));
-        // Another colour for the same field, passing over other boxes.
-        QTest::mouseMove(blau);
-        QTest::mouseClick(rot, Qt::LeftButton, {}, rot->rect().center());
-        QCOMPARE(frmA.parFarbeHiGruSpur2, 0x0000FF);
-        // Choosing another field leaves the first one alone.
-        auto *erster = kind<QLineEdit>(f, "txtHiGruErster");
-        QTest::mouseClick(erster, Qt::LeftButton, {}, erster->rect().center());
-        QVERIFY(!feld->font().bold());
-        QCOMPARE(frmA.parFarbeHiGruSpur2, 0x0000FF);
-        QTest::mouseClick(blau, Qt::LeftButton, {}, blau->rect().center());
-        QCOMPARE(frmA.parFarbeHiGruErster, 0xFF0000);
-        QCOMPARE(frmA.parFarbeHiGruSpur2, 0x0000FF);
-        // A colour clicked before any field is chosen paints nothing.
-        delete f;
-        const int32_t vorher = frmA.parFarbeHiGruSpur3;
-        f = FarbauswahlÖffnen();
-        QVERIFY(f->gewähltesFeld().isEmpty());
-        QTest::mouseClick(kind<QLineEdit>(f, "Text1_17"), Qt::LeftButton);
-        QCOMPARE(frmA.parFarbeHiGruSpur3, vorher);
-    }
-
-    // Esc closes the colour dialog as its close button does: the colours
-    // are stored.  The settings dialog's Esc stores nothing.
-    void farbauswahlEscSpeichert()
-    {
-        QPointer<FrmFarbauswahl> f = FarbauswahlÖffnen();
-        f->farbe = 0x00FF00;
-        f->farbeAblegen(QStringLiteral("txtHiGruRennfenster"));
-        QCOMPARE(roh("Farbe", "HiGruRennfenster"), QStringLiteral("12632256"));
-        QTest::keyClick(f, Qt::Key_Escape);
-        QVERIFY(!f || !f->isVisible());
-        QCOMPARE(frmA.parFarbeHiGruRennfenster, 0x00FF00);
-        QCOMPARE(roh("Farbe", "HiGruRennfenster"), QString::number(0x00FF00));
     }
 };
 

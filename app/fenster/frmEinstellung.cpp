@@ -1,4 +1,4 @@
-#include "shell/fenster/frmEinstellung.h"
+#include "app/fenster/frmEinstellung.h"
 #include "shell/fenster/Fensterlage.h"
 
 #include "shell/ShellAnbindung.h"
@@ -9,6 +9,12 @@
 #include "shell/fenster/frmFarbauswahl.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
+// what the dialog switches in the other subsystems
+#include "app/Bedienung.h"
+#include "board/QrCode.h"
+#include "board/Tafel.h"
+#include "interface/Schnittstelle.h"
+#include "race/modSound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -340,7 +346,8 @@ void FrmEinstellung::aufbauen()
                 // The new language closes the dialog: store it and every
                 // other change first, as the close button does.
                 EinstellungenSpeichern();
-                anbindung.TexteIni();
+                modT::TexteIni();
+                modT::MldIni();
                 close();
             });
         });
@@ -527,7 +534,7 @@ void FrmEinstellung::aufbauen()
         zeile(g, chk(p, "chkAusgabeCom", 62, "Daten auf Schnittstelle ausgeben", &frmA.parDatenAufCom, false, [this] {
                   sichtbarkeiten();
                   if (frmA.parDatenAufCom != 0)
-                      anbindung.DatenSchnittstelleÖffnen();
+                      frmCom().DatenSchnittstelleÖffnen();
               }));
         zeile(g, label(p, "lblspeziell", 63, ""));
         auto *f14 = benannt(new QGroupBox(p), "Frame14", 64, "Datenschnittstelle");
@@ -538,8 +545,7 @@ void FrmEinstellung::aufbauen()
             if (bewacht())
                 return;
             sicher(tag + QStringLiteral("txtComDataNr_Change "), [&] {
-                const int portzähler = anbindung.Portzähler ? anbindung.Portzähler() : 1;
-                if (Eingaberegeln::DatenPortEingeben(t, portzähler).beep)
+                if (Eingaberegeln::DatenPortEingeben(t, frmCom().portzaehler).beep)
                     QApplication::beep();
             });
         });
@@ -557,18 +563,18 @@ void FrmEinstellung::aufbauen()
         adresse->setTextInteractionFlags(Qt::TextSelectableByMouse);
         auto *qr = benannt(new QLabel(ft), "picTafelQr");
         auto zeigen = [adresse, qr] {
-            const QString a = frmA.parTafelAktiv ? anbindung.TafelAdresse() : QString();
+            const QString a = frmA.parTafelAktiv ? TafelAdresse() : QString();
             if (!frmA.parTafelAktiv)
                 adresse->clear();
             else if (a.isEmpty())
                 adresse->setText(textOder(zusatztext::txtTafelNichtGestartet, "Tafel nicht gestartet (Port belegt?)"));
             else
                 adresse->setText(textOder(zusatztext::txtTafelOeffnen, "Im Browser öffnen:") + QLatin1Char(' ') + a);
-            qr->setPixmap(a.isEmpty() ? QPixmap() : QrBild(anbindung.QrCode(a), 4));
+            qr->setPixmap(a.isEmpty() ? QPixmap() : QrBild(QrCodeAus(a), 4));
             qr->setVisible(!a.isEmpty());
         };
         auto anwenden = [zeigen] {
-            anbindung.TafelAnwenden();
+            TafelAnwenden();
             zeigen();
         };
         zeile(gt, flg(ft, "chkTafel", zusatztext::txtTafelEinschalten, "Anzeigetafel im Netz einschalten",
@@ -648,7 +654,7 @@ void FrmEinstellung::aufbauen()
             f->doppelklick = [f] {
                 sicher(tag + f->objectName() + QStringLiteral("_DblClick "), [f] {
                     if (frmA.SoundAusgeben && !f->text().isEmpty())
-                        anbindung.WavSpielen(Datenordner::datei(f->text(), frmA.strTonPfad));
+                        WavSpielen(Datenordner::datei(f->text(), frmA.strTonPfad));
                 });
             };
             QString *ziel = tonZiel(u8(name));
@@ -882,13 +888,13 @@ bool FrmEinstellung::eventFilter(QObject *o, QEvent *e)
     auto *k = static_cast<QKeyEvent *>(e);
     switch (k->key()) {
     case Qt::Key_F4:
-        sicher(tag + QStringLiteral("Form_KeyDown "), [] { anbindung.AlleSpurenEin(); });
+        sicher(tag + QStringLiteral("Form_KeyDown "), [] { AlleSpuren(true); });
         return true;
     case Qt::Key_F5:
-        sicher(tag + QStringLiteral("Form_KeyDown "), [] { anbindung.AlleSpurenAus(); });
+        sicher(tag + QStringLiteral("Form_KeyDown "), [] { AlleSpuren(false); });
         return true;
     case Qt::Key_F6:
-        sicher(tag + QStringLiteral("Form_KeyDown "), [] { anbindung.SpurStromFenster(); });
+        sicher(tag + QStringLiteral("Form_KeyDown "), [] { SpurstromFensterÖffnen(); });
         return true;
     case Qt::Key_Escape:
         close();

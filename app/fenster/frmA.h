@@ -1,10 +1,12 @@
 // The start window: start-up, main buttons and the keys of the race desk.
 //
-// The window object is named "frmA"; the settings it holds live in the
-// plain settings object `frmA` (Einstellungen.h).
+// The main window of Torvex lives on the top floor with the start-up: its
+// buttons open the other subsystems' windows directly.  The window object
+// is named "frmA"; the settings it shows live on the ground floor, in the
+// plain settings object `frmA` (shell/Einstellungen.h).
 #pragma once
 
-#include "shell/Startablauf.h"
+#include "app/Startablauf.h"
 
 #include <QWidget>
 #include <functional>
@@ -33,7 +35,8 @@ public:
     // true for Yes.  A test may replace it.
     std::function<bool(const QString &frage)> jaNeinFragen;
 
-    Startablauf ablauf;
+    // The start-up with Torvex's steps (a test may replace them before FormLoad).
+    Startablauf ablauf{Startablauf::Schritte::torvex()};
     FrmBoot *boot = nullptr;
 
     QLineEdit *Text2 = nullptr;
