@@ -16,7 +16,10 @@
 // readyRead, the 250 ms search timer and the 1 s supervision timer (both
 // ZkTimer, so tests drive them with the test clock).
 //
-// Wiring for the rest of the program (all hooks are optional):
+// Wiring for the rest of the program: the hooks are required connections
+// (`Schnittstelle.*`), filled by TorvexVerdrahten() and checked by the wiring
+// test.  The interface asks each one before it calls it, so its own tests run
+// without them: an empty one is skipped, an empty question answers false.
 //   frmCom().impulsEmpfänger = [](int spur, qint64 zeitMs) { SpurImpuls(spur, zeitMs); };
 //       every well-formed lane impulse, lane 1..AnzahlSpuren, time stamp in ms
 //       of the interface clock (kept continuous within a heat), once the

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace Center {
-std::function<void()> Beobachter;
+Anschluss<void()> Beobachter{"Center.Beobachter", AnschlussBasis::optional};
 
 namespace {
 const QString TAG = QStringLiteral("frmFahrzeit.");

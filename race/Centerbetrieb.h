@@ -15,8 +15,9 @@
 // sees it to the first tick after it, does not count.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QString>
-#include <functional>
 
 namespace Center {
 constexpr int MinutenMin = 1, MinutenMax = 60, MinutenStart = 15;
@@ -62,8 +63,9 @@ void FensterGeöffnet();  // Form_Load: RennDatenNeu, FahrzeitFensterOffen
 void FensterGeschlossen(); // Form_Unload: names into the race window's panels
 
 // Called when remaining times change while the window is open (the window
-// copies them into txtRest); set by the window.
-extern std::function<void()> Beobachter;
+// copies them into txtRest).  Optional: the driving-time window sets it when
+// it opens and clears it when it closes.
+extern Anschluss<void()> Beobachter;
 
 // Clears the clock references (start of centre operation, tests).
 void Zurücksetzen();

@@ -14,7 +14,7 @@
 
 RennAnzeigeModell Anzeige;
 std::vector<QualiSatz> QualiListe(1);
-std::function<void()> AnzeigeBeobachter;
+Anschluss<void()> AnzeigeBeobachter{"RennAnzeige.AnzeigeBeobachter", AnschlussBasis::optional};
 
 void AnzeigeGeändert()
 {

@@ -10,10 +10,10 @@
 #pragma once
 
 #include "race/Daten.h"
+#include "shell/Anschluss.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 struct SlotAnzeige {
@@ -72,8 +72,10 @@ extern RennAnzeigeModell Anzeige;
 // this again does no harm.
 void AnzeigeModellAnmelden();
 
-// Set by the window: called after every change of `Anzeige`.
-extern std::function<void()> AnzeigeBeobachter;
+// Called after every change of `Anzeige`.  Optional: the race window sets
+// it while it lives and clears it when it goes; a run without the window has
+// none.
+extern Anschluss<void()> AnzeigeBeobachter;
 void AnzeigeGeändert();
 
 

@@ -15,8 +15,8 @@
 #include <random>
 
 StartAblaufDaten StartAblauf;
-std::function<void()> StartAblaufBeobachter;
-std::function<void()> StartAblaufGeschlossen;
+Anschluss<void()> StartAblaufBeobachter{"StartAblauf.StartAblaufBeobachter"};
+Anschluss<void()> StartAblaufGeschlossen{"StartAblauf.StartAblaufGeschlossen", AnschlussBasis::optional};
 
 namespace {
 std::mt19937 &zufall()

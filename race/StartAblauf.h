@@ -28,11 +28,12 @@
 // step 12): all power off and the heat ends without laps.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 struct StartAblaufDaten {
     bool Freigabe = false;         // released 500 ms after loading
@@ -49,12 +50,17 @@ struct StartAblaufDaten {
 };
 extern StartAblaufDaten StartAblauf;
 
-// Called after every change of the sequence (lamps, pause, end); the window
-// repaints and closes itself once Daten.StartAblaufAktiv is false.
-extern std::function<void()> StartAblaufBeobachter;
-// Called when the sequence ends (the go, a skip or an abort); the race
-// window continues its set-up from here.
-extern std::function<void()> StartAblaufGeschlossen;
+// Called after every change of the sequence (lamps, pause, end); the
+// start-sequence window repaints and closes itself once
+// Daten.StartAblaufAktiv is false.  Filled with the window's registration
+// (EingriffFensterAnmelden, from the wiring), so the program always has it;
+// a run without that window (the race engine's tests) leaves it empty, and
+// the sequence then runs without a display.
+extern Anschluss<void()> StartAblaufBeobachter;
+// Called when the sequence ends (the go, a skip or an abort).  Optional:
+// nothing fills it today; the run control's StartAblaufEntladen continues
+// the heat's set-up on its own.
+extern Anschluss<void()> StartAblaufGeschlossen;
 
 // The random source of the delay (seedable, so a run can be repeated).
 void StartAblaufZufallSetzen(uint32_t seed);

@@ -13,8 +13,8 @@
 #include <QUrl>
 
 namespace modSound {
-std::function<int()> geräteÜberschreiben;
-std::function<void(const QString &)> beobachter;
+Anschluss<int()> geräteÜberschreiben{"modSound.geräteÜberschreiben", AnschlussBasis::optional};
+Anschluss<void(const QString &)> beobachter{"modSound.beobachter", AnschlussBasis::optional};
 
 namespace {
 int gemerkt = -1;

@@ -6,8 +6,9 @@
 // missing, WavSpielen returns false at once and nothing is played.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QString>
-#include <functional>
 
 // Plays a sound file asynchronously; true when playing was started.
 bool WavSpielen(const QString &pfad);
@@ -24,8 +25,10 @@ bool tonSpielen(const QString &name);
 int geräteAnzahl();
 // Sets the shell's hook SoundGeräteZählen to geräteAnzahl (done at start-up).
 void anmelden();
-// Tests: replaces the device count (null = ask the system again).
-extern std::function<int()> geräteÜberschreiben;
+// Tests: replaces the device count (empty = ask the system).  Optional: a
+// test seam the program never fills.
+extern Anschluss<int()> geräteÜberschreiben;
 // Tests: every call of WavSpielen is reported here (path) before it plays.
-extern std::function<void(const QString &)> beobachter;
+// Optional: a test seam the program never fills.
+extern Anschluss<void(const QString &)> beobachter;
 } // namespace modSound

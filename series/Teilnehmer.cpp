@@ -316,7 +316,6 @@ QStringList TeilnehmerDumpZeilen(int /*durchgang*/)
 
 void KeineQualidatenMelden(const QString &tagText, int durchgang)
 {
-    modError::dumpZeilen = [durchgang] { return TeilnehmerDumpZeilen(durchgang); };
     modError::dumpAngefordert = true;
     FehlerText = tagText + QStringLiteral("kein Qualidaten:  RennNr: ") + QString::number(durchgang);
     FehlerEintragen();

@@ -133,5 +133,7 @@ SerienTeilnehmerliste &serienTeilnehmerliste();
 // --------------------------------------------------------------- dump
 // The lines of the participant dump in "Fehler.txt" (after the message).
 QStringList TeilnehmerDumpZeilen(int durchgang);
-// Writes "kein Qualidaten:  RennNr: <durchgang>" with the dump.
+// Writes "kein Qualidaten:  RennNr: <durchgang>" with the dump (the error
+// log takes its lines through modError.dumpZeilen, which the wiring fills
+// with TeilnehmerDumpZeilen).
 void KeineQualidatenMelden(const QString &tag, int durchgang);

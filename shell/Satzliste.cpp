@@ -481,7 +481,7 @@ bool Satzliste::aktualisieren()
     return true;
 }
 
-std::function<void(const QString &, const QString &)> Satzliste::schreibFehlerAnzeige;
+Anschluss<void(const QString &, const QString &)> Satzliste::schreibFehlerAnzeige{"Satzliste.schreibFehlerAnzeige"};
 
 void Satzliste::schreibFehler()
 {

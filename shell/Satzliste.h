@@ -11,13 +11,14 @@
 // the file's own schema before they are used.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 
 namespace zkdb {
 // Opens (or reuses) the connection `verbindung` on the file `pfad`.
@@ -115,8 +116,9 @@ public:
     // and the record set is read again from the file: the pending changes
     // are dropped, so that the next save can succeed.
     bool aktualisieren();
-    // Shows a failed save to the user (table, reason); set by the program.
-    static std::function<void(const QString &tabelle, const QString &fehler)> schreibFehlerAnzeige;
+    // Shows a failed save to the user (table, reason).  Filled by the
+    // wiring; a run without it (tests) only logs the failure.
+    static Anschluss<void(const QString &tabelle, const QString &fehler)> schreibFehlerAnzeige;
     // Off: a failed save is only logged (the catalogue reports its own).
     void setSchreibFehlerZeigen(bool an) { m_schreibFehlerZeigen = an; }
     bool hatAenderungen() const;

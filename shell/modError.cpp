@@ -11,10 +11,10 @@
 QString FehlerText;
 
 namespace modError {
-std::function<void(const QString &)> fensterAnzeige;
+Anschluss<void(const QString &)> fensterAnzeige{"modError.fensterAnzeige"};
 bool dumpAngefordert = false;
 QString traceText;
-std::function<QStringList()> dumpZeilen;
+Anschluss<QStringList()> dumpZeilen{"modError.dumpZeilen"};
 
 QString dateiPfad()
 {

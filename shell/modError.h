@@ -5,9 +5,10 @@
 // handler's tag, and the program goes on.  Nothing but the user stops it.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <stdexcept>
 
 // Text of the next error-log entry: tag ("modul.Prozedur "), description,
@@ -37,15 +38,22 @@ void melden(const QString &tag, const QString &beschreibung, int nummer);
 QString dateiPfad();
 
 // With parFehlerNurFenster = 1 every entry is also handed to this function
-// (time line, carriage return, FehlerText).  The window layer sets it and
-// must show the entry without a nested event loop.  Errors in it are skipped.
-extern std::function<void(const QString &)> fensterAnzeige;
+// (time line, carriage return, FehlerText).  Filled by the wiring
+// (MeldungsfensterEinrichten, shell/fenster), which shows the entry without
+// a nested event loop.  Errors in it are skipped.
+//
+// The error log's own connections are asked before they are called: an
+// empty one is skipped silently, as a report of it from inside the log
+// would come back into the log.  tst_verbindungen checks that the wiring
+// fills them.
+extern Anschluss<void(const QString &)> fensterAnzeige;
 
 // Participant dump of the series race: when requested, the next entry also
-// writes the trace text and the dump lines.
+// writes the trace text and the dump lines.  The lines come from the series'
+// participant list (filled by the wiring).
 extern bool dumpAngefordert;
 extern QString traceText;
-extern std::function<QStringList()> dumpZeilen;
+extern Anschluss<QStringList()> dumpZeilen;
 } // namespace modError
 
 // Runs f; logs any exception under tag and returns normally.

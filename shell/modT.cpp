@@ -142,7 +142,7 @@ QString versionText()
 }
 
 bool NeuerTextEingetragen = false;
-std::function<void(const QString &)> hinweisAnzeige;
+Anschluss<void(const QString &)> hinweisAnzeige{"modT.hinweisAnzeige"};
 
 QString KatalogUnlesbar()
 {

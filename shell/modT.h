@@ -10,6 +10,8 @@
 // keep the start language until the next start.
 #pragma once
 
+#include "shell/Anschluss.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -91,9 +93,10 @@ QString KatalogUnlesbar();
 extern bool NeuerTextEingetragen;
 // The notice shown when texts were added (CR between the two languages).
 QString neuerTextHinweisText();
-// Shows that notice; the window layer sets it (message box with OK,
-// shown without a nested event loop).  Unset: the notice is skipped.
-extern std::function<void(const QString &)> hinweisAnzeige;
+// Shows that notice (message box with OK, shown without a nested event
+// loop).  Filled by the wiring (MeldungsfensterEinrichten, shell/fenster);
+// a run without windows (tests) leaves it empty and the notice is skipped.
+extern Anschluss<void(const QString &)> hinweisAnzeige;
 
 // A built-in default text: German, English and the text for nl, i, e, f.
 struct Vorgabe {

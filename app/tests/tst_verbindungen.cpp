@@ -9,6 +9,7 @@
 #include "race/modSound.h"
 #include "shell/Anschluss.h"
 #include "shell/Einstellungen.h"
+#include "shell/modError.h"
 #include "shell/testsupport/ZkTest.h"
 
 #include <vector>
@@ -39,6 +40,36 @@ private slots:
                 offen << a->name();
         }
         QVERIFY2(offen.isEmpty(), qPrintable(QStringLiteral("not connected: ") + offen.join(QStringLiteral(", "))));
+    }
+
+    // The hooks that were plain std::function globals are connections, each
+    // required or optional as decided (tools/ebenen_pruefen.py keeps new ones
+    // from coming back); the wiring fills the required ones, the dump with
+    // the series' participant list.
+    void früherLoseHaken()
+    {
+        const std::vector<std::pair<const char *, bool>> erwartet = {
+            {"modError.fensterAnzeige", false},
+            {"modError.dumpZeilen", false},
+            {"modT.hinweisAnzeige", false},
+            {"Satzliste.schreibFehlerAnzeige", false},
+            {"StartAblauf.StartAblaufBeobachter", false},
+            {"StartAblauf.StartAblaufGeschlossen", true},
+            {"RennAnzeige.AnzeigeBeobachter", true},
+            {"Center.Beobachter", true},
+            {"modSound.geräteÜberschreiben", true},
+            {"modSound.beobachter", true},
+        };
+        for (const auto &[name, optional] : erwartet) {
+            const AnschlussBasis *gefunden = nullptr;
+            for (const AnschlussBasis *a : anschluss::alle())
+                if (a->name() == QString::fromUtf8(name))
+                    gefunden = a;
+            QVERIFY2(gefunden, name);
+            QVERIFY2(gefunden->istOptional() == optional, name);
+            QVERIFY2(optional || gefunden->gefüllt(), name);
+        }
+        QVERIFY(modError::dumpZeilen().value(0).startsWith(QStringLiteral("Anzahl Teilnehmer: ")));
     }
 
     // The table stays true: each entry still names at least one empty

@@ -7,7 +7,9 @@
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
 #include "series/RennSetup.h"
+#include "series/Teilnehmer.h"
 #include "masterdata/modDB.h"
+#include "shell/modError.h"
 #include "shell/modT.h"
 
 #include <QDir>
@@ -79,6 +81,7 @@ inline void frisch()
     setupAnbindung.BahnBestzeitenLaden = [] { ++protokoll().bestzeitenGeladen; };
     setupAnbindung.FahrerFensterÖffnen = [](int s) { protokoll().fahrerFenster << s; };
     setupAnbindung.AutoFensterÖffnen = [](int s) { protokoll().autoFenster << s; };
+    modError::dumpZeilen = [] { return TeilnehmerDumpZeilen(Daten.Durchgang); }; // as the wiring does
 }
 
 // Training settings: free (einheit empty) or timed by "min", "s" or "rnd".

@@ -46,6 +46,7 @@ private slots:
         Daten = DatenModul();
         EinstellungenZurücksetzen();
         QFile::remove(modError::dateiPfad());
+        modError::dumpZeilen = [] { return TeilnehmerDumpZeilen(Daten.Durchgang); }; // as the wiring does
     }
 
     void freierEintragZwischenBelegten()
