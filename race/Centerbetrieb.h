@@ -53,7 +53,7 @@ int QuelleAusBeschriftung(const QString &beschriftung);
 // power then follows its flag.  A lane onto itself: nothing happens.
 void Tauschen(int s, int t);
 
-// ---- countdown, tick step 8 (centre operation); halts during a caution
+// ---- countdown, run by the tick's centre-operation step; halts during a caution
 void Centerschritt();
 // Remaining time of a lane as the window and the place field show it.
 QString RestText(int spur);

@@ -2,7 +2,7 @@
 //
 // The race window's set-up shows the start-sequence window in state 6 and
 // calls StartAblaufLaden; from then on every tick of the race window calls
-// StartAblaufTakt (tick step 6).  500 ms after loading the sequence is
+// StartAblaufTakt (the tick's start-sequence step).  500 ms after loading the sequence is
 // released (Freigabe) and the elapsed time E counts the ticks, except while
 // paused.  With f = 10 x parStartdauer - E:
 //
@@ -24,8 +24,8 @@
 // lane without a pending penalty, and the heat is set up again; a false
 // start made during the sequence is kept through that set-up, so the false
 // starter serves its penalty (Strafzeit.h).  With
-// parAbbruchFruehstart a false start aborts instead (FruehstartAbbruch, tick
-// step 12): all power off and the heat ends without laps.
+// parAbbruchFruehstart a false start aborts instead (FruehstartAbbruch, the
+// tick's false-start step): all power off and the heat ends without laps.
 #pragma once
 
 #include "shell/Anschluss.h"
@@ -72,7 +72,7 @@ void StartAblaufLaden();
 void StartAblaufZuruecksetzen();
 // The release (the window's 500 ms timer).
 void StartAblaufFreigeben();
-// Tick step 6: advances E (after the release, unless paused), then one step.
+// The tick's start-sequence step: advances E (after the release, unless paused), then one step.
 void StartAblaufTakt();
 // One step: lamps, sounds, the go.
 void StartAblaufTimer();
@@ -80,7 +80,7 @@ void StartAblaufTimer();
 void StartAblaufPause();
 void StartAblaufFortsetzen();
 void StartAblaufUeberspringen();
-// Tick step 12: with parAbbruchFruehstart a false start aborts the start:
+// The tick's false-start step: with parAbbruchFruehstart a false start aborts the start:
 // all power off, the sequence closes and the race window's Abbrechen ends
 // the heat without laps.
 void FruehstartAbbruch();
