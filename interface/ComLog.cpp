@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QSerialPort>
 #include <QTime>
+
+#include <poll.h>
 
 namespace ComLog {
 namespace {
@@ -149,5 +152,13 @@ void melden(const QString &tag, const QString &text, int nummer, const QString &
 void zurücksetzen()
 {
     liste().clear();
+}
+
+QString leitungsFehler(const QSerialPort &port)
+{
+    pollfd f{port.handle(), POLLIN, 0};
+    if (f.fd >= 0 && ::poll(&f, 1, 0) > 0 && (f.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return QStringLiteral("die Gegenstelle hat die Leitung geschlossen (Gerät entfernt oder Simulator beendet)");
+    return port.errorString();
 }
 } // namespace SchnittstellenFehler

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QSerialPort;
+
 namespace ComLog {
 // Appends one line (time of day, ": ", text) to "ComLog.txt"; a new file
 // starts with the line "ComLogfile".
@@ -31,4 +33,9 @@ int schreibvorgänge();
 namespace SchnittstellenFehler {
 void melden(const QString &tag, const QString &text, int nummer = 0, const QString &art = QString());
 void zurücksetzen();
+// Why an open port broke, for such an entry.  A far end that closed the
+// line (a simulator that ended, an adapter gone) reads as end of data, and
+// Qt then names whatever error number an earlier call left ("File
+// exists"): that case is told as what it is.
+QString leitungsFehler(const QSerialPort &port);
 } // namespace SchnittstellenFehler

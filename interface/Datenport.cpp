@@ -46,7 +46,9 @@ bool Datenport::öffnen(int port)
             if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError || !m_port->isOpen())
                 return;
             SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelle "),
-                                         QStringLiteral("Datenschnittstelle unterbrochen: ") + m_port->errorString(), 101);
+                                         QStringLiteral("Datenschnittstelle unterbrochen: ")
+                                             + SchnittstellenFehler::leitungsFehler(*m_port),
+                                         101);
             m_offenNr = 0;
             const quint64 öffnung = m_öffnungen;
             QMetaObject::invokeMethod(

@@ -77,7 +77,10 @@ void Schnittstelle::Timer1_Timer()
         if (PortTest(portzaehler)) {
             ComPortNr = portzaehler;
             setStatus(2, QStringLiteral("COM%1 ").arg(portzaehler) + modT::text(66));
-            ComSucheAusgabe(QStringLiteral("RESET;"));
+            // Outside a heat the interface's clock may begin again with
+            // it: no jump (inside one it would be, laps span it).
+            if (ComSucheAusgabe(QStringLiteral("RESET;")) && !imLauf())
+                m_uhr.rücksetzenGesendet(modTimer::PcZeitMs());
             PortVorhanden[portzaehler] = true;
         }
     }

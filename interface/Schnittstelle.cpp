@@ -178,6 +178,7 @@ void Schnittstelle::ResetIE()
     DatenString.clear();
     // A new heat: the interface clock may start again from zero.
     m_uhr.zurücksetzen();
+    m_uhr.rücksetzenGesendet(modTimer::PcZeitMs());
 }
 
 void Schnittstelle::Abschalten(int maxMs)
@@ -322,8 +323,9 @@ void Schnittstelle::portFehler(int fehler)
     // The device went away (adapter unplugged, far end closed): the port
     // would report the same error in a tight loop.  Close it now; the
     // supervision starts a new search.
-    SchnittstellenFehler::melden(kTag + QStringLiteral("MSComm1_OnComm "),
-                                 QStringLiteral("Verbindung unterbrochen: ") + m_port->errorString(), 100);
+    SchnittstellenFehler::melden(
+        kTag + QStringLiteral("MSComm1_OnComm "),
+        QStringLiteral("Verbindung unterbrochen: ") + SchnittstellenFehler::leitungsFehler(*m_port), 100);
     QSerialPort *p = m_port;
     m_port = nullptr;
     m_offenNr = 0;
@@ -542,9 +544,13 @@ void Schnittstelle::uhrErgebnis(const Uhrabgleich::Ergebnis &e)
         text = QStringLiteral("Stempel der Schnittstelle kamen verspätet an, Bezug zur PC-Uhr nachgeführt (Stempel %1)")
                    .arg(e.sprungRoh);
         break;
+    case Uhrabgleich::Sprung::Rückgesetzt:
+        text = QStringLiteral("Uhr der Schnittstelle beginnt nach dem Zurücksetzen neu (Stempel %1)").arg(e.sprungRoh);
+        break;
     }
-    if (e.sprung == Uhrabgleich::Sprung::Spät) {
-        // Not a fault of the interface: the PC read late.
+    if (e.sprung == Uhrabgleich::Sprung::Spät || e.sprung == Uhrabgleich::Sprung::Rückgesetzt) {
+        // Not a fault of the interface: the PC read late, or the clock
+        // began again because the program reset the interface.
         if (frmA.ComLog)
             ComLogSpeichern(text);
     } else if (!text.isEmpty()) {

@@ -29,8 +29,34 @@ Uhrabgleich::Ergebnis Uhrabgleich::impuls(int spur, qint64 roh, qint64 pcMs, con
     return stempel(spur, roh, pcMs, text);
 }
 
+bool Uhrabgleich::nachRücksetzen(qint64 roh, qint64 pcMs)
+{
+    if (!m_rücksetzPc)
+        return false;
+    if (m_rücksetzBisPc && pcMs > *m_rücksetzBisPc) {
+        // The reset is long past: a clock that begins again now is a jump.
+        m_rücksetzPc.reset();
+        m_rücksetzBisPc.reset();
+        return false;
+    }
+    // A clock begun again with the command or after it stands at most at
+    // the time since.
+    return roh <= pcMs - *m_rücksetzPc + kVorMs;
+}
+
+void Uhrabgleich::rücksetzenGesendet(qint64 pcMs)
+{
+    // Sent again while the clock's beginning again is still awaited: the
+    // first command counts, the time allowed begins anew.
+    if (!m_rücksetzPc || (m_rücksetzBisPc && pcMs > *m_rücksetzBisPc))
+        m_rücksetzPc = pcMs;
+    m_rücksetzBisPc.reset();
+}
+
 Uhrabgleich::Ergebnis Uhrabgleich::herzschlag(qint64 roh, qint64 pcMs)
 {
+    if (m_rücksetzPc && !m_rücksetzBisPc)
+        m_rücksetzBisPc = pcMs + kRücksetzFristMs;
     if (!m_herzIstUhr) {
         if (m_neuVerbunden) {
             // The window for held impulses opens with the first message.
@@ -70,6 +96,8 @@ void Uhrabgleich::gründen(qint64 roh, qint64 pcMs)
 Uhrabgleich::Ergebnis Uhrabgleich::stempel(int spur, qint64 roh, qint64 pcMs, const QByteArray &text)
 {
     Ergebnis e;
+    if (m_rücksetzPc && !m_rücksetzBisPc)
+        m_rücksetzBisPc = pcMs + kRücksetzFristMs;
     if (m_neuVerbunden) {
         m_neuVerbunden = false;
         m_rückstandBisPc = pcMs + kRückstandFristMs;
@@ -81,6 +109,7 @@ Uhrabgleich::Ergebnis Uhrabgleich::stempel(int spur, qint64 roh, qint64 pcMs, co
         m_kandidat.reset();
         gründen(roh, pcMs);
         annehmen(spur, roh + m_versatz, pcMs, text, e);
+        rücksetzenGesehen(roh, pcMs);
         return e;
     }
 
@@ -89,6 +118,7 @@ Uhrabgleich::Ergebnis Uhrabgleich::stempel(int spur, qint64 roh, qint64 pcMs, co
         verwerfen(e); // a jump that waited is refuted
         m_bestätigt = true;
         annehmen(spur, zeit, pcMs, text, e);
+        rücksetzenGesehen(roh, pcMs);
         return e;
     }
 
@@ -143,8 +173,15 @@ Uhrabgleich::Ergebnis Uhrabgleich::stempel(int spur, qint64 roh, qint64 pcMs, co
                 // Believed: the time base continues where the PC clock says.
                 m_versatz = b.versatz;
                 m_frisch = std::max(m_frisch, b.frisch);
-                ++m_epoche;
-                e.sprung = b.art;
+                if (b.rücksetzen) {
+                    // The program's own reset: no lap of a heat spans it.
+                    m_rücksetzPc.reset();
+                    m_rücksetzBisPc.reset();
+                    e.sprung = Sprung::Rückgesetzt;
+                } else {
+                    ++m_epoche;
+                    e.sprung = b.art;
+                }
             }
             for (const Wartend &w : b.wartend)
                 annehmen(w.spur, w.roh + m_versatz, pcMs, w.text, e);
@@ -159,6 +196,7 @@ Uhrabgleich::Ergebnis Uhrabgleich::stempel(int spur, qint64 roh, qint64 pcMs, co
     k.versatz = jetzt - roh;
     k.frisch = jetzt;
     k.art = zeit < boden(pcMs) ? Sprung::Neustart : Sprung::Vorsprung;
+    k.rücksetzen = k.art == Sprung::Neustart && nachRücksetzen(roh, pcMs);
     k.roh = roh;
     k.wartend << Wartend{spur, roh, text};
     m_kandidat = std::move(k);
@@ -230,4 +268,16 @@ void Uhrabgleich::zurücksetzen()
     m_rückstandBisPc = 0;
     m_herzVorher.reset();
     m_spurEpoche.fill(std::nullopt);
+    m_rücksetzPc.reset();
+    m_rücksetzBisPc.reset();
+}
+
+void Uhrabgleich::rücksetzenGesehen(qint64 roh, qint64 pcMs)
+{
+    // A stamp of the clock begun again fits the time base: the reset is
+    // behind; a restart from now on is a jump.
+    if (m_rücksetzPc && roh <= pcMs - *m_rücksetzPc + kVorMs) {
+        m_rücksetzPc.reset();
+        m_rücksetzBisPc.reset();
+    }
 }

@@ -20,6 +20,14 @@
 //    A single bad stamp (a bit error, line noise that reads as an impulse)
 //    thus costs at most its own lane that one pass, and no other lane
 //    anything.
+//  - When the program has told the interface to reset (the "reset;" of a
+//    new heat, the "RESET;" of the search outside a heat), its clock may
+//    begin again from zero, and stamps it sent before it took the command
+//    may still come after it, read late.  A clock that then begins again,
+//    from no earlier than the command, within kRücksetzFristMs of the first
+//    stamp after it, is that reset, not a jump: confirmed like a jump, but
+//    neither reported nor an estimate.  Any other jump, and a restart later
+//    on, is one.
 //  - After a reconnection in mid-heat the interface may send the impulses
 //    it held during the outage, before or after its first heartbeats: for
 //    a while stamps back to the last one before the outage fit, whatever
@@ -42,11 +50,13 @@ public:
     static constexpr int kBestätigungen = 2;           // stamps that must agree with a jump
 
     static constexpr qint64 kSpätMaxMs = 60000; // the PC may have read stamps this late
+    static constexpr qint64 kRücksetzFristMs = 5000; // a clock reset by the program begins again within this
     // Überlauf: a wrap bridged; Neustart / Vorsprung: the clock went back /
     // ahead, bridged with the PC clock; Spät: the clock is ahead of where
     // the PC put it by at most kSpätMaxMs (stamps read late before), the
-    // tie to the PC clock follows and the stamps stay exact.
-    enum class Sprung { Keiner, Überlauf, Neustart, Vorsprung, Spät };
+    // tie to the PC clock follows and the stamps stay exact; Rückgesetzt:
+    // the clock began again after the program's reset (no fault).
+    enum class Sprung { Keiner, Überlauf, Neustart, Vorsprung, Spät, Rückgesetzt };
     struct Freigabe {
         int spur = 0;
         qint64 zeitMs = 0;      // on the continuous time base
@@ -77,6 +87,9 @@ public:
     void neuVerbunden(bool imLauf);
     // A new heat: the interface clock may begin again from zero.
     void zurücksetzen();
+    // The program told the interface at `pcMs` to reset (outside a heat):
+    // its clock beginning again is expected, once (see above).
+    void rücksetzenGesendet(qint64 pcMs);
     // A jump waits for confirmation.
     bool wartet() const { return m_kandidat.has_value(); }
 
@@ -91,6 +104,7 @@ private:
         qint64 frisch = 0;
         int bestätigt = 0;
         Sprung art = Sprung::Neustart;
+        bool rücksetzen = false; // the clock beginning again after the program's reset
         qint64 roh = 0;
         QList<Wartend> wartend; // impulses held back, in order
     };
@@ -101,6 +115,9 @@ private:
     qint64 boden(qint64 pcMs) const;
     void annehmen(int spur, qint64 zeit, qint64 pcMs, const QByteArray &text, Ergebnis &e);
     void verwerfen(Ergebnis &e);
+    // `roh` can be the clock begun again after the reset the program sent.
+    bool nachRücksetzen(qint64 roh, qint64 pcMs);
+    void rücksetzenGesehen(qint64 roh, qint64 pcMs);
 
     bool m_basis = false;     // a time base exists
     bool m_bestätigt = false; // a second stamp fitted it
@@ -117,4 +134,6 @@ private:
     std::optional<std::pair<qint64, qint64>> m_herzVorher; // last fitting heartbeat: stamp, PC time
     int m_epoche = 0;                                      // counts the jumps bridged by estimate
     std::array<std::optional<int>, 9> m_spurEpoche{};
+    std::optional<qint64> m_rücksetzPc;    // the program's reset was sent then, its restart not seen yet
+    std::optional<qint64> m_rücksetzBisPc; // ... and is expected until then (from the first stamp after it)
 };

@@ -10,6 +10,8 @@
 #include "shell/modTimer.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using Impulse = QList<QPair<int, qint64>>;
@@ -443,6 +445,66 @@ private slots:
         // One entry in the error log for the broken line, not a flood.
         const QString log = fehlerLog();
         QVERIFY2(log.count(QLatin1String("Verbindung unterbrochen")) == 1, qPrintable(log));
+    }
+
+    // The far end closes the line (the simulator ends, an adapter is
+    // pulled): the error log says so, not the text of whatever error
+    // number an earlier system call left behind ("File exists").
+    void trennenNenntDenGrund()
+    {
+        verbinden();
+        errno = EEXIST;
+        sim->trennen();
+        QTRY_VERIFY_WITH_TIMEOUT(!s->portOffen(), 3000);
+        const QString log = fehlerLog();
+        QVERIFY2(log.contains(QLatin1String("Verbindung unterbrochen: die Gegenstelle hat die Leitung geschlossen")),
+                 qPrintable(log));
+        QVERIFY2(!log.contains(QString::fromLocal8Bit(strerror(EEXIST))), qPrintable(log));
+    }
+
+    // The end of a heat resets the interface ("reset;"), whose clock then
+    // begins again.  Crossings and a heartbeat it sent just before it took
+    // the command are read after it: the clock beginning again is no jump
+    // and no lap an estimate, and the next heat's laps are exact.
+    void resetNachVerspaetetenStempeln()
+    {
+        sim->setHerzschlag(1000);
+        bool lauf = false;
+        s->laufAktiv = [&] { return lauf; };
+        auto runden = std::make_unique<Runden>();
+        s->impulsEmpfänger = [&](int spur, qint64 ms) { runden->impuls(spur, ms); };
+        s->ÜberwachungStarten();
+        verbinden();
+        lauf = true;
+        sim->setRundenzeit(1, 4000);
+        sim->setRundenzeit(2, 4500);
+        for (int i = 0; i < 20; ++i)
+            takt(1000);
+        QVERIFY(runden->runden[1] >= 3);
+        // The heat ends while the interface's last messages are on the way.
+        sim->impuls(1);
+        sim->herzschlag();
+        sim->impuls(2);
+        lauf = false;
+        s->ResetIE();
+        fluss();
+        QCOMPARE(sim->resetAnzahl, 1);
+        QCOMPARE(sim->uhrMs(), qint64(0));
+        for (int i = 0; i < 10; ++i)
+            takt(1000);
+        // The next heat.
+        runden = std::make_unique<Runden>();
+        lauf = true;
+        for (int i = 0; i < 30; ++i)
+            takt(1000);
+        for (int spur : {1, 2}) {
+            const QList<qint64> z = runden->zeiten[spur];
+            QVERIFY2(z.size() >= 5, qPrintable(QString::number(z.size())));
+            for (qint64 r : z)
+                QCOMPARE(r, qint64(spur == 1 ? 4000 : 4500));
+        }
+        const QString log = fehlerLog();
+        QVERIFY2(!log.contains(QLatin1String("sprang")) && !log.contains(QLatin1String("geschätzt")), qPrintable(log));
     }
 
     // A short outage in mid-heat: what the interface sent after it came

@@ -2,6 +2,7 @@
 #include "interface/Uhrabgleich.h"
 #include "shell/testsupport/ZkTest.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -179,6 +180,109 @@ private slots:
             QCOMPARE(aus.sprünge, QList<Uhrabgleich::Sprung>{});
             QCOMPARE(aus.geschätzt, QList<int>{});
         }
+    }
+
+    // The end of a heat: the program resets the interface ("reset;"), and
+    // its clock begins again once it takes the command.  What it sent just
+    // before comes after the reset, read late (the PC was busy storing the
+    // heat).  That clock beginning again is no jump and no lap an estimate;
+    // the next heat's laps are exact.  A restart later on is a jump again.
+    void ruecksetzenNachVerspaetetenStempeln_data()
+    {
+        QTest::addColumn<bool>("herz");     // heartbeats with the clock every second
+        QTest::addColumn<qint64>("belegt"); // how long the PC was busy after the reset
+        QTest::newRow("ohne Herzschlag") << false << qint64(1500);
+        QTest::newRow("Herzschlag") << true << qint64(1500);
+        QTest::newRow("Herzschlag, 4 s belegt") << true << qint64(4000);
+    }
+    void ruecksetzenNachVerspaetetenStempeln()
+    {
+        QFETCH(bool, herz);
+        QFETCH(qint64, belegt);
+        Uhrabgleich u;
+        Ausgang aus;
+        constexpr qint64 kAlt = 600'000, kReset = 10'000, kGlitch = 40'000;
+        const qint64 genommen = kReset + belegt; // the interface takes "reset;"
+        // The interface clock: the old one, from zero when it took the
+        // reset, and from zero again after a glitch at 40 s.
+        auto uhr = [&](qint64 t) { return t < genommen ? kAlt + t : t < kGlitch ? t - genommen : t - kGlitch; };
+        // Lanes 1..3 cross every 2,400 ms, 300 ms apart.
+        auto kreuzt = [](qint64 t, int spur) { return t >= 300 * spur && (t - 300 * spur) % 2400 == 0; };
+        QList<QPair<int, qint64>> verspätet; // sent before the reset was taken, read then
+        for (qint64 t = 0; t <= 60'000; t += 100) {
+            if (t == kReset) {
+                u.zurücksetzen();
+                u.rücksetzenGesendet(t);
+            }
+            const bool wartet = t >= kReset && t < genommen;
+            if (t == genommen) {
+                for (const auto &v : std::as_const(verspätet))
+                    aus.nehmen(v.first ? u.impuls(v.first, v.second, t) : u.herzschlag(v.second, t));
+                verspätet.clear();
+            }
+            if (herz && t % 1000 == 0) {
+                if (wartet)
+                    verspätet << qMakePair(0, uhr(t));
+                else
+                    aus.nehmen(u.herzschlag(uhr(t), t));
+            }
+            for (int spur = 1; spur <= 3; ++spur) {
+                if (!kreuzt(t, spur))
+                    continue;
+                if (wartet)
+                    verspätet << qMakePair(spur, uhr(t));
+                else
+                    aus.nehmen(u.impuls(spur, uhr(t), t));
+            }
+        }
+        QCOMPARE(aus.verworfen, QList<qint64>{});
+        // The glitch at 40 s is a jump, reported; the reset's restart is
+        // not (nor are stamps read late, which only move the tie to the PC).
+        QList<Uhrabgleich::Sprung> gemeldet;
+        for (const Uhrabgleich::Sprung sp : std::as_const(aus.sprünge))
+            if (sp != Uhrabgleich::Sprung::Spät)
+                gemeldet << sp;
+        QCOMPARE(gemeldet,
+                 (QList<Uhrabgleich::Sprung>{Uhrabgleich::Sprung::Rückgesetzt, Uhrabgleich::Sprung::Neustart}));
+        // Only the first lap of each lane across the glitch is an estimate.
+        QList<int> geschätzt = aus.geschätzt;
+        std::sort(geschätzt.begin(), geschätzt.end());
+        QCOMPARE(geschätzt, (QList<int>{1, 2, 3}));
+        // Every other lap is exact but the one from before the reset to
+        // after it, which belongs to no heat.
+        std::map<int, qint64> letzte;
+        std::map<int, int> anders;
+        for (int k = 0; k < aus.impulse.size(); ++k) {
+            const auto &i = aus.impulse.at(k);
+            if (letzte.count(i.first) && !aus.flaggen.at(k) && i.second - letzte[i.first] != 2400)
+                ++anders[i.first];
+            letzte[i.first] = i.second;
+        }
+        for (int spur = 1; spur <= 3; ++spur)
+            QVERIFY2(anders[spur] <= 1, qPrintable(QString::number(anders[spur])));
+    }
+
+    // The reset was sent, but the interface clock ran on: a restart of it
+    // 20 s later is a jump.
+    void ruecksetzenOhneNeustart()
+    {
+        Uhrabgleich u;
+        Ausgang aus;
+        constexpr qint64 kAlt = 600'000;
+        auto uhr = [&](qint64 t) { return t < 30'000 ? kAlt + t : t - 30'000; };
+        for (qint64 t = 0; t <= 45'000; t += 100) {
+            if (t == 10'000) {
+                u.zurücksetzen();
+                u.rücksetzenGesendet(t);
+            }
+            if (t % 1000 == 0)
+                aus.nehmen(u.herzschlag(uhr(t), t));
+            for (int spur = 1; spur <= 3; ++spur)
+                if (t >= 300 * spur && (t - 300 * spur) % 2400 == 0)
+                    aus.nehmen(u.impuls(spur, uhr(t), t));
+        }
+        QCOMPARE(aus.sprünge, QList<Uhrabgleich::Sprung>{Uhrabgleich::Sprung::Neustart});
+        QCOMPARE(aus.geschätzt.size(), 3);
     }
 
     // Outside a heat nothing carries on over a reconnection: the first

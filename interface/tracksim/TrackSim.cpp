@@ -3,12 +3,14 @@
 #include "shell/modTimer.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,11 +28,97 @@ TrackSim::TrackSim(QObject *parent) : QObject(parent)
     connect(m_wieder, &ZkTimer::timeout, this, [this] { wiederverbinden(); });
 }
 
+namespace {
+QString fehlerText(int nummer)
+{
+    return QString::fromLocal8Bit(strerror(nummer));
+}
+
+// Where the symbolic link at `pfad` points; empty when it is none.
+QByteArray linkZiel(const QByteArray &pfad)
+{
+    char ziel[4096];
+    const ssize_t n = ::readlink(pfad.constData(), ziel, sizeof ziel - 1);
+    return n > 0 ? QByteArray(ziel, int(n)) : QByteArray();
+}
+
+// A link this simulator made: to a pseudo-terminal's device, whether that
+// is still there or not.
+bool simulatorLink(const QByteArray &ziel)
+{
+    static const QRegularExpression pty(QStringLiteral("^/dev/pts/[0-9]+$"));
+    return pty.match(QString::fromLocal8Bit(ziel)).hasMatch();
+}
+
+// What is at `pfad`, in words, for a refusal.
+QString artVon(const QString &pfad)
+{
+    const QFileInfo fi(pfad);
+    if (fi.isSymLink())
+        return QStringLiteral("a symbolic link to %1").arg(fi.symLinkTarget());
+    if (fi.isDir())
+        return QStringLiteral("a folder");
+    if (fi.isFile())
+        return QStringLiteral("a file");
+    return QStringLiteral("a device or special file");
+}
+} // namespace
+
 TrackSim::~TrackSim()
 {
     schließen();
-    if (!m_link.isEmpty() && QFileInfo(m_link).isSymLink())
-        ::unlink(QFile::encodeName(m_link).constData());
+    linkEntfernen();
+}
+
+void TrackSim::linkEntfernen()
+{
+    // Only the simulator's own link: another run may have taken the path
+    // over since (a restart while this one still ran).
+    if (m_link.isEmpty() || m_slavePfad.isEmpty())
+        return;
+    const QByteArray l = QFile::encodeName(m_link);
+    if (linkZiel(l) == QFile::encodeName(m_slavePfad))
+        ::unlink(l.constData());
+}
+
+bool TrackSim::linkSetzen(const QString &linkPfad, const QByteArray &gerät)
+{
+    // A link of an earlier run (of this simulator, to a pseudo-terminal,
+    // whether that is still there or not) is replaced; anything else at
+    // the path is left alone and named.
+    const QByteArray l = QFile::encodeName(linkPfad);
+    struct stat st { };
+    if (::lstat(l.constData(), &st) == 0) {
+        const QByteArray alt = S_ISLNK(st.st_mode) ? linkZiel(l) : QByteArray();
+        if (!simulatorLink(alt)) {
+            m_fehler = QStringLiteral("%1 is %2, not a link to a simulator's pseudo-terminal: left alone "
+                                      "(remove it, or choose another path with --link)")
+                           .arg(linkPfad, artVon(linkPfad));
+            return false;
+        }
+        log(QStringLiteral("replacing the link of an earlier run: %1 -> %2")
+                .arg(linkPfad, QString::fromLocal8Bit(alt)));
+    }
+    // Made beside it and renamed over it: the path never lacks a link,
+    // and a link that appeared meanwhile cannot make it fail.
+    const QByteArray neu = l + ".tracksim-" + QByteArray::number(qint64(::getpid()));
+    ::unlink(neu.constData());
+    if (::symlink(gerät.constData(), neu.constData()) != 0) {
+        m_fehler = QStringLiteral("cannot make the link %1: %2").arg(QFile::decodeName(neu), fehlerText(errno));
+        return false;
+    }
+    if (::rename(neu.constData(), l.constData()) != 0) {
+        const int nummer = errno;
+        ::unlink(neu.constData());
+        m_fehler = nummer == EPERM || nummer == EACCES
+                       ? QStringLiteral(
+                             "cannot replace %1: %2 (a link of another user in a shared folder such as /tmp? "
+                             "remove it, or choose another path with --link)")
+                             .arg(linkPfad, fehlerText(nummer))
+                       : QStringLiteral("cannot replace %1: %2").arg(linkPfad, fehlerText(nummer));
+        return false;
+    }
+    return true;
 }
 
 void TrackSim::log(const QString &text)
@@ -76,23 +164,10 @@ bool TrackSim::öffnen(const QString &linkPfad)
     }
     ::fcntl(m, F_SETFL, ::fcntl(m, F_GETFL) | O_NONBLOCK);
 
-    if (!linkPfad.isEmpty()) {
-        const QByteArray l = QFile::encodeName(linkPfad);
-        const QFileInfo fi(linkPfad);
-        if (fi.isSymLink())
-            ::unlink(l.constData());
-        else if (fi.exists()) {
-            m_fehler = QStringLiteral("%1 exists and is not a symbolic link").arg(linkPfad);
-            ::close(s);
-            ::close(m);
-            return false;
-        }
-        if (::symlink(name, l.constData()) != 0) {
-            m_fehler = QStringLiteral("symlink %1: %2").arg(linkPfad, QString::fromLocal8Bit(strerror(errno)));
-            ::close(s);
-            ::close(m);
-            return false;
-        }
+    if (!linkPfad.isEmpty() && !linkSetzen(linkPfad, QByteArray(name))) {
+        ::close(s);
+        ::close(m);
+        return false;
     }
     m_master = m;
     m_slaveHalten = s;
@@ -127,8 +202,7 @@ void TrackSim::trennen(int wiederNachMs)
 {
     log(QStringLiteral("line down"));
     schließen();
-    if (!m_link.isEmpty() && QFileInfo(m_link).isSymLink())
-        ::unlink(QFile::encodeName(m_link).constData());
+    linkEntfernen();
     if (wiederNachMs >= 0)
         m_wieder->start(wiederNachMs);
 }

@@ -29,8 +29,11 @@ public:
     ~TrackSim() override;
 
     // Creates the pty and (when linkPfad is not empty) the symbolic link to
-    // its device.  An existing symbolic link at linkPfad is replaced; any
-    // other file there is left alone and the call fails.
+    // its device.  A link to a pseudo-terminal already at linkPfad (left by
+    // an earlier run, or a run still going) is replaced in one step;
+    // anything else there is left alone and the call fails, fehler()
+    // saying what is there.  The link is removed again when the simulator
+    // closes or the line goes down, while it is still its own.
     bool öffnen(const QString &linkPfad = QString());
     void schließen();
     bool offen() const { return m_master >= 0; }
@@ -105,6 +108,8 @@ private:
     void lesen();
     void befehl(const QByteArray &b);
     void log(const QString &text);
+    bool linkSetzen(const QString &linkPfad, const QByteArray &gerät);
+    void linkEntfernen();
 
     int m_master = -1;
     int m_slaveHalten = -1;  // keeps the pty alive while the program has it closed
