@@ -10,6 +10,7 @@
 #include "series/RennSetup.h"
 #include "series/Teilnehmer.h"
 #include "shell/Einstellungen.h"
+#include "shell/katalog/Zusatztexte.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
@@ -217,6 +218,7 @@ void Startaufstellung::panelsZeigen()
     Ansicht.ergebnis = SW.ErgebnisZeilen;
     if (!EndeRennen)
         Ansicht.aufstellung = SW.AufstellungZeilen;
+    eigenePlätze();
     Ansicht.schnittSichtbar = SW.DurchschnittKopfSichtbar;
     if (!SW.GesamtRahmenText.isEmpty())
         Ansicht.gesamtTitel = SW.GesamtRahmenText;
@@ -224,10 +226,43 @@ void Startaufstellung::panelsZeigen()
     Ansicht.markierteZeile = -1;
 }
 
+// The places shown are the ones the gaps beside them are measured in: the
+// heat result ranks the heat by its own laps and time (the race window's
+// running order may be stale after a correction, or count other laps), and
+// the line-up shows the rank in the standing of the group that drives next.
+// With the average-lap standing the race window's places stay.
+void Startaufstellung::eigenePlätze()
+{
+    if (frmA.parPosNachDurchs)
+        return;
+    for (int s = 1; s <= spuren(); ++s) {
+        LaufErgebnisZeile &z = Ansicht.ergebnis[size_t(s)];
+        if (!z.belegt)
+            continue;
+        for (size_t r = 0; r < SW.LaufRangliste.size(); ++r)
+            if (SW.LaufRangliste[r].spur == s)
+                z.Platzierung = QString::number(r + 1) + QLatin1Char('.');
+    }
+    if (EndeRennen)
+        return;
+    for (int s = 1; s <= spuren(); ++s) {
+        AufstellungZeile &z = Ansicht.aufstellung[size_t(s)];
+        if (!z.belegt)
+            continue;
+        const int id = laufZelle(s, Daten.LaufNr + 1);
+        for (size_t r = 0; r < SW.GruppenRangliste.size(); ++r)
+            if (id > 0 && SW.GruppenRangliste[r].id() == id)
+                z.Platzierung = QString::number(r + 1) + QLatin1Char('.');
+    }
+}
+
 // C
 void Startaufstellung::iniStartaufstellung()
 {
     AufstellungAnsicht &a = Ansicht;
+    // The lane captions and colours come from the settings; the race window
+    // reads them only when it sets its first heat up, after this line-up.
+    SpurDaten();
     a.erstAufstellung = true;
     a.startText = QStringLiteral("&") + t(48, "Start");
     Laufsteuerung::LaufZählerZurücksetzen();
@@ -355,6 +390,11 @@ void Startaufstellung::Aktivieren()
                 v.kommarundenSichtbar = true;
             }
         }
+        // Size and place: the first line-up is compact; afterwards the window
+        // takes the size it had when it was last closed (parRes4..parRes7).
+        v.geometrie = QRect();
+        if (!v.erstAufstellung && a.parRes4 >= 1 && a.parRes5 >= 1 && a.parRes6 >= 1 && a.parRes7 >= 1)
+            v.geometrie = QRect(a.parRes7, a.parRes5, a.parRes4, a.parRes6);
         // Permanent power: every lane on between heats.
         if (a.parFahrstromDauerndEin == 1 && !d.SrZeit0)
             aufstellungAnbindung.AlleSpurenEin();
@@ -502,8 +542,17 @@ void Startaufstellung::Schliessen(bool wiederholung)
         }
         m_nächsterLauf = false;
         ResetZeit();
-        if (GeometrieSpeichern)
+        if (GeometrieSpeichern) {
+            if (fensterGeometrie) {
+                const QRect g = fensterGeometrie();
+                auto twips = [](int v) { return int16_t(std::clamp(v, 0, 32767)); };
+                frmA.parRes4 = twips(g.width());
+                frmA.parRes5 = twips(g.top());
+                frmA.parRes6 = twips(g.height());
+                frmA.parRes7 = twips(g.left());
+            }
             AllgEinstellungSpeichern();
+        }
     });
     if (geschlossen)
         geschlossen();
@@ -520,6 +569,8 @@ void Startaufstellung::cmdStart_Click()
             return;
         }
         m_pause->stop();
+        if (!korrekturVorDemStart())
+            return;
         SW.FahrzeitGebucht = false;
         Laufsteuerung::RennDatenNeuAnfordern();
         if (d.QualiAktiv) {
@@ -536,6 +587,25 @@ void Startaufstellung::cmdStart_Click()
         SetZAblauf(Phase::Startampel);
         weiterUndSchliessen();
     });
+}
+
+// A correction typed into the heat result but not taken over: the race
+// director decides (Yes takes it over, No drops it, Cancel stays in the
+// window).  False: stay.
+bool Startaufstellung::korrekturVorDemStart()
+{
+    if (!Ansicht.übernehmenSichtbar || Daten.QualiAktiv || !getippteKorrektur)
+        return true;
+    const AufstellungAntwort antwort =
+        frage ? frage(modT::meldung(zusatzmeldung::mldKorrekturOffen), true) : AufstellungAntwort::Ja;
+    if (antwort == AufstellungAntwort::Abbrechen)
+        return false;
+    if (antwort == AufstellungAntwort::Ja) {
+        const auto [runden, zeiten] = getippteKorrektur();
+        cmdÜbernehmen_Click(runden, zeiten);
+    }
+    Ansicht.übernehmenSichtbar = false;
+    return true;
 }
 
 void Startaufstellung::weiterUndSchliessen()
@@ -587,6 +657,10 @@ void Startaufstellung::cmdWiederholen_Click()
 {
     sicher(TAG + QStringLiteral("cmdWiederholen_Click "), [this] {
         const DatenModul &d = Daten;
+        // The stored heat is deleted: only after the race director agreed.
+        if (!d.QualiAktiv && frage
+            && frage(modT::meldung(zusatzmeldung::mldLaufWiederholen).arg(d.LaufNr), false) != AufstellungAntwort::Ja)
+            return;
         Laufsteuerung::RennDatenNeuAnfordern();
         if (d.QualiAktiv) {
             Setup.QualiFertig = false;
@@ -642,7 +716,7 @@ void Startaufstellung::cmdAbbrechen_Click()
 
 void Startaufstellung::KorrekturGeändert()
 {
-    if (m_änderungMelden && !beruhigt()) {
+    if (m_änderungMelden) {
         Ansicht.übernehmenSichtbar = true;
         zeigen();
     }

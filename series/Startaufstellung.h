@@ -29,10 +29,12 @@
 #include "shell/Anschluss.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class ZkTimer;
@@ -111,7 +113,13 @@ struct AufstellungAnsicht {
     QString vorschlag, qualiInfo, ergQuali, qZeit;
     bool qErgebnisSichtbar = false, übQualiSichtbar = false;
     bool erstAufstellung = false; // compact layout of the first line-up
+    // Stored size and place (twips: left, top, width, height) the window
+    // takes; empty when it keeps its own size.
+    QRect geometrie;
 };
+
+// Answer to a question of the window.
+enum class AufstellungAntwort { Ja, Nein, Abbrechen };
 
 // Plain C++ (no moc): the window listens through the two callbacks.
 class Startaufstellung : public QObject {
@@ -182,6 +190,15 @@ public:
 
     // The view changed; the window closed (every way out).
     std::function<void()> geändert, geschlossen;
+    // A question to the race director (Yes/No, or Yes/No/Cancel).  Unset:
+    // the answer is Yes.
+    std::function<AufstellungAntwort(const QString &text, bool mitAbbrechen)> frage;
+    // The laps and times typed into the heat-result boxes (index 1..8),
+    // for a correction that was typed but not yet taken over.
+    std::function<std::pair<QStringList, QStringList>()> getippteKorrektur;
+    // The window's size and place in twips (left, top, width, height),
+    // stored in parRes4..parRes7 when the window closes.
+    std::function<QRect()> fensterGeometrie;
 
 private:
     void zeigen()
@@ -197,6 +214,8 @@ private:
     void endLayout();
     void kommarundenPrüfen();
     void panelsZeigen();
+    void eigenePlätze();
+    bool korrekturVorDemStart();
     void weiterUndSchliessen();
     void srEnde();
     void qualiAktivieren();

@@ -3,11 +3,14 @@
 #include "series/Startaufstellung.h"
 #include "series/fenster/Beschriftung.h"
 #include "shell/ShellAnbindung.h"
+#include "shell/katalog/Zusatztexte.h"
+#include "shell/modT.h"
 #include "shell/modError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -41,6 +47,57 @@ void färben(QWidget *w, int32_t hinten, int32_t vorne)
     p.setColor(QPalette::WindowText, QColor::fromRgb(WinFarbeZuRgb(vorne)));
     w->setPalette(p);
 }
+
+// A box is as wide as the longest text it shows: `muster` is that text.
+void breiteFür(QLineEdit *e, const QString &muster)
+{
+    const QFontMetrics fm(e->font());
+    e->setMinimumWidth(fm.horizontalAdvance(muster) + fm.horizontalAdvance(QLatin1Char('0')) + 14);
+}
+
+QString mustername()
+{
+    return QStringLiteral("Maximilian Mustermann");
+}
+
+// The longest text of each box (laps, times and gaps of a long series).
+QString musterFür(const char *n)
+{
+    const QString rnd = QLatin1Char(' ') + textOder(115, "Rnd");
+    const std::pair<const char *, QString> muster[] = {
+        {"txtFahrerL", mustername()},
+        {"txtRndL", QStringLiteral("00000.00")},
+        {"txtZeitL", QStringLiteral("00000.00")},
+        {"txtPlazierungL", QStringLiteral("00.")},
+        {"txtRndO", QStringLiteral("00000") + rnd},
+        {"txtZeitO", QStringLiteral("00000.00 s")},
+        {"txtFahrer", mustername()},
+        {"txtRunden", QStringLiteral("00000.00")},
+        {"txtZeit", QStringLiteral("0:00:00.0")},
+        {"txtPlazierung", QStringLiteral("00.")},
+        {"txtRckErster", QStringLiteral("-0000.00") + rnd},
+        {"txtRckNächster", QStringLiteral("-0000.00") + rnd},
+        {"txtDurchschnittsZeit", QStringLiteral("000.000")}};
+    for (const auto &[name, text] : muster)
+        if (qstrcmp(name, n) == 0)
+            return text;
+    return QStringLiteral("0000");
+}
+
+// Twips (the unit of the stored size and place) per pixel.
+double twipsProPixel(const QWidget *w)
+{
+    const int dpi = w->logicalDpiX();
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+QLabel *kopf(QWidget *eltern, const char *name, int nummer, const char *ersatz)
+{
+    auto *l = new QLabel(textOder(nummer, ersatz), eltern);
+    l->setObjectName(u8(name));
+    l->setStyleSheet(QStringLiteral("font-weight: bold"));
+    return l;
+}
 } // namespace
 
 FrmStartaufstellung::FrmStartaufstellung(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -51,6 +108,36 @@ FrmStartaufstellung::FrmStartaufstellung(QWidget *parent) : QWidget(parent, Qt::
     Startaufstellung &a = Aufstellung();
     a.geändert = [this] { anzeigen(); };
     a.geschlossen = [this] { hide(); };
+    a.frage = [this](const QString &text, bool mitAbbrechen) { return frage(text, mitAbbrechen); };
+    a.getippteKorrektur = [this] {
+        QStringList runden{QString()}, zeiten{QString()};
+        for (int i = 1; i <= 8; ++i) {
+            runden << findChild<QLineEdit *>(nr("txtRndL", i))->text();
+            zeiten << findChild<QLineEdit *>(nr("txtZeitL", i))->text();
+        }
+        return std::make_pair(runden, zeiten);
+    };
+    a.fensterGeometrie = [this] {
+        const double f = twipsProPixel(this);
+        return QRect(qRound(x() * f), qRound(y() * f), qRound(width() * f), qRound(height() * f));
+    };
+}
+
+AufstellungAntwort FrmStartaufstellung::frage(const QString &text, bool mitAbbrechen)
+{
+    QMessageBox box(QMessageBox::Question, modT::versionText(), text,
+                    mitAbbrechen ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                 : QMessageBox::Yes | QMessageBox::No,
+                    this);
+    box.setObjectName(QStringLiteral("frageAufstellung"));
+    box.setDefaultButton(mitAbbrechen ? QMessageBox::Cancel : QMessageBox::No);
+    box.setEscapeButton(mitAbbrechen ? QMessageBox::Cancel : QMessageBox::No);
+    const int r = box.exec();
+    if (r == QMessageBox::Yes)
+        return AufstellungAntwort::Ja;
+    if (r == QMessageBox::No)
+        return AufstellungAntwort::Nein;
+    return AufstellungAntwort::Abbrechen;
 }
 
 void FrmStartaufstellung::aufbauen()
@@ -60,6 +147,11 @@ void FrmStartaufstellung::aufbauen()
     auto *erg = new QGroupBox(this);
     erg->setObjectName(QStringLiteral("frameErgebnis"));
     auto *eLay = new QGridLayout(erg);
+    eLay->addWidget(kopf(erg, "lblKopfFahrerL", 114, "Fahrer"), 0, 1);
+    eLay->addWidget(kopf(erg, "lblKopfRundenL", 198, "Runden "), 0, 2);
+    eLay->addWidget(kopf(erg, "lblKopfZeitL", 116, "Zeit"), 0, 3);
+    eLay->addWidget(kopf(erg, "lblKopfPlatzL", 152, "Platz"), 0, 4);
+    eLay->addWidget(kopf(erg, "lblKopfGefahren", zusatztext::txtVorKorrektur, "gefahren"), 0, 5, 1, 2);
     for (int i = 1; i <= 8; ++i) {
         auto *l = new QLabel(erg);
         l->setObjectName(nr("lblSpurL", i));
@@ -69,6 +161,7 @@ void FrmStartaufstellung::aufbauen()
             auto *e = new QLineEdit(erg);
             e->setObjectName(nr(n, i));
             e->setFocusPolicy(Qt::ClickFocus);
+            breiteFür(e, musterFür(n));
             const bool korr = qstrcmp(n, "txtRndL") == 0 || qstrcmp(n, "txtZeitL") == 0;
             e->setReadOnly(!korr);
             if (korr) {
@@ -98,6 +191,13 @@ void FrmStartaufstellung::aufbauen()
     auto *auf = new QGroupBox(this);
     auf->setObjectName(QStringLiteral("frameAufstellung"));
     auto *aLay = new QGridLayout(auf);
+    aLay->addWidget(kopf(auf, "lblKopfFahrer", 114, "Fahrer"), 0, 1);
+    aLay->addWidget(kopf(auf, "lblKopfRunden", 198, "Runden "), 0, 2);
+    aLay->addWidget(kopf(auf, "lblKopfZeit", 116, "Zeit"), 0, 3);
+    aLay->addWidget(kopf(auf, "lblKopfPlatz", 152, "Platz"), 0, 4);
+    aLay->addWidget(kopf(auf, "lblKopfErster", 117, "Erster"), 0, 5);
+    aLay->addWidget(kopf(auf, "lblKopfNaechster", 118, "Nächster"), 0, 6);
+    aLay->addWidget(kopf(auf, "lblKopfSchnitt", zusatztext::txtSchnitt, "Ø"), 0, 7);
     for (int i = 1; i <= 8; ++i) {
         auto *l = new QLabel(auf);
         l->setObjectName(nr("lblSpur", i));
@@ -109,14 +209,18 @@ void FrmStartaufstellung::aufbauen()
             e->setObjectName(nr(n, i));
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
+            breiteFür(e, musterFür(n));
             aLay->addWidget(e, i, spalte++);
         }
     }
-    auto *list1 = new QListWidget(auf);
+    haupt->addWidget(auf, 1, 0);
+    // The result over all races takes the line-up's place (without the
+    // line-up's caption above it: its first line names it).
+    auto *list1 = new QListWidget(this);
     list1->setObjectName(QStringLiteral("List1"));
     list1->setFont(QFont(QStringLiteral("Courier New"), 8));
-    aLay->addWidget(list1, 9, 0, 1, 8);
-    haupt->addWidget(auf, 1, 0);
+    list1->hide();
+    haupt->addWidget(list1, 1, 0);
     // qualifying
     auto *quali = new QGroupBox(this);
     quali->setObjectName(QStringLiteral("frameQuali"));
@@ -224,7 +328,33 @@ void FrmStartaufstellung::zeigen()
         raise();
         activateWindow();
         Aufstellung().Aktivieren();
+        grösseSetzen();
     });
+}
+
+// The first line-up is compact; afterwards the stored size and place, but
+// never smaller than the content needs.
+void FrmStartaufstellung::grösseSetzen()
+{
+    const AufstellungAnsicht &v = Aufstellung().Ansicht;
+    if (layout())
+        layout()->activate();
+    const QSize mindest = minimumSizeHint();
+    if (v.erstAufstellung) {
+        resize(mindest);
+        return;
+    }
+    if (v.geometrie.isValid()) {
+        const double f = twipsProPixel(this);
+        const QRect g(qRound(v.geometrie.left() / f), qRound(v.geometrie.top() / f), qRound(v.geometrie.width() / f),
+                      qRound(v.geometrie.height() / f));
+        resize(g.size().expandedTo(mindest));
+        // A place off every screen is not taken.
+        if (QGuiApplication::screenAt(g.topLeft()))
+            move(g.topLeft());
+        return;
+    }
+    resize(size().expandedTo(mindest));
 }
 
 void FrmStartaufstellung::anzeigen()
@@ -280,7 +410,18 @@ void FrmStartaufstellung::anzeigen()
         ges->setVisible(v.gesamtRahmen || v.quali);
         auto *auf = findChild<QGroupBox *>(QStringLiteral("frameAufstellung"));
         auf->setTitle(v.aufstellungTitel);
-        auf->setVisible(v.aufstellungRahmen || v.list1Sichtbar);
+        auf->setVisible(v.aufstellungRahmen && !v.list1Sichtbar);
+        // headers
+        auto kopfSicht = [this](const char *n, bool an) { findChild<QLabel *>(u8(n))->setVisible(an); };
+        const bool mitWerten = !v.erstAufstellung;
+        for (const char *n : {"lblKopfRunden", "lblKopfZeit", "lblKopfPlatz"})
+            kopfSicht(n, mitWerten);
+        kopfSicht("lblKopfErster", mitWerten && v.lückenKöpfeSichtbar);
+        kopfSicht("lblKopfNaechster", mitWerten && v.lückenKöpfeSichtbar);
+        kopfSicht("lblKopfSchnitt", mitWerten && v.schnittSichtbar);
+        findChild<QLabel *>(QStringLiteral("lblKopfRundenL"))
+            ->setStyleSheet(v.rundenKopfRot ? QStringLiteral("font-weight: bold; color: red")
+                                            : QStringLiteral("font-weight: bold"));
         for (int i = 1; i <= 8; ++i) {
             const LaufErgebnisZeile &e = v.ergebnis[size_t(i)];
             auto *l = findChild<QLabel *>(nr("lblSpurL", i));
@@ -294,7 +435,7 @@ void FrmStartaufstellung::anzeigen()
                 QLineEdit *box = zeile(n, i);
                 // A correction being typed stays until it is taken over.
                 const bool korrektur = qstrcmp(n, "txtRndL") == 0 || qstrcmp(n, "txtZeitL") == 0;
-                if (!(korrektur && v.übernehmenSichtbar))
+                if (!(korrektur && v.übernehmenSichtbar) && box->text() != text)
                     box->setText(text);
                 box->setVisible(e.sichtbar);
             }
@@ -316,7 +457,8 @@ void FrmStartaufstellung::anzeigen()
                 {"txtDurchschnittsZeit", a.Durchschnitt, a.DurchschnittSichtbar}};
             for (const auto &[n, text, an] : auf2) {
                 QLineEdit *box = zeile(n, i);
-                box->setText(text);
+                if (box->text() != text)
+                    box->setText(text);
                 box->setVisible(a.sichtbar && an && v.aufstellungRahmen);
             }
         }
@@ -324,6 +466,14 @@ void FrmStartaufstellung::anzeigen()
         list1->clear();
         list1->addItems(v.list1);
         list1->setVisible(v.list1Sichtbar);
+        {
+            const QFontMetrics fm(list1->font());
+            int breit = 0;
+            for (const QString &z : v.list1)
+                breit = std::max(breit, fm.horizontalAdvance(z));
+            list1->setMinimumWidth(breit + 2 * list1->frameWidth() + list1->verticalScrollBar()->sizeHint().width() + 8);
+            list1->setMinimumHeight(fm.height() * std::min<int>(int(v.list1.size()) + 1, 12) + 2 * list1->frameWidth());
+        }
         auto *grid = findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
         grid->clear();
         grid->setRowCount(int(v.gesamt.size()));
@@ -337,6 +487,16 @@ void FrmStartaufstellung::anzeigen()
         if (v.markierteZeile >= 0 && v.markierteZeile < grid->rowCount())
             grid->selectRow(v.markierteZeile);
         grid->resizeColumnsToContents();
+        {
+            // The grid shows every column whole and up to twelve rows.
+            int breit = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+            for (int c = 0; c < grid->columnCount(); ++c)
+                breit += grid->columnWidth(c);
+            int hoch = 2 * grid->frameWidth();
+            for (int r = 0; r < std::min(grid->rowCount(), 12); ++r)
+                hoch += grid->rowHeight(r);
+            grid->setMinimumSize(breit, hoch);
+        }
         // qualifying
         sicht("frameQuali", v.quali);
         findChild<QLabel *>(QStringLiteral("lblQualiInfo"))->setText(v.qualiInfo);
@@ -369,6 +529,30 @@ void FrmStartaufstellung::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F6)
         return; // swallowed here
+    // Enter presses the button that has the focus, else the take-over of a
+    // typed correction, else the visible start button; Escape abandons
+    // (which asks first).
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        auto *fokus = qobject_cast<QPushButton *>(focusWidget());
+        auto *über = findChild<QPushButton *>(u8("cmdÜbernehmen"));
+        auto *start = findChild<QPushButton *>(QStringLiteral("cmdStart"));
+        auto *startTimer = findChild<QPushButton *>(QStringLiteral("cmdStartTimer"));
+        if (fokus && fokus->isVisible())
+            fokus->click();
+        else if (über->isVisible())
+            über->click();
+        else if (startTimer->isVisible())
+            startTimer->click();
+        else if (start->isVisible())
+            start->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        auto *abbr = findChild<QPushButton *>(QStringLiteral("cmdAbbrechen"));
+        if (abbr->isVisible())
+            abbr->click();
+        return;
+    }
     if (setupfenster::fahrstromTaste(e->key(), tag))
         return;
     QWidget::keyPressEvent(e);

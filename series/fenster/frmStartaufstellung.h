@@ -16,6 +16,8 @@
 
 #include <QWidget>
 
+enum class AufstellungAntwort;
+
 class FrmStartaufstellung : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ protected:
 
 private:
     void aufbauen();
+    void grösseSetzen();
+    AufstellungAntwort frage(const QString &text, bool mitAbbrechen);
     bool m_fuellen = false;
 };
 

@@ -117,3 +117,16 @@ constexpr int mldErgebnisseNichtGespeichert = 650; // storing of results failed,
 // Every such number, for the completeness check of the catalogue.
 constexpr int alle[] = {mldErgebnisseNichtGespeichert};
 } // namespace zusatzmeldung
+
+// Headers and questions of the line-up window between the heats.
+namespace zusatztext {
+constexpr int txtVorKorrektur = 860; // "gefahren" (header of the laps and time as driven)
+constexpr int txtSchnitt = 861;      // "Ø" (header of the average lap time)
+constexpr int aufstellungErste = 860;
+constexpr int aufstellungLetzte = 861;
+} // namespace zusatztext
+namespace zusatzmeldung {
+constexpr int mldKorrekturOffen = 860;   // a typed correction is not taken over yet: take it over?
+constexpr int mldLaufWiederholen = 861;  // "Lauf %1 wiederholen? ..." (the stored heat is deleted)
+constexpr int aufstellung[] = {mldKorrekturOffen, mldLaufWiederholen};
+} // namespace zusatzmeldung

@@ -39,6 +39,7 @@ QList<int> gelesenTexte()
     bereich(770, 772); // printed reports (results/Druck.h)
     bereich(790, 792); // driving-time window: all lanes
     bereich(zusatztext::tafelErste, zusatztext::tafelLetzte);
+    bereich(zusatztext::aufstellungErste, zusatztext::aufstellungLetzte);
     std::sort(n.begin(), n.end());
     return n;
 }
@@ -76,6 +77,8 @@ private slots:
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
         meldungen << 730; // series standings
+        for (int k : zusatzmeldung::aufstellung)
+            meldungen.append(k);
         meldungen << 770 << 771; // printed reports (results/Druck.h)
         meldungen << 820 << 821 << 822; // serial port refused (interface/Portrechte.h)
         std::sort(meldungen.begin(), meldungen.end());
