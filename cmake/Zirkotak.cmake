@@ -25,6 +25,12 @@ function(zk_add_tests label)
   zk_test_pch(${programm})
   foreach(quelle ${quellen})
     get_filename_component(name ${quelle} NAME_WE)
+    # A test's name is its file's name, once in the whole house.
+    get_property(namen GLOBAL PROPERTY ZK_TESTNAMEN)
+    if(name IN_LIST namen)
+      message(FATAL_ERROR "A second test file ${name}.cpp in ${ZT_DIR}: test names must be unique")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ZK_TESTNAMEN ${name})
     add_test(NAME ${name} COMMAND ${programm} ${name})
     set_tests_properties(${name} PROPERTIES
       LABELS "${label}"
