@@ -119,7 +119,8 @@ void BahntextErmittlen()
         if (minzeit.isNull() || minzeit.toString().isEmpty())
             BahnText = QStringLiteral("?");
         else
-            BahnText += QStringLiteral("  ") + modT::text(99) + QLatin1Char(':') + minzeit.toString() + QLatin1Char('s');
+            BahnText += QStringLiteral("  ") + modT::text(99) + QLatin1Char(':') + zeit3(minzeit.toDouble())
+                        + QLatin1Char('s');
         const DatenModul &d = Daten;
         if (d.BahnRekordZeit > 0 && d.BahnRekordZeit < 999)
             BahnText += QStringLiteral("  -  ") + modT::text(100) + QStringLiteral(": ") + zeit3(d.BahnRekordZeit)

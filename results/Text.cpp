@@ -33,10 +33,12 @@ QVariant feldWert(const text::Zeile &z, const QString &feld)
     return {};
 }
 
-// A number as the table holds it (2, 1.5, 32): no trailing zeros.
+// A number as the table holds it (2, 1.5, 32): no trailing zeros.  Seven
+// digits, a single's precision: a value stored from single precision shows
+// as it was typed (1.8, not 1.799999952).
 QString zahlWieGespeichert(double v)
 {
-    QString s = QString::number(v, 'g', 10);
+    QString s = QString::number(v, 'g', 7);
     return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 

@@ -4,12 +4,15 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace fensterhilfe {
 QString zeitText(double sekunden)
 {
-    QLocale loc = QLocale::system();
+    // The program's locale, as every other time (results/Text.cpp text::zahl).
+    QLocale loc;
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(sekunden, 'f', 3);
+    return loc.toString(std::isfinite(sekunden) ? sekunden : 0.0, 'f', 3);
 }
 
 bool fahrstromTaste(QKeyEvent *e)

@@ -41,7 +41,8 @@ inline void tipp(QWidget *w, const QString &t)
         w->setToolTip(t);
 }
 // A time in seconds as shown everywhere: three decimals ("0.000") with the
-// system's decimal mark.  Stored best times come from single precision and
+// decimal mark of the program's locale (QLocale(), as results/Text.cpp),
+// no group separator.  Stored best times come from single precision and
 // would otherwise show their noise ("3.092999935").
 QString zeitText(double sekunden);
 // A Windows colour number 0x00BBGGRR.

@@ -380,6 +380,42 @@ private slots:
         QVERIFY(!modDB::RsBahn().hatAenderungen());
     }
 
+    // Times show the decimal mark of the language the program runs in
+    // (its locale, as every other time of the program), not the system's.
+    void bahnZeitenImGebietsschemaDesProgramms_data()
+    {
+        QTest::addColumn<QLocale>("sprache");
+        QTest::addColumn<QString>("punkt");
+        QTest::newRow("deutsch") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral(",");
+        QTest::newRow("englisch") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral(".");
+    }
+    void bahnZeitenImGebietsschemaDesProgramms()
+    {
+        QFETCH(QLocale, sprache);
+        QFETCH(QString, punkt);
+        sql(QStringLiteral("UPDATE tblBahnDaten SET BestzeitSpurNr = 2, minzeit = %1, "
+                           "BestZeitSpur1 = %2, BestZeitFahrerSpur1 = 'Anna', BestZeitAutoSpur1 = 'Audi', "
+                           "BestZeitSpur2 = %3, BestZeitFahrerSpur2 = 'Mia', BestZeitAutoSpur2 = 'BMW' WHERE id = 1")
+                .arg(double(1.8f), 0, 'g', 17)
+                .arg(double(13.093f), 0, 'g', 17)
+                .arg(double(2.979f), 0, 'g', 17));
+        neuLesen();
+        const QLocale vorher;
+        QLocale::setDefault(sprache);
+        FrmBahnDaten *f = FrmBahnDaten::instanz();
+        f->zeigen();
+        const QString best1 = kind<QLineEdit>(f, QStringLiteral("txtBestzeitSpur_1"))->text();
+        const QString best2 = kind<QLineEdit>(f, QStringLiteral("txtBestzeitSpur_2"))->text();
+        const QString mindest = kind<QLineEdit>(f, QStringLiteral("txtFields_1"))->text();
+        const QString label = kind<QLabel>(f, QStringLiteral("lblBestzeit"))->text();
+        QLocale::setDefault(vorher);
+        // Three decimals, no float noise.
+        QCOMPARE(best1, QStringLiteral("13") + punkt + QStringLiteral("093"));
+        QCOMPARE(best2, QStringLiteral("2") + punkt + QStringLiteral("979"));
+        QCOMPARE(mindest, QStringLiteral("1") + punkt + QStringLiteral("800"));
+        QVERIFY2(label.startsWith(QStringLiteral("2") + punkt + QStringLiteral("979s - ")), qPrintable(label));
+    }
+
     // Names typed by the user reach the labels as text: a best-time driver
     // "<Tom>" and a lane caption with a tag show literally.
     void namenInLabelsWieGetippt()

@@ -14,6 +14,12 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QHash>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QScrollArea>
+#include <QTextDocumentFragment>
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +31,40 @@ QString txt(int nr, const char *sonst)
     const QString t = modT::text(nr);
     return t.isEmpty() ? QString::fromUtf8(sonst) : t;
 }
+
+// Colours of the lines, most distinct first: chosen so that any two differ
+// clearly (CIE Lab distance above 30) and none comes near the caution
+// marker's orange or the best-lap marker's green (above 60), and none is
+// too light for the white plot area.
+constexpr QRgb kFarbtafel[Rundenzeitdiagramm::kFarben] = {
+    0x1F4FD8, 0xD7263D, 0x000000, 0xFF0ACE, 0x0087B8, 0xC270A7, 0x0A0AFF, 0x391452, 0x5C150A, 0x2DB4AB,
+    0x85008F, 0xBB33FF, 0x14524E, 0xFF3392, 0xC27B70, 0x3392FF, 0xFF0A0A, 0x8F004C, 0x3100B8, 0x003D66};
+
+// Room the chart keeps for the plot beside the legend, and the share of
+// the chart's width QtCharts lets a legend at the side take at most.
+constexpr int kPlotMinBreite = 360, kPlotMinHoehe = 300;
+constexpr double kLegendenAnteil = 0.4;
 } // namespace
+
+const QColor Rundenzeitdiagramm::chaosFarbe(255, 170, 0);
+const QColor Rundenzeitdiagramm::besteFarbe(0, 160, 0);
+
+QPen Rundenzeitdiagramm::linienStift(int fahrerNr)
+{
+    const int n = std::max(0, fahrerNr);
+    QPen stift(QColor::fromRgb(kFarbtafel[n % kFarben]), 2);
+    stift.setCapStyle(Qt::FlatCap);
+    const int muster = n / kFarben;
+    static constexpr Qt::PenStyle kStile[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                              Qt::DashDotDotLine};
+    if (muster < int(std::size(kStile))) {
+        stift.setStyle(kStile[muster]);
+    } else {
+        // Then dash and three dots, the dash one longer with each round.
+        stift.setDashPattern({double(muster - 1), 2, 1, 2, 1, 2, 1, 2});
+    }
+    return stift;
+}
 
 Rundenzeitdiagramm::Rundenzeitdiagramm(QWidget *parent)
     : QWidget(parent)
@@ -36,11 +75,17 @@ Rundenzeitdiagramm::Rundenzeitdiagramm(QWidget *parent)
     comLauf = new QComboBox(this);
     comLauf->setObjectName(QStringLiteral("comLauf"));
     lay->addWidget(comLauf);
-    diagramm = new QChartView(this);
+    flaeche = new QScrollArea(this);
+    flaeche->setObjectName(QStringLiteral("flaeche"));
+    flaeche->setWidgetResizable(true);
+    flaeche->setFrameShape(QFrame::NoFrame);
+    diagramm = new QChartView();
     diagramm->setObjectName(QStringLiteral("diagramm"));
     diagramm->setRenderHint(QPainter::Antialiasing);
     diagramm->setMinimumSize(420, 300);
-    lay->addWidget(diagramm, 1);
+    flaeche->setWidget(diagramm);
+    flaeche->setMinimumSize(420, 300);
+    lay->addWidget(flaeche, 1);
     lblPunkt = new QLabel(this);
     lblPunkt->setObjectName(QStringLiteral("lblPunkt"));
     lblPunkt->setTextFormat(Qt::PlainText);
@@ -54,6 +99,17 @@ void Rundenzeitdiagramm::FensterIni()
         comLauf->setItemText(0, txt(zusatztext::txtDiagrammAlle, "alle Läufe"));
 }
 
+QString Rundenzeitdiagramm::laufName(const Rundenzeiten::Reihe &s) const
+{
+    // "Lauf 2"; with several rounds "Rennen 1, Lauf 2".
+    const bool mitRunde = !m_laeufe.empty() && m_laeufe.back().first > 1;
+    const QString lauf = txt(119, "Lauf").trimmed() + QLatin1Char(' ') + QString::number(s.lauf);
+    if (!mitRunde)
+        return lauf;
+    return txt(zusatztext::txtRennenDurchgang, "Rennen").trimmed() + QLatin1Char(' ') + QString::number(s.durchgang)
+           + QStringLiteral(", ") + lauf;
+}
+
 void Rundenzeitdiagramm::rennenZeigen(qint64 id)
 {
     sicher(tag + QStringLiteral("RennenZeigen "), [&] {
@@ -61,11 +117,12 @@ void Rundenzeitdiagramm::rennenZeigen(qint64 id)
         m_laeufe = Rundenzeiten::Laeufe(m_reihen);
         comLauf->clear();
         comLauf->addItem(txt(zusatztext::txtDiagrammAlle, "alle Läufe"));
-        const bool mitRunde = !m_laeufe.empty() && m_laeufe.back().first > 1;
-        for (const auto &[r, l] : m_laeufe)
-            comLauf->addItem((mitRunde ? modT::text(zusatztext::txtRennenDurchgang) + QString::number(r) + QLatin1Char(' ')
-                                       : QString())
-                             + modT::text(119) + QString::number(l));
+        for (const auto &[r, l] : m_laeufe) {
+            Rundenzeiten::Reihe s;
+            s.durchgang = r;
+            s.lauf = l;
+            comLauf->addItem(laufName(s));
+        }
         // One heat at a time when the race has several: all of them would
         // be a tangle of lines.
         comLauf->setCurrentIndex(m_laeufe.size() > 1 ? 1 : 0);
@@ -86,8 +143,11 @@ void Rundenzeitdiagramm::zeichnen()
 {
     auto *chart = new QChart();
     chart->setObjectName(QStringLiteral("chart"));
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // At the side, one entry a line: names keep their length (a legend
+    // below shortens every entry when there are many).
+    chart->legend()->setAlignment(Qt::AlignRight);
     m_chaos = m_beste = m_linien = 0;
+    m_gezeigt.clear();
     lblPunkt->clear();
     const int wahl = comLauf->currentIndex();
     const bool alle = wahl <= 0 || size_t(wahl) > m_laeufe.size();
@@ -95,16 +155,19 @@ void Rundenzeitdiagramm::zeichnen()
     chaos->setName(txt(zusatztext::txtDiagrammChaos, "Chaosrunde").toHtmlEscaped());
     chaos->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     chaos->setMarkerSize(9);
-    chaos->setColor(QColor(255, 170, 0));
+    chaos->setColor(chaosFarbe);
     auto *beste = new QScatterSeries();
     beste->setName(txt(zusatztext::txtDiagrammBeste, "Beste Runde").toHtmlEscaped());
     beste->setMarkerShape(QScatterSeries::MarkerShapeStar);
     beste->setMarkerSize(16);
-    beste->setColor(QColor(0, 160, 0));
+    beste->setColor(besteFarbe);
     double minZeit = 1e9, maxZeit = 0;
     int maxRunde = 1;
-    const bool mitLauf = alle && m_laeufe.size() > 1;
-    for (const Rundenzeiten::Reihe &s : m_reihen) {
+    // Each driver keeps one style for all heats, numbered in the order the
+    // drivers first appear; the legend names each driver once.
+    QHash<QString, int> fahrerNr;
+    for (size_t n = 0; n < m_reihen.size(); ++n) {
+        const Rundenzeiten::Reihe &s = m_reihen[n];
         if (!alle && std::make_pair(s.durchgang, s.lauf) != m_laeufe[size_t(wahl - 1)])
             continue;
         if (s.runden.empty())
@@ -112,9 +175,13 @@ void Rundenzeitdiagramm::zeichnen()
         auto *linie = new QLineSeries();
         // The legend reads a series name as markup: a driver's name must
         // show as typed ("<Tom>", "Fritz & Co").
-        linie->setName((s.fahrer + (mitLauf ? QStringLiteral(" (") + modT::text(119) + QString::number(s.lauf) + QLatin1Char(')')
-                                            : QString()))
-                           .toHtmlEscaped());
+        linie->setName(s.fahrer.toHtmlEscaped());
+        const auto bekannt = fahrerNr.constFind(s.fahrer);
+        const bool ersteDesFahrers = bekannt == fahrerNr.constEnd();
+        const int nr = ersteDesFahrers ? int(fahrerNr.size()) : bekannt.value();
+        if (ersteDesFahrers)
+            fahrerNr.insert(s.fahrer, nr);
+        linie->setPen(linienStift(nr));
         QList<QPointF> punkte;
         punkte.reserve(qsizetype(s.runden.size()));
         for (size_t i = 0; i < s.runden.size(); ++i) {
@@ -134,8 +201,15 @@ void Rundenzeitdiagramm::zeichnen()
         }
         linie->replace(punkte);
         linie->setPointsVisible(punkte.size() <= 200);
-        connect(linie, &QXYSeries::hovered, this, [this](const QPointF &p, bool drauf) { punktBeruehrt(p, drauf); });
+        const int nummer = m_linien;
+        connect(linie, &QXYSeries::hovered, this,
+                [this, nummer](const QPointF &p, bool drauf) { punktBeruehrt(p, drauf, nummer); });
         chart->addSeries(linie);
+        // One legend entry a driver: the driver's further lines have none.
+        if (!ersteDesFahrers)
+            for (QLegendMarker *m : chart->legend()->markers(linie))
+                m->setVisible(false);
+        m_gezeigt.push_back(n);
         ++m_linien;
     }
     for (QScatterSeries *s : {chaos, beste}) {
@@ -165,29 +239,56 @@ void Rundenzeitdiagramm::zeichnen()
         s->attachAxis(x);
         s->attachAxis(y);
     }
+    // Room for the legend: QtCharts gives a legend at the side at most 40 %
+    // of the chart's width and shortens longer names ("Ann…"), and hides
+    // the entries below the chart's foot.  The chart is made as wide and as
+    // high as its legend needs; the scroll area shows the rest.
+    const QFontMetrics fm(chart->legend()->font());
+    int breite = 0, eintraege = 0;
+    for (QLegendMarker *m : chart->legend()->markers())
+        if (m->isVisible()) {
+            breite = std::max(breite, fm.horizontalAdvance(QTextDocumentFragment::fromHtml(m->label()).toPlainText()));
+            ++eintraege;
+        }
+    // Marker, gaps and the legend's margins beside the text; a line of the
+    // legend is a little higher than the text.
+    const int legende = breite + fm.height() + 40;
+    const int zeile = fm.height() + 8;
+    diagramm->setMinimumSize(std::max(kPlotMinBreite + legende, int(std::ceil(legende / kLegendenAnteil)) + 40),
+                             std::max(kPlotMinHoehe, eintraege * zeile + 80));
     QChart *alt = diagramm->chart();
     diagramm->setChart(chart);
     delete alt;
 }
 
-void Rundenzeitdiagramm::punktBeruehrt(const QPointF &p, bool drauf)
+void Rundenzeitdiagramm::punktBeruehrt(const QPointF &p, bool drauf, int linie)
 {
     if (!drauf) {
         QToolTip::hideText();
         return;
     }
-    // The lap nearest to the mouse.
+    // The lap nearest to the mouse, on the line touched, or on any line drawn.
     const int runde = int(std::lround(p.x()));
     double zeit = p.y(), abstand = 1e9;
-    for (const Rundenzeiten::Reihe &s : m_reihen)
+    const Rundenzeiten::Reihe *wer = nullptr;
+    for (size_t k = 0; k < m_gezeigt.size(); ++k) {
+        if (linie >= 0 && size_t(linie) != k)
+            continue;
+        const Rundenzeiten::Reihe &s = m_reihen[m_gezeigt[k]];
         for (const Rundenzeiten::Runde &r : s.runden)
             if (r.nr == runde && std::fabs(r.zeit - p.y()) < abstand) {
                 abstand = std::fabs(r.zeit - p.y());
                 zeit = r.zeit;
+                wer = &s;
             }
-    const QString t = Rundenzeiten::PunktText(runde, zeit);
+    }
+    QString t = Rundenzeiten::PunktText(runde, zeit);
+    if (wer)
+        t = wer->fahrer + QStringLiteral(", ") + laufName(*wer) + QStringLiteral(" – ") + t;
     lblPunkt->setText(t);
-    QToolTip::showText(QCursor::pos(), t, diagramm);
+    // A tool tip reads markup too: the driver's name as typed.
+    QToolTip::showText(QCursor::pos(), QStringLiteral("<nobr>") + t.toHtmlEscaped() + QStringLiteral("</nobr>"),
+                       diagramm);
 }
 
 QString Rundenzeitdiagramm::hinweis() const

@@ -330,7 +330,7 @@ private slots:
     }
 
     // The lap-time chart: a line per driver of the heat, caution laps and
-    // best laps marked, hover text with lap and time.
+    // best laps marked, hover text with driver, heat, lap and time.
     void rundenzeitdiagramm()
     {
         dreiRennen();
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(d->anzahlChaospunkte(), 2);
         QCOMPARE(d->anzahlBestpunkte(), 2);
         d->punktBeruehrt(QPointF(5.02, 4.93), true);
-        QCOMPARE(d->hinweis(), QStringLiteral("Runde 5: 4.900 s"));
+        QCOMPARE(d->hinweis(), QStringLiteral("Anna, Lauf 1 – Runde 5: 4.900 s"));
         // Best laps are taken outside a caution.
         const auto reihen = Rundenzeiten::Reihen(2);
         QCOMPARE(reihen.size(), size_t(2));
