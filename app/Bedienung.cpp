@@ -28,7 +28,7 @@ void AlleSpurenAus()
 
 void SpurstromFensterÖffnen()
 {
-    frmFahrstrom::öffnen(frmCom());
+    FrmFahrstrom::öffnen(frmCom());
 }
 
 bool LaufAktiv()

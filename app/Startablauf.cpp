@@ -95,7 +95,7 @@ Startablauf::Startablauf(Schritte s, QObject *parent) : QObject(parent), schritt
     connect(&Timer2, &ZkTimer::timeout, this, [this] { sicher(tagTimer2, [this] { timeOutTick(); }); });
 }
 
-void Startablauf::FormLoad()
+void Startablauf::Form_Load()
 {
     sicher(QStringLiteral("frmA.Form_Load "), [this] {
         frmA.AutoZeitMin = 2;

@@ -118,8 +118,8 @@ public:
     // read (tick 5), as if F1 and then F12 had been pressed.
     bool SimulationVerlangt = false;
 
-    // Form_Load: run-time members, then both timers on.
-    void FormLoad();
+    // Run-time members, then both timers on.
+    void Form_Load();
     // Tick 5: files, databases, settings, conversion, track, texts.
     void Formload();
     // Tick 11: the sound folder and its files.

@@ -83,7 +83,7 @@ void stammdatenAnRennen()
     // The track and the lanes' drivers of the race setup.
     Stammdaten.SpurBelegungLesen = BahnImRennen::SpurBelegungLesen;
     Stammdaten.MindestRundenZeitDerBahn = BahnImRennen::MindestRundenZeit;
-    Stammdaten.SpurLaengeDerBahn = BahnImRennen::SpurLänge;
+    Stammdaten.SpurLaengeDerBahn = BahnImRennen::SpurLaenge;
     Stammdaten.MasstabDerBahn = BahnImRennen::Masstab;
     // End of a heat: laps and kilometres onto the car's counters.
     Stammdaten.AutoZaehlerErhoehen = AutoDaten::ZaehlerErhoehen;
@@ -116,9 +116,9 @@ void setupAnbindungFüllen()
     SetupAnbindung &s = setupAnbindung;
     s.RennfensterZeigen = [] { Steuerung().RennFensterZeigen(); };
     s.RennfensterSchliessen = RennfensterSchliessen;
-    s.FahrerFensterÖffnen = [](int) { frmFahrerDaten::instanz()->zeigen(); };
-    s.AutoFensterÖffnen = [](int) { frmAutoDaten::instanz()->zeigen(); };
-    s.BahnFensterÖffnen = [] { frmBahnDaten::instanz()->zeigen(); };
+    s.FahrerFensterÖffnen = [](int) { FrmFahrerDaten::instanz()->zeigen(); };
+    s.AutoFensterÖffnen = [](int) { FrmAutoDaten::instanz()->zeigen(); };
+    s.BahnFensterÖffnen = [] { FrmBahnDaten::instanz()->zeigen(); };
     s.BahnBestzeitenLaden = BahnDaten::BahnBestzeitenInDatenSpeichern;
     s.EinstellungenÖffnen = [] { EinstellungenÖffnen(); };
     s.Meldung = Dialoge::hinweisText;
@@ -128,7 +128,7 @@ void setupAnbindungFüllen()
 
     s.TeilnehmerWählen = [] {
         FahrerDaten::TeilnehmerWahlAktiv = true;
-        frmFahrerDaten::instanz()->zeigen();
+        FrmFahrerDaten::instanz()->zeigen();
     };
     s.TeilnehmerNamen = TeilnehmerNamen;
 
@@ -224,7 +224,7 @@ void schnittstelleAnbindung()
     com.messenAktiv = [] { return Daten.MessenAktiv; };
     com.startAblaufAktiv = [] { return Daten.StartAblaufAktiv; };
     com.laufAktiv = LaufAktiv;
-    com.meldungZeigen = [](const QString &text) { frmMeldung::zeigen(text, 2000); };
+    com.meldungZeigen = [](const QString &text) { FrmMeldung::zeigen(text, 2000); };
     com.bootFensterSichtbar = [] { return frmA.ProgrammBoot; };
     // The caution and bypass switches live in the race state only.
     com.chaosExternSetzen = [](bool an) { Laufsteuerung::ChaosExternMelden(an); };
@@ -255,8 +255,8 @@ void schnittstelleAnbindung()
     };
 
     // The interface window and the I/O status window follow the interface.
-    new frmComFenster(frmCom());
-    frmEAStatus::anbinden(frmCom());
+    new FrmComFenster(frmCom());
+    FrmEAStatus::anbinden(frmCom());
 }
 
 void rennablaufAnbindung()
@@ -276,14 +276,14 @@ void ergebnisseAnbindung()
     Auswertung::Frage = Dialoge::jaNeinAbbrechen;
     Auswertung::Hinweis = [](int meldung) { Dialoge::hinweisText(Auswertung::MeldungText(meldung)); };
     // Records beaten in a race: the setup window offers them when activated.
-    setupAnbindung.RekordDialogÖffnen = [] { frmRekordeEintragen::öffnen(false); };
-    frmRekordeEintragen::setupBahndatenErneuern = BahndatenErmitteln;
+    setupAnbindung.RekordDialogÖffnen = [] { FrmRekordeEintragen::öffnen(false); };
+    FrmRekordeEintragen::setupBahndatenErneuern = BahndatenErmitteln;
     // The track window's best-time list.
-    frmBahnDaten::bestzeitListeOeffnen = frmBestzeitListeBearbeiten::öffnen;
-    frmBestzeitListeBearbeiten::ueberschriftenOeffnen = [] { frmSetupUeberschrift::instanz()->zeigen(); };
-    frmBestzeitListeBearbeiten::bahnfensterErneuern = [] {
-        if (frmBahnDaten::instanz()->isVisible())
-            frmBahnDaten::instanz()->zeigen();
+    FrmBahnDaten::bestzeitListeOeffnen = FrmBestzeitListeBearbeiten::öffnen;
+    FrmBestzeitListeBearbeiten::ueberschriftenOeffnen = [] { FrmSetupUeberschrift::instanz()->zeigen(); };
+    FrmBestzeitListeBearbeiten::bahnfensterErneuern = [] {
+        if (FrmBahnDaten::instanz()->isVisible())
+            FrmBahnDaten::instanz()->zeigen();
     };
 }
 
@@ -294,19 +294,19 @@ void auswertungAnbindung()
     // The evaluation from the setup and the race window (the start window
     // opens it itself); from the final standing of a series, where closing
     // it brings the setup back.
-    const auto auswertung = [] { frmAuswertung::öffnen(); };
+    const auto auswertung = [] { FrmAuswertung::öffnen(); };
     setupAnbindung.AuswertungÖffnen = auswertung;
     Ablauf.AuswertungZeigen = auswertung;
-    aufstellungAnbindung.AuswertungÖffnen = [] { frmAuswertung::öffnen(true); };
-    frmMeldungDatei::Ueberschreibe = [](const QString &pfad) { frmAuswertung::instanz()->Überschreibe(pfad); };
-    frmAuswertung::Frage = Dialoge::jaNein;
-    frmAuswertung::Meldung = Dialoge::warnung;
-    frmAuswertung::EinstellungenOeffnen = [] { EinstellungenÖffnen(); };
-    frmAuswertung::SetupZeigen = [] { SetupFenster()->show(); };
-    frmAuswertung::Fahrstromtaste = [](int taste) {
+    aufstellungAnbindung.AuswertungÖffnen = [] { FrmAuswertung::öffnen(true); };
+    FrmMeldungDatei::Überschreibe = [](const QString &pfad) { FrmAuswertung::instanz()->Überschreibe(pfad); };
+    FrmAuswertung::Frage = Dialoge::jaNein;
+    FrmAuswertung::Meldung = Dialoge::warnung;
+    FrmAuswertung::EinstellungenÖffnen = [] { EinstellungenÖffnen(); };
+    FrmAuswertung::SetupZeigen = [] { SetupFenster()->show(); };
+    FrmAuswertung::Fahrstromtaste = [](int taste) {
         return setupfenster::fahrstromTaste(taste, QStringLiteral("frmAuswertung."));
     };
-    frmBildschirm::Fahrstromtaste = [](int taste) {
+    FrmBildschirm::Fahrstromtaste = [](int taste) {
         return setupfenster::fahrstromTaste(taste, QStringLiteral("frmBildschirm."));
     };
 }
@@ -316,7 +316,7 @@ void auswertungAnbindung()
 void druckAnbindungFüllen()
 {
     serienAnbindung.GruppenlisteDrucken = DruckAusgabe::GruppenlisteDrucken;
-    frmBahnDaten::druckDialogOeffnen = frmDruckBahn::zeigen;
+    FrmBahnDaten::druckDialogOeffnen = FrmDruckBahn::zeigen;
 }
 
 // Centre operation (the driving-time window and the countdown in the race

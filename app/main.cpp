@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     SignalendeEinrichten([&fenster](int) { fenster.beendenOhneFrage(); });
     // Whatever else ends the event loop: the track is switched off first.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { Programmende::Abschliessen(); });
-    fenster.FormLoad();
+    fenster.Form_Load();
     const int ergebnis = app.exec();
     Programmende::Abschliessen();
     return ergebnis;

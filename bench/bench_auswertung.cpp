@@ -24,7 +24,7 @@ constexpr int Spuren = 8;
 constexpr int RundenJeSpur = 2000;
 qint64 g_grossesRennen = 0;
 
-void pruefen(bool ok, const char *was)
+void prüfen(bool ok, const char *was)
 {
     if (!ok) {
         std::fprintf(stderr, "failed: %s\n", was);
@@ -35,7 +35,7 @@ void pruefen(bool ok, const char *was)
 QSqlQuery vorbereitet(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
-    pruefen(q.prepare(sql), qPrintable(sql));
+    prüfen(q.prepare(sql), qPrintable(sql));
     return q;
 }
 
@@ -47,7 +47,7 @@ void datenbankFuellen()
     auswtest::optionenGrund();
     frmA.AnzahlSpuren = Spuren;
     QSqlDatabase db = QSqlDatabase::database(cn());
-    pruefen(db.transaction(), "transaction");
+    prüfen(db.transaction(), "transaction");
     QSqlQuery r = vorbereitet(db, QStringLiteral("INSERT INTO Rennen (id, name, renntyp, rennmodus, vorgabe, vorgabedauer, "
                                                  "Datum, uhrzeit, BahnName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'Bahn 1')"));
     QSqlQuery e = vorbereitet(db, QStringLiteral("INSERT INTO Ergebnis (id, rennenid, Fahrer, Auto, Endplazierung, "
@@ -67,7 +67,7 @@ void datenbankFuellen()
         r.bindValue(5, runden);
         r.bindValue(6, QStringLiteral("2026-03-10"));
         r.bindValue(7, QStringLiteral("19:30:00"));
-        pruefen(r.exec(), "Rennen");
+        prüfen(r.exec(), "Rennen");
         for (int s = 1; s <= fahrer; ++s) {
             const QString name = QStringLiteral("Fahrer %1").arg(s);
             double summe = 0, best = 100;
@@ -85,7 +85,7 @@ void datenbankFuellen()
                 z.bindValue(3, k);
                 z.bindValue(4, t);
                 z.bindValue(5, k % 97 == 0 ? 1 : 0);
-                pruefen(z.exec(), "ZeitTab");
+                prüfen(z.exec(), "ZeitTab");
             }
             e.bindValue(0, eid++);
             e.bindValue(1, id);
@@ -94,12 +94,12 @@ void datenbankFuellen()
             e.bindValue(4, s);
             e.bindValue(5, double(runden));
             e.bindValue(6, summe);
-            pruefen(e.exec(), "Ergebnis");
+            prüfen(e.exec(), "Ergebnis");
             const QVariantList w{lid++, id, s, name, QStringLiteral("Auto %1").arg(s), double(runden), summe,
                                  double(runden), summe, best, bestNr};
             for (int i = 0; i < w.size(); ++i)
                 l.bindValue(i, w[i]);
-            pruefen(l.exec(), "FahrerLaufErgTab");
+            prüfen(l.exec(), "FahrerLaufErgTab");
         }
     };
     for (qint64 id = 1; id <= Rennen; ++id) {
@@ -110,9 +110,9 @@ void datenbankFuellen()
             rennen(id, 4, 10);
         }
     }
-    pruefen(db.commit(), "commit");
-    frmAuswertung::Fahrstromtaste = [](int) { return false; };
-    frmBildschirm::Fahrstromtaste = [](int) { return false; };
+    prüfen(db.commit(), "commit");
+    FrmAuswertung::Fahrstromtaste = [](int) { return false; };
+    FrmBildschirm::Fahrstromtaste = [](int) { return false; };
 }
 
 void zeichnen()
@@ -123,11 +123,11 @@ void zeichnen()
 void BM_AuswertungOeffnen(benchmark::State &state)
 {
     for (auto _ : state) {
-        frmAuswertung::öffnen();
+        FrmAuswertung::öffnen();
         zeichnen();
         state.PauseTiming();
-        pruefen(frmAuswertung::instanz()->anzahlRennen() == Rennen + 1, "race list");
-        frmAuswertung::instanz()->close();
+        prüfen(FrmAuswertung::instanz()->anzahlRennen() == Rennen + 1, "race list");
+        FrmAuswertung::instanz()->close();
         zeichnen();
         state.ResumeTiming();
     }
@@ -135,8 +135,8 @@ void BM_AuswertungOeffnen(benchmark::State &state)
 
 void BM_RennenZeigen16000(benchmark::State &state)
 {
-    frmAuswertung::öffnen();
-    frmAuswertung *f = frmAuswertung::instanz();
+    FrmAuswertung::öffnen();
+    FrmAuswertung *f = FrmAuswertung::instanz();
     frmA.parErgKurz = 0;
     frmA.parErgZeit = 1;
     for (auto _ : state) {
@@ -144,8 +144,8 @@ void BM_RennenZeigen16000(benchmark::State &state)
         f->cmdBildschirm->click();
         zeichnen();
         state.PauseTiming();
-        pruefen(frmBildschirm::instanz()->zeilen().size() > Spuren * RundenJeSpur / 5, "lap lines shown");
-        frmBildschirm::instanz()->close();
+        prüfen(FrmBildschirm::instanz()->zeilen().size() > Spuren * RundenJeSpur / 5, "lap lines shown");
+        FrmBildschirm::instanz()->close();
         f->rennenWaehlen(1);
         zeichnen();
         state.ResumeTiming();
@@ -157,14 +157,14 @@ void BM_RennenZeigen16000(benchmark::State &state)
 
 void BM_Diagramm16000(benchmark::State &state)
 {
-    frmAuswertung::öffnen();
-    frmAuswertung *f = frmAuswertung::instanz();
+    FrmAuswertung::öffnen();
+    FrmAuswertung *f = FrmAuswertung::instanz();
     f->rennenWaehlen(g_grossesRennen);
     for (auto _ : state) {
         f->cmdDiagramm->click();
         zeichnen();
         state.PauseTiming();
-        pruefen(f->diagramm->anzahlLinien() == Spuren, "chart lines");
+        prüfen(f->diagramm->anzahlLinien() == Spuren, "chart lines");
         f->cmdDiagramm->click();
         zeichnen();
         state.ResumeTiming();

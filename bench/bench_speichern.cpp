@@ -26,7 +26,7 @@ qint64 maxId(const QString &tabelle)
     return wert(QStringLiteral("SELECT coalesce(max(id), 0) FROM ") + tabelle).toLongLong();
 }
 
-void pruefen(bool ok, const char *was)
+void prüfen(bool ok, const char *was)
 {
     if (!ok) {
         std::fprintf(stderr, "failed: %s\n", was);
@@ -41,13 +41,13 @@ qint64 rohEinfuegen(int runden)
     QSqlDatabase db = QSqlDatabase::database(cn());
     const qint64 id = std::max<qint64>(maxId(QStringLiteral("Rennen")), 0) + 1;
     qint64 zid = maxId(QStringLiteral("ZeitTab")) + 1;
-    pruefen(db.transaction(), "transaction");
+    prüfen(db.transaction(), "transaction");
     QSqlQuery r(db);
     r.prepare(QStringLiteral("INSERT INTO Rennen (id, name, Datum) VALUES (?, ?, ?)"));
     r.addBindValue(id);
     r.addBindValue(QStringLiteral("Rennen %1").arg(id));
     r.addBindValue(QStringLiteral("2026-12-13"));
-    pruefen(r.exec(), "Rennen");
+    prüfen(r.exec(), "Rennen");
     QSqlQuery z(db);
     z.prepare(QStringLiteral("INSERT INTO ZeitTab (id, rennenid, durchgang, LaufNr, SpurNr, Runde, Rundenzeit, "
                              "Chaosrunde) VALUES (?, ?, 1, 1, ?, ?, ?, 0)"));
@@ -59,14 +59,14 @@ qint64 rohEinfuegen(int runden)
             z.bindValue(2, s);
             z.bindValue(3, k);
             z.bindValue(4, 2.0 + 0.001 * ((k * 7 + s) % 900));
-            pruefen(z.exec(), "ZeitTab");
+            prüfen(z.exec(), "ZeitTab");
         }
-    pruefen(db.commit(), "commit");
+    prüfen(db.commit(), "commit");
     return id;
 }
 
 // Removes the races above `bis` with plain statements (between iterations).
-void zurueck(qint64 bis)
+void zurück(qint64 bis)
 {
     QSqlDatabase db = QSqlDatabase::database(cn());
     db.transaction();
@@ -88,7 +88,7 @@ void vorbereiten(int n)
 {
     static int bisher = -1;
     if (bisher == n) {
-        zurueck(n);
+        zurück(n);
         return;
     }
     bisher = n;
@@ -114,11 +114,11 @@ void BM_LaufSpeichern(benchmark::State &state)
     vorbereiten(n);
     const LaufErgebnis e = heat();
     for (auto _ : state) {
-        pruefen(Auswertung::DatensatzLaufErSpeichern(e), "DatensatzLaufErSpeichern");
+        prüfen(Auswertung::DatensatzLaufErSpeichern(e), "DatensatzLaufErSpeichern");
         state.PauseTiming();
-        pruefen(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid > %1").arg(n)) == Spuren * RundenJeSpur,
+        prüfen(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid > %1").arg(n)) == Spuren * RundenJeSpur,
                 qPrintable(QStringLiteral("laps stored: %1").arg(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid > %1").arg(n)))));
-        zurueck(n);
+        zurück(n);
         state.ResumeTiming();
     }
     state.counters["laps/s"] = benchmark::Counter(double(Spuren * RundenJeSpur), benchmark::Counter::kIsIterationInvariantRate);
@@ -131,7 +131,7 @@ void BM_LaufRohSpeichern(benchmark::State &state)
     for (auto _ : state) {
         rohEinfuegen(Spuren * RundenJeSpur);
         state.PauseTiming();
-        zurueck(n);
+        zurück(n);
         state.ResumeTiming();
     }
     state.counters["laps/s"] = benchmark::Counter(double(Spuren * RundenJeSpur), benchmark::Counter::kIsIterationInvariantRate);
@@ -145,9 +145,9 @@ void BM_RennenLoeschen(benchmark::State &state)
         state.PauseTiming();
         const qint64 id = rohEinfuegen(RundenLoeschrennen);
         state.ResumeTiming();
-        pruefen(Auswertung::RennDatensatzLöschen(id), "RennDatensatzLoeschen");
+        prüfen(Auswertung::RennDatensatzLöschen(id), "RennDatensatzLoeschen");
         state.PauseTiming();
-        pruefen(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = %1").arg(id)) == 0
+        prüfen(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = %1").arg(id)) == 0
                     && anzahl(QStringLiteral("Rennen"), QStringLiteral("id = %1").arg(id)) == 0,
                 "race deleted");
         state.ResumeTiming();

@@ -29,7 +29,7 @@ int kind()
     modSound::geräteÜberschreiben = [] { return 0; };
     TorvexVerdrahten();
     FrmAFenster fenster;
-    fenster.FormLoad();
+    fenster.Form_Load();
     QElapsedTimer uhr;
     uhr.start();
     bool bereit = false;

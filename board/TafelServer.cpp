@@ -294,12 +294,12 @@ void TafelServer::neuerZuschauer()
             continue;
         QWebSocket *w = ws.get();
         if (w->requestUrl().path() != QLatin1String(wsPfad)) {
-            schliessen(ws.release(), QWebSocketProtocol::CloseCodePolicyViolated, QString());
+            schließen(ws.release(), QWebSocketProtocol::CloseCodePolicyViolated, QString());
             continue;
         }
         if (zuschauer() >= MaxZuschauer) {
             // Refused politely: the page tells the viewer to come back later.
-            schliessen(ws.release(), VollCode, QStringLiteral("voll"));
+            schließen(ws.release(), VollCode, QStringLiteral("voll"));
             continue;
         }
         // Read-only: whatever a viewer sends is small and ignored.
@@ -325,7 +325,7 @@ void TafelServer::neuerZuschauer()
     }
 }
 
-void TafelServer::schliessen(QWebSocket *w, int code, const QString &grund)
+void TafelServer::schließen(QWebSocket *w, int code, const QString &grund)
 {
     // The close frame goes out before the socket goes; a peer that does not
     // answer it is cut off after a moment.

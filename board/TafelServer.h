@@ -69,7 +69,7 @@ private:
     void takt();
     void senden(Zuschauer &z);
     void entfernen(QWebSocket *ws);
-    void schliessen(QWebSocket *ws, int code, const QString &grund);
+    void schließen(QWebSocket *ws, int code, const QString &grund);
     void fehler(const QString &wo, const QString &was);
     template <class F> void geschützt(const char *wo, F &&f);
 

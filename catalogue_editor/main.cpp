@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     lexivo::LexivoStart start;
     start.katalogDatei = aufruf.datei;
     start.start();
-    lexivo::frmTexte fenster(start);
+    lexivo::FrmTexte fenster(start);
     // The program lives as long as the texts window.
     fenster.exec();
     return 0;

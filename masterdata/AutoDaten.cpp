@@ -201,14 +201,14 @@ Anzeige Schliessen()
         Satzliste &r = rs();
         if (!r.hatZeile())
             return;
-        bool gefuellt = false;
+        bool gefüllt = false;
         for (const QString &f : {QStringLiteral("name"), setupName(1), setupName(2), setupName(3), setupName(4),
                                  setupName(5)})
             if (r.text(f).isEmpty()) {
                 r.setzen(f, QStringLiteral("?"));
-                gefuellt = true;
+                gefüllt = true;
             }
-        if (gefuellt && !r.aktualisieren())
+        if (gefüllt && !r.aktualisieren())
             throw ZkFehler(r.letzterFehler(), 3251);
     });
     return ZeileLesen();

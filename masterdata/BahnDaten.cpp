@@ -21,7 +21,7 @@ QString oderFrage(const QVariant &v)
     const QString t = v.isNull() ? QString() : v.toString();
     return t.isEmpty() ? QStringLiteral("?") : t;
 }
-void uebergeben()
+void übergeben()
 {
     StammAnbindung::rennBahnUebernehmen(StammAnbindung::rennBahn());
 }
@@ -34,7 +34,7 @@ SpurDaten HoleDatenProSpurVonAdoBahn(int spur)
     const Satzliste &rs = modDB::RsBahn();
     auto v = [&](const QString &f) { return rs.wert(f); };
     const QVariant l = v(feld("LängeSpur", spur));
-    d.laenge = l.isNull() || l.toString().isEmpty() ? 0 : l.toInt();
+    d.länge = l.isNull() || l.toString().isEmpty() ? 0 : l.toInt();
     const QVariant b = v(feld("BestZeitSpur", spur));
     d.bestZeit = b.isNull() || b.toString().isEmpty() ? 999.0 : b.toDouble();
     d.fahrer = oderFrage(v(feld("BestZeitFahrerSpur", spur)));
@@ -65,7 +65,7 @@ void BahnBestzeitenInDatenSpeichern()
         StammAnbindung::RennBahnDaten &r = StammAnbindung::rennBahn();
         r.BahnRekordZeit = 10000;
         if (!modDB::RsBahn().istOffen() || !aktuelleBahnFinden()) {
-            uebergeben();
+            übergeben();
             return;
         }
         for (int spur = 1; spur <= 8; ++spur) {
@@ -87,7 +87,7 @@ void BahnBestzeitenInDatenSpeichern()
                 r.SpurRekordSetup[spur][k] = d.setup[k];
             r.SpurRekordDatum[spur] = d.datum;
         }
-        uebergeben();
+        übergeben();
     });
 }
 
@@ -95,8 +95,8 @@ void BahnLängeLesen()
 {
     sicher(QStringLiteral("frmBahnDaten.BahnLängeLesen "), [] {
         for (int spur = 1; spur <= 8; ++spur)
-            StammAnbindung::rennBahn().SpurLaenge[spur] = HoleDatenProSpurVonAdoBahn(spur).laenge;
-        uebergeben();
+            StammAnbindung::rennBahn().SpurLaenge[spur] = HoleDatenProSpurVonAdoBahn(spur).länge;
+        übergeben();
     });
 }
 
@@ -121,7 +121,7 @@ QString BahnBestZeitAutoErmittlen(int spur)
     return modDB::RsBahn().text(feld("BestZeitAutoSpur", spur));
 }
 
-bool LaengePruefen(const QString &text, int &laenge)
+bool LaengePruefen(const QString &text, int &länge)
 {
     double d = 0;
     if (!StammAnbindung::zahlLesen(text, d))
@@ -129,7 +129,7 @@ bool LaengePruefen(const QString &text, int &laenge)
     const double gerundet = std::round(d);
     if (gerundet < 1 || gerundet > 32767)
         return false;
-    laenge = int(gerundet);
+    länge = int(gerundet);
     return true;
 }
 

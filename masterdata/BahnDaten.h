@@ -10,7 +10,7 @@
 namespace BahnDaten {
 // One lane of the row at RsBahn's cursor (HoleDatenProSpurVonAdoBahn).
 struct SpurDaten {
-    int laenge = 0;            // 0 when empty
+    int länge = 0;            // 0 when empty
     double bestZeit = 999;     // 999 when empty
     QString fahrer, autoName, datum; // "?" when empty
     QString setup[6];          // 1..5, "?" when empty
@@ -37,7 +37,7 @@ QString BahnBestZeitAutoErmittlen(int spur);
 // --- rules of the track window ---------------------------------------------------
 // A lane length: a whole number of centimetres from 1 to 32767 (what the
 // file keeps).  False: refuse (beep, old value kept).
-bool LaengePruefen(const QString &text, int &laenge);
+bool LaengePruefen(const QString &text, int &länge);
 // Minimum lap time: a number >= 0, "," or "." as decimal mark.
 bool MindestzeitPruefen(const QString &text, double &sekunden);
 // Scale: the leading number ("," or "."), 0 for none.

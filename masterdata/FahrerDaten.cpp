@@ -244,17 +244,17 @@ bool FahrerLoeschen()
 
 bool NameSchreiben(qint64 id, const QString &name)
 {
-    bool geaendert = false;
+    bool geändert = false;
     sicher(tag + QStringLiteral("PrüfeObDatenNeu "), [&] {
         Satzliste &r = rs();
         const int pos = r.position();
         if (r.findeAbErster(QStringLiteral("id"), id) && r.text(QStringLiteral("name")) != name) {
             r.setzen(QStringLiteral("name"), name.left(50));
-            geaendert = true;
+            geändert = true;
         }
         r.geheZu(pos);
     });
-    return geaendert;
+    return geändert;
 }
 
 bool PrüfeTeilnVorhanden(const QString &name, const QStringList &teilnehmer)
@@ -263,7 +263,7 @@ bool PrüfeTeilnVorhanden(const QString &name, const QStringList &teilnehmer)
     return TeilnVorhanden;
 }
 
-void AlleTeilnehmerLoeschen()
+void AlleTeilnehmerLöschen()
 {
     StammAnbindung::teilnehmerliste().alleLoeschen();
 }

@@ -65,5 +65,5 @@ bool PrüfeTeilnVorhanden(const QString &name, const QStringList &teilnehmer);
 // and TeilnehmerWahlAktiv is cleared.
 void TeilnehmerUebernehmen(const QStringList &teilnehmer);
 // All participants removed (every entry id 0).
-void AlleTeilnehmerLoeschen();
+void AlleTeilnehmerLöschen();
 } // namespace FahrerDaten

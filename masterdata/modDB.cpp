@@ -80,7 +80,7 @@ void DateiTest()
     }
     for (const char *t : tabellen) {
         Satzliste &rs = satzliste(QString::fromLatin1(t));
-        rs.schliessen();
+        rs.schließen();
         if (zkdb::istOffen(verbindungsName()))
             rs.oeffnen(verbindungsName(), QString::fromLatin1(t));
     }
@@ -91,8 +91,8 @@ void DateiTest()
 void DatenbankSchliessen()
 {
     for (auto it = saetze().begin(); it != saetze().end(); ++it)
-        it.value().schliessen();
-    zkdb::schliessen(verbindungsName());
+        it.value().schließen();
+    zkdb::schließen(verbindungsName());
     modT::KatalogTrennen();
 }
 
@@ -124,15 +124,15 @@ static bool zeilenUebernehmen(QSqlQuery &q, const QString &tabelle, const Satzli
         namen << zkdb::bezeichner(f);
         fragen << QStringLiteral("?");
     }
-    const QString einfuegen = QStringLiteral("INSERT INTO ") + zkdb::bezeichner(tabelle) + QStringLiteral(" (")
+    const QString einfügen = QStringLiteral("INSERT INTO ") + zkdb::bezeichner(tabelle) + QStringLiteral(" (")
                               + namen.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
                               + fragen.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const QString pruefen = QStringLiteral("SELECT 1 FROM ") + zkdb::bezeichner(tabelle) + QStringLiteral(" WHERE id = ?");
+    const QString prüfen = QStringLiteral("SELECT 1 FROM ") + zkdb::bezeichner(tabelle) + QStringLiteral(" WHERE id = ?");
     for (int z = 0; z < alt.anzahl(); ++z) {
         const QVariant id = alt.wertIn(z, QStringLiteral("id"));
         if (id.isNull())
             continue;
-        q.prepare(pruefen);
+        q.prepare(prüfen);
         q.addBindValue(id.toLongLong());
         if (!q.exec()) {
             fehler = q.lastError().text();
@@ -140,7 +140,7 @@ static bool zeilenUebernehmen(QSqlQuery &q, const QString &tabelle, const Satzli
         }
         if (q.next())
             continue; // id already present: keep the current row
-        q.prepare(einfuegen);
+        q.prepare(einfügen);
         for (const QString &f : da) {
             QVariant v = alt.wertIn(z, f);
             if (f.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0)
@@ -204,7 +204,7 @@ bool DatenbankV0Konvertieren(QString *fehlerAus)
             }
         }
     }
-    zkdb::schliessen(altVerbindung);
+    zkdb::schließen(altVerbindung);
     if (!gelesen)
         return scheitern(fehler);
 

@@ -121,10 +121,10 @@ void RennSteuerung::TextInit()
         DatenModul &d = Daten;
         QString z = QStringLiteral(" ");
         if (d.QualiAktiv) {
-            const QStringList naechste = Serie.NaechsteQualiTeilnehmer.oder(QStringList());
+            const QStringList nächste = Serie.NaechsteQualiTeilnehmer.oder(QStringList());
             z = RennTextOhneKuerzel(240) + QStringLiteral(": ");
-            for (int i = 0; i < naechste.size() && i < 5; ++i)
-                z += QStringLiteral(" > ") + naechste.at(i);
+            for (int i = 0; i < nächste.size() && i < 5; ++i)
+                z += QStringLiteral(" > ") + nächste.at(i);
         } else if (d.Serienrennen) {
             QStringList fahrer, weitere;
             if (Serie.NaechsterLauf && Serie.NaechsterLauf(fahrer, weitere)) {

@@ -42,7 +42,7 @@ int spurenAnzahl()
     return std::clamp<int>(frmA.AnzahlSpuren, 0, MaxSpuren);
 }
 
-void geaendert()
+void geändert()
 {
     if (StartAblaufBeobachter)
         sicher(QStringLiteral("frmStartAblauf.Anzeige "), [] { StartAblaufBeobachter(); });
@@ -75,7 +75,7 @@ void alleLampenAus()
 // race and sets the heat up again); otherwise a false-start abort: the
 // sequence closes without power and without a new set-up, so the abort that
 // follows ends this very heat.
-void schliessen(bool start)
+void schließen(bool start)
 {
     DatenModul &d = Daten;
     freigabeTimer().stop();
@@ -90,7 +90,7 @@ void schliessen(bool start)
         if (frmA.parStarttyp == 0)
             alleLampenAus();
     }
-    geaendert();
+    geändert();
     if (StartAblaufGeschlossen)
         sicher(QStringLiteral("frmStartAblauf.Form_Unload "), [] { StartAblaufGeschlossen(); });
 }
@@ -125,7 +125,7 @@ void StartAblaufLaden()
         alleLampenAus();
         s.Freigabe = false;
         freigabeTimer().start();
-        geaendert();
+        geändert();
     });
 }
 
@@ -204,10 +204,10 @@ void StartAblaufTimer()
                                              : a.parSoundStart1;
             ton(name);
         }
-        geaendert();
+        geändert();
         if (E >= s.StartDauer) {
             ton(a.parSoundStart0);
-            schliessen(true);
+            schließen(true);
         }
     });
 }
@@ -216,7 +216,7 @@ void StartAblaufPause()
 {
     sicher(QStringLiteral("frmStartAblauf.Command2_Click "), [] {
         StartAblauf.StartUnterbrochen = true;
-        geaendert();
+        geändert();
     });
 }
 
@@ -225,7 +225,7 @@ void StartAblaufFortsetzen()
     sicher(QStringLiteral("frmStartAblauf.Command3_Click "), [] {
         StartAblauf.StartUnterbrochen = false;
         StartAblauf.Lampe.fill(StartAblaufDaten::Dunkel);
-        geaendert();
+        geändert();
     });
 }
 
@@ -233,7 +233,7 @@ void StartAblaufUeberspringen()
 {
     sicher(QStringLiteral("frmStartAblauf.Command1_Click "), [] {
         if (Daten.StartAblaufAktiv)
-            schliessen(true);
+            schließen(true);
     });
 }
 
@@ -248,7 +248,7 @@ void FruehstartAbbruch()
         for (int s = 1; s <= spurenAnzahl(); ++s)
             SpurStromAus(s);
         if (d.StartAblaufAktiv)
-            schliessen(false);
+            schließen(false);
         Steuerung().Abbrechen();
         d.Fruehstart = false;
         Anzeige.MeldezeileRot = true;

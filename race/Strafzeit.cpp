@@ -36,10 +36,10 @@ void strafeBeginnen(int spur, bool fruehstart)
     d.StrafeZaehler[spur] = 0;
     m.IstFruehstart[spur] = fruehstart;
     if (fruehstart) {
-        m.Laenge[spur] = 10 * frmA.parStrafzeit;
+        m.Länge[spur] = 10 * frmA.parStrafzeit;
     } else {
         const int s = m.Vorgabe[spur] > 0 ? m.Vorgabe[spur] : d.StrafzeitVorgabe;
-        m.Laenge[spur] = 10 * s;
+        m.Länge[spur] = 10 * s;
     }
     m.Vorgabe[spur] = 0;
     if (d.SpurRelais[spur])
@@ -88,7 +88,7 @@ void laufendeZaehlen()
         bearbeitet = true;
         if (!chaos)
             d.StrafeZaehler[i] += 1;
-        const int L = m.Laenge[i];
+        const int L = m.Länge[i];
         if (m.IstFruehstart[i] && frmA.parAbbruchFruehstart)
             m.Text[i] = spurText(i) + QLatin1Char('\r');
         else
@@ -104,7 +104,7 @@ void laufendeZaehlen()
             d.FruehstartGemacht[i] = false;
             d.StrafAbzug[i] = modTimer::PcZeit() - d.FruehstartZeit[i];
             m.IstFruehstart[i] = false;
-            m.Laenge[i] = 0;
+            m.Länge[i] = 0;
             m.Text[i].clear();
             beendet = true;
         }
@@ -135,7 +135,7 @@ void StrafeVergeben(int spur, int sekunden)
         StrafzeitMerkerDaten &m = StrafzeitMerker;
         if (d.StrafeAktiv[spur]) {
             // already serving: the new penalty adds to this lane only
-            m.Laenge[spur] += 10 * sekunden;
+            m.Länge[spur] += 10 * sekunden;
         } else if (d.StrafeAnstehend[spur]) {
             m.Vorgabe[spur] = (m.Vorgabe[spur] > 0 ? m.Vorgabe[spur] : 0) + sekunden;
         } else {

@@ -26,7 +26,7 @@
 
 struct StrafzeitMerkerDaten {
     // Length of the lane's penalty in ticks, fixed when it starts.
-    ProSpur<int> Laenge{};
+    ProSpur<int> Länge{};
     // Seconds of a dialog penalty given and not yet started.
     ProSpur<int> Vorgabe{};
     // The lane's running penalty is a false-start penalty.

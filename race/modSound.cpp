@@ -73,11 +73,11 @@ bool WavSpielen(const QString &pfad)
             return;
         if (modSound::geräteAnzahl() <= 0)
             return;
-        const QString schluessel = QFileInfo(pfad).absoluteFilePath();
-        QSoundEffect *&e = modSound::spieler()[schluessel];
+        const QString schlüssel = QFileInfo(pfad).absoluteFilePath();
+        QSoundEffect *&e = modSound::spieler()[schlüssel];
         if (!e) {
             e = new QSoundEffect();
-            e->setSource(QUrl::fromLocalFile(schluessel));
+            e->setSource(QUrl::fromLocalFile(schlüssel));
         }
         if (e->isPlaying())
             e->stop();

@@ -244,10 +244,10 @@ QStringList DruckLaufDetails(qint64 id)
         const bool serie = text::istSerienrennen(ren);
         const double masstab = wert(bahnDesRennens(ren), QStringLiteral("masstab"));
         z << mitStrichen(QStringLiteral("- ") + t(149) + QLatin1Char(' '));
-        const QList<Zeile> laeufe =
+        const QList<Zeile> läufe =
             abfrage(QStringLiteral("SELECT * FROM FahrerLaufErgTab WHERE rennenid = ? ORDER BY id"), {id});
         qint64 runden = 1, heats = 1;
-        for (const Zeile &l : laeufe) {
+        for (const Zeile &l : läufe) {
             if (ganz(l, QStringLiteral("durchgang")) > 1)
                 runden = std::max(runden, ganz(l, QStringLiteral("durchgang")));
             heats = std::max(heats, ganz(l, QStringLiteral("anzLäufe")));
@@ -261,7 +261,7 @@ QStringList DruckLaufDetails(qint64 id)
                 z << text::ErgÜberschrift() << zeile1;
             std::map<std::pair<qint64, qint64>, Zeile> seine;
             const Zeile *erste = nullptr;
-            for (const Zeile &l : laeufe)
+            for (const Zeile &l : läufe)
                 if (textFeld(l, QStringLiteral("Fahrer")) == fahrer) {
                     if (!erste)
                         erste = &l;
@@ -274,8 +274,8 @@ QStringList DruckLaufDetails(qint64 id)
                         z << s;
                 z << QString();
             }
-            for (const auto &[schluessel, l] : seine) {
-                if (schluessel.first < 1 || schluessel.first > runden || schluessel.second < 1 || schluessel.second > heats)
+            for (const auto &[schlüssel, l] : seine) {
+                if (schlüssel.first < 1 || schlüssel.first > runden || schlüssel.second < 1 || schlüssel.second > heats)
                     continue;
                 z << text::ErgebnisZeile2(l, runden > 1, serie, masstab);
                 if (frmA.parMitStrecke)

@@ -205,7 +205,7 @@ int BestZeitSpurErmitten()
 
 bool PrüfeObDatenNeu(int k, const EditorStand &s)
 {
-    bool geaendert = false;
+    bool geändert = false;
     sicher(TAG + QStringLiteral("PruefeObDatenNeu "), [&] {
         if (!zeileBereit())
             return;
@@ -233,20 +233,20 @@ bool PrüfeObDatenNeu(int k, const EditorStand &s)
             const QVariant gespeichert = rs.wert(feld("BestZeitSpur%1", n));
             if (!gespeichert.isNull() && !gespeichert.toString().isEmpty()) {
                 if (!StammAnbindung::zahlLesen(s.zeit[n], z) || std::abs(z - gespeichert.toDouble()) > 0.0005)
-                    geaendert = true;
+                    geändert = true;
             }
             if (datumAnders(feld("BestzeitDatumSpur%1", n), s.datum[n])
                 || textAnders(feld("BestZeitFahrerSpur%1", n), s.fahrer[n]))
-                geaendert = true;
+                geändert = true;
         }
         if (k >= 1 && k <= 8) {
             if (textAnders(feld("BestZeitAutoSpur%1", k), s.auto_))
-                geaendert = true;
+                geändert = true;
             for (int i = 1; i <= 5; ++i)
                 if (textAnders(setupFeld(i, k), s.setup[i]))
-                    geaendert = true;
+                    geändert = true;
         }
-        if (geaendert) {
+        if (geändert) {
             for (int n = 1; n <= 8; ++n) {
                 double z = 0;
                 if (StammAnbindung::zahlLesen(s.zeit[n], z))
@@ -263,11 +263,11 @@ bool PrüfeObDatenNeu(int k, const EditorStand &s)
         const int spur = BestZeitSpurErmitten();
         if (rs.ganzzahl(QStringLiteral("BestzeitSpurNr"), -1) != spur) {
             rs.setzen(QStringLiteral("BestzeitSpurNr"), spur);
-            geaendert = true;
+            geändert = true;
         }
-        if (geaendert)
+        if (geändert)
             speichern(QStringLiteral("PruefeObDatenNeu"));
     });
-    return geaendert;
+    return geändert;
 }
 } // namespace Bestzeiten

@@ -285,14 +285,14 @@ Dokument Gruppeneinteilung(const QList<DruckGruppe> &gruppen, const QDate &heute
         int groesste = 1;
         for (const DruckGruppe &g : gruppen)
             groesste = std::max(groesste, int(g.mitglieder.size()));
-        const double hoehe = groesste * 10.0;
+        const double höhe = groesste * 10.0;
         // As many rows as 200 / height, but never a block that would run
         // over the footer rule: with small groups 200 / height rows would
         // put the last rows below the page.
         const double schritt = Zeilenhoehe(SchriftGross);
         const double block = (groesste + 1) * schritt;
-        int reihen = std::max(1, int(200 / hoehe));
-        while (reihen > 1 && 20 + (reihen - 1) * hoehe + block > FussLinie)
+        int reihen = std::max(1, int(200 / höhe));
+        while (reihen > 1 && 20 + (reihen - 1) * höhe + block > FussLinie)
             --reihen;
         static const double spalten[4] = {20, 90, 160, 230};
         int reihe = 0, spalte = 0;
@@ -305,7 +305,7 @@ Dokument Gruppeneinteilung(const QList<DruckGruppe> &gruppen, const QDate &heute
                 }
             }
             const double x = spalten[spalte];
-            double y = 20 + reihe * hoehe;
+            double y = 20 + reihe * höhe;
             s.text(x, y, g.kopf, SchriftGross);
             for (const QString &m : g.mitglieder) {
                 y += schritt;
@@ -329,7 +329,7 @@ BahnUeberschriften BahnUeberschriftenLesen()
     ue.am = modT::text(103);
     ue.von = modT::text(101);
     ue.mit = modT::text(txtMit);
-    ue.laenge = modT::text(txtLaenge);
+    ue.länge = modT::text(txtLaenge);
     for (int k = 1; k <= 5; ++k)
         ue.setup[k] = frmA.txzÜSetup(k);
     for (int k = 1; k <= 8; ++k)
@@ -370,7 +370,7 @@ void bahnZeileSetzen(Setzer &s, const BahnZeile &b, double y, bool details, int 
     s.linie(spalte(1), y + 10, 260, y + 10);
     const double zeile = 8;
     // Headings row, then ten rows: length, best time, date, driver, car, setups 1..5.
-    const QStringList legende = {ue.laenge, ue.bestzeit, ue.am, ue.von, ue.mit,
+    const QStringList legende = {ue.länge, ue.bestzeit, ue.am, ue.von, ue.mit,
                                  ue.setup[1], ue.setup[2], ue.setup[3], ue.setup[4], ue.setup[5]};
     const double oben = y + 15;
     for (int i = 0; i < legende.size(); ++i)
@@ -379,7 +379,7 @@ void bahnZeileSetzen(Setzer &s, const BahnZeile &b, double y, bool details, int 
         const double x = spalte(k);
         const BahnDaten::SpurDaten &d = b.spur[k];
         s.text(x, oben, ue.spurName[k], punkte);
-        const QStringList werte = {QString::number(d.laenge), zeitText(d.bestZeit), d.datum, d.fahrer, d.autoName,
+        const QStringList werte = {QString::number(d.länge), zeitText(d.bestZeit), d.datum, d.fahrer, d.autoName,
                                    d.setup[1], d.setup[2], d.setup[3], d.setup[4], d.setup[5]};
         for (int i = 0; i < werte.size(); ++i)
             s.text(x, oben + (i + 1) * zeile, werte.at(i), punkte);
@@ -454,20 +454,20 @@ QList<BahnZeile> BahnenLesen(bool alle)
 }
 
 // ------------------------------------------------------------ output
-bool Zeichnen(const Dokument &dok, QPagedPaintDevice &geraet, QString *fehler)
+bool Zeichnen(const Dokument &dok, QPagedPaintDevice &gerät, QString *fehler)
 {
     auto fehl = [fehler](const QString &t) {
         if (fehler)
             *fehler = t;
         return false;
     };
-    geraet.setPageOrientation(dok.querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
-    geraet.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    gerät.setPageOrientation(dok.querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
+    gerät.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter p;
-    if (!p.begin(&geraet))
+    if (!p.begin(&gerät))
         return fehl(QStringLiteral("Der Drucker kann nicht beginnen."));
-    const int dpi = geraet.logicalDpiX();
-    const QRectF flaeche = geraet.pageLayout().paintRectPixels(dpi);
+    const int dpi = gerät.logicalDpiX();
+    const QRectF flaeche = gerät.pageLayout().paintRectPixels(dpi);
     const double proMm = dpi / 25.4;
     // One unit per millimetre, smaller when the page is smaller than the grid.
     const double f = std::min({proMm, flaeche.width() / 290.0, flaeche.height() / 200.0});
@@ -478,7 +478,7 @@ bool Zeichnen(const Dokument &dok, QPagedPaintDevice &geraet, QString *fehler)
     p.setPen(stift);
     bool ok = true;
     for (int n = 0; n < dok.seiten.size(); ++n) {
-        if (n > 0 && !geraet.newPage()) {
+        if (n > 0 && !gerät.newPage()) {
             ok = false;
             break;
         }

@@ -122,7 +122,7 @@ struct BahnZeile {
     BahnDaten::SpurDaten spur[9]; // lanes 1..8
 };
 struct BahnUeberschriften {
-    QString bahnname, minzeit, masstab, bestzeit, spur, am, von, mit, laenge;
+    QString bahnname, minzeit, masstab, bestzeit, spur, am, von, mit, länge;
     QString setup[6];    // 1..5
     QString spurName[9]; // 1..8
 };
@@ -141,7 +141,7 @@ QList<BahnZeile> BahnenLesen(bool alle);
 // 290 x 200 grid is centred on the page at one unit per millimetre (scaled
 // down when the page is smaller).  False with the reason when painting
 // cannot begin.
-bool Zeichnen(const Dokument &dok, QPagedPaintDevice &geraet, QString *fehler = nullptr);
+bool Zeichnen(const Dokument &dok, QPagedPaintDevice &gerät, QString *fehler = nullptr);
 // Writes the document as a PDF file (A4); the file appears only when it was
 // written completely.  False with the reason otherwise.
 bool PdfSchreiben(const Dokument &dok, const QString &pfad, QString *fehler = nullptr);

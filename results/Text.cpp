@@ -371,10 +371,10 @@ QString BahnBestZeile(const Zeile &b, int n)
         if (n < 1 || n > 8 || fehlt(b, feld))
             return {};
         const double best = wert(b, feld);
-        const double laenge = std::max(1.0, wert(b, QStringLiteral("LängeSpur%1").arg(n)) / 100.0);
+        const double länge = std::max(1.0, wert(b, QStringLiteral("LängeSpur%1").arg(n)) / 100.0);
         QString z = blanks(4) + L(frmA.txzÜSpur(n) + QLatin1Char(' ') + zahl(best, 3) + QLatin1Char('s'), 14);
-        if (frmA.parMitStrecke && laenge > 1 && best > 0) {
-            double v = laenge / best * 3.6;
+        if (frmA.parMitStrecke && länge > 1 && best > 0) {
+            double v = länge / best * 3.6;
             const double m = wert(b, QStringLiteral("masstab"));
             if (m > 0)
                 v *= m;

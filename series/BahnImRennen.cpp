@@ -28,7 +28,7 @@ bool MindestRundenZeit(double &minzeit)
     return true;
 }
 
-double SpurLänge(int spur)
+double SpurLaenge(int spur)
 {
     BahnDaten::aktuelleBahnFinden();
     return modDB::RsBahn().zahl(QStringLiteral("LängeSpur%1").arg(spur));

@@ -14,7 +14,7 @@ SpurBelegung SpurBelegungLesen(int spur);
 // in the table.
 bool MindestRundenZeit(double &minzeit);
 // Length of a lane of the current track (cm, 0 = unknown).
-double SpurLänge(int spur);
+double SpurLaenge(int spur);
 // The current track's scale (the leading number of its text, 0 for none).
 double Masstab();
 } // namespace BahnImRennen

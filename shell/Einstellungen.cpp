@@ -135,14 +135,14 @@ static QString passend(const QStringList &vorhanden, const QString &name)
     return QString();
 }
 
-QString lesen(const QString &app, const QString &sektion, const QString &schluessel, const QString &fehlt)
+QString lesen(const QString &app, const QString &sektion, const QString &schlüssel, const QString &fehlt)
 {
     auto s = öffnen(app);
     const QString sek = passend(s->childGroups(), sektion);
     if (sek.isEmpty())
         return fehlt;
     s->beginGroup(sek);
-    const QString key = passend(s->childKeys(), schluessel);
+    const QString key = passend(s->childKeys(), schlüssel);
     if (key.isEmpty())
         return fehlt;
     return s->value(key).toString();
@@ -153,15 +153,15 @@ QString lesen(const QString &app, const QString &sektion, const QString &schlues
 class Schreiber {
 public:
     explicit Schreiber(const QString &app) : m_s(öffnen(app)) {}
-    void setzen(const QString &sektion, const QString &schluessel, const QString &wert)
+    void setzen(const QString &sektion, const QString &schlüssel, const QString &wert)
     {
         QString sek = passend(m_s->childGroups(), sektion);
         if (sek.isEmpty())
             sek = sektion;
         m_s->beginGroup(sek);
-        QString key = passend(m_s->childKeys(), schluessel);
+        QString key = passend(m_s->childKeys(), schlüssel);
         if (key.isEmpty())
-            key = schluessel;
+            key = schlüssel;
         m_s->setValue(key, wert);
         m_s->endGroup();
     }
@@ -175,10 +175,10 @@ private:
     std::unique_ptr<QSettings> m_s;
 };
 
-bool schreiben(const QString &app, const QString &sektion, const QString &schluessel, const QString &wert)
+bool schreiben(const QString &app, const QString &sektion, const QString &schlüssel, const QString &wert)
 {
     Schreiber w(app);
-    w.setzen(sektion, schluessel, wert);
+    w.setzen(sektion, schlüssel, wert);
     return w.abschließen();
 }
 } // namespace Einstellungsspeicher
@@ -193,7 +193,7 @@ using Ziel = std::variant<std::monostate, int16_t S::*, int32_t S::*, bool S::*,
 
 struct Eintrag {
     const char *sektion;
-    const char *schluessel;      // as read
+    const char *schlüssel;      // as read
     const char *schreibname;     // as written (nullptr: the same)
     Typ typ;
     Form form;
@@ -467,7 +467,7 @@ QString u(const char *s)
 void konvertierungFehler(const Eintrag &e, const QString &text)
 {
     modError::melden(tagEinstellungenLesen,
-                     QStringLiteral("Ungültiger Wert \"%1\" für %2/%3").arg(text, u(e.sektion), u(e.schluessel)),
+                     QStringLiteral("Ungültiger Wert \"%1\" für %2/%3").arg(text, u(e.sektion), u(e.schlüssel)),
                      13);
 }
 
@@ -477,7 +477,7 @@ void eintragLesen(const Eintrag &e)
         return;
     // A marker tells a missing key from a stored value.
     const QString marke = QStringLiteral("\u0001");
-    QString text = Einstellungsspeicher::lesen(frmA.strqzlini, u(e.sektion), u(e.schluessel), marke);
+    QString text = Einstellungsspeicher::lesen(frmA.strqzlini, u(e.sektion), u(e.schlüssel), marke);
     const bool gespeichert = text != marke;
     if (!gespeichert)
         text = u(e.fehlt);
@@ -543,7 +543,7 @@ void eintragLesen(const Eintrag &e)
         break;
     case Typ::Ton: {
         QString name = text;
-        if (qstrcmp(e.schluessel, "Zieldurchfahrt") == 0 && name == QLatin1String("0"))
+        if (qstrcmp(e.schlüssel, "Zieldurchfahrt") == 0 && name == QLatin1String("0"))
             name = QStringLiteral("nosound.wav");
         if (name != QLatin1String("0") && !Umwandlung::istBloßerDateiname(name))
             name = e.werk ? u(e.werk) : QStringLiteral("0");
@@ -588,7 +588,7 @@ void sektionSchreiben(const char *sektion, const QString &tag)
     for (const Eintrag &e : tabelle()) {
         if (qstrcmp(e.sektion, sektion) != 0 || std::holds_alternative<std::monostate>(e.ziel))
             continue;
-        w.setzen(u(sektion), u(e.schreibname ? e.schreibname : e.schluessel), gespeicherteForm(e));
+        w.setzen(u(sektion), u(e.schreibname ? e.schreibname : e.schlüssel), gespeicherteForm(e));
     }
     if (!w.abschließen())
         modError::melden(tag, QStringLiteral("Einstellungen %1 nicht geschrieben").arg(u(sektion)), 75);
@@ -607,8 +607,8 @@ void sektionLesen(const char *sektion, const std::function<bool(const Eintrag &)
 
 bool istVorabSchluessel(const Eintrag &e)
 {
-    return qstrcmp(e.schluessel, "parF1ModusNachDurschnittsRundenzeit") == 0
-           || qstrcmp(e.schluessel, "parSRLoggen") == 0;
+    return qstrcmp(e.schlüssel, "parF1ModusNachDurschnittsRundenzeit") == 0
+           || qstrcmp(e.schlüssel, "parSRLoggen") == 0;
 }
 } // namespace
 
@@ -639,7 +639,7 @@ void GrundEinstellungSpeichern()
     w.setzen(QStringLiteral("Basic"), QStringLiteral("Version"), QStringLiteral("1"));
     for (const Eintrag &e : tabelle())
         if (e.werk)
-            w.setzen(u(e.sektion), u(e.schreibname ? e.schreibname : e.schluessel), u(e.werk));
+            w.setzen(u(e.sektion), u(e.schreibname ? e.schreibname : e.schlüssel), u(e.werk));
     if (!w.abschließen())
         modError::melden(QStringLiteral("frmA.GrundEinstellungSpeichern "),
                          QStringLiteral("Werkseinstellungen nicht geschrieben"), 75);

@@ -226,8 +226,8 @@ void EinstellungenZurücksetzen();
 // Raw access to the store, by application name, with case-insensitive
 // section and key names.  `lesen` returns `fehlt` when the key is absent.
 namespace Einstellungsspeicher {
-QString lesen(const QString &app, const QString &sektion, const QString &schluessel, const QString &fehlt);
-bool schreiben(const QString &app, const QString &sektion, const QString &schluessel, const QString &wert);
+QString lesen(const QString &app, const QString &sektion, const QString &schlüssel, const QString &fehlt);
+bool schreiben(const QString &app, const QString &sektion, const QString &schlüssel, const QString &wert);
 // Path of the INI file of an application name.
 QString dateiPfad(const QString &app);
 } // namespace Einstellungsspeicher

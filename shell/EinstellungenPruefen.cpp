@@ -117,12 +117,12 @@ Eingabe ZahlEingeben(const QString &feld, const QString &text)
     return e;
 }
 
-Eingabe DatenPortEingeben(const QString &text, int portzähler)
+Eingabe DatenPortEingeben(const QString &text, int portzaehler)
 {
     Eingabe e;
     int port = 0;
     if (text.trimmed().isEmpty()) {
-        port = portzähler + 1;
+        port = portzaehler + 1;
     } else {
         double d = 0;
         if (!zahlLesen(text, d))
@@ -134,9 +134,9 @@ Eingabe DatenPortEingeben(const QString &text, int portzähler)
         }
         port = int(d);
     }
-    if (port == portzähler) {
+    if (port == portzaehler) {
         e.beep = true;
-        port = portzähler + 1;
+        port = portzaehler + 1;
     }
     frmA.parRes1 = int16_t(port);
     return e;

@@ -48,7 +48,7 @@ Eingabe ZahlEingeben(const QString &feld, const QString &text);
 // txtComDataNr: an empty box gives the track interface's port + 1, a number
 // 1..10 itself; the interface's own port is refused with a beep and
 // replaced by that port + 1.  The box is not rewritten.
-Eingabe DatenPortEingeben(const QString &text, int portzähler);
+Eingabe DatenPortEingeben(const QString &text, int portzaehler);
 
 // Name a sound field takes from a dropped text: a name of the dialog's own
 // list, or a bare name of a file in the sound folder (its spelling there).

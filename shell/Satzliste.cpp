@@ -67,7 +67,7 @@ bool oeffnen(const QString &verbindung, const QString &pfad, bool nurLesen, bool
     return true;
 }
 
-void schliessen(const QString &verbindung)
+void schließen(const QString &verbindung)
 {
     if (!QSqlDatabase::contains(verbindung))
         return;
@@ -90,7 +90,7 @@ bool hatTabellen(const QString &pfad, const QStringList &tabellen)
     bool alle = true;
     for (const QString &t : tabellen)
         alle = alle && !tabellenName(name, t).isEmpty();
-    schliessen(name);
+    schließen(name);
     return alle;
 }
 
@@ -160,7 +160,7 @@ bool skriptAusfuehren(const QString &verbindung, const QString &skript, QString 
 
 bool Satzliste::oeffnen(const QString &verbindung, const QString &tabelle)
 {
-    schliessen();
+    schließen();
     m_verbindung = verbindung;
     m_fehler.clear();
     const QString echt = zkdb::tabellenName(verbindung, tabelle);
@@ -181,7 +181,7 @@ bool Satzliste::oeffnen(const QString &verbindung, const QString &tabelle)
     while (q.next()) {
         Zeile z;
         z.rowid = q.value(0).toLongLong();
-        z.schluessel = m_naechsterSchluessel++;
+        z.schlüssel = m_naechsterSchluessel++;
         for (int i = 1; i < rec.count(); ++i)
             z.werte << q.value(i);
         m_zeilen << z;
@@ -192,13 +192,13 @@ bool Satzliste::oeffnen(const QString &verbindung, const QString &tabelle)
     return true;
 }
 
-void Satzliste::schliessen()
+void Satzliste::schließen()
 {
     m_offen = false;
     m_tabelle.clear();
     m_felder.clear();
     m_zeilen.clear();
-    m_geloescht.clear();
+    m_gelöscht.clear();
     m_pos = -1;
 }
 
@@ -264,7 +264,7 @@ void Satzliste::setzen(const QString &feld, const QVariant &wert)
         throw ZkFehler(QStringLiteral("Kein aktueller Datensatz"), 3021);
     Zeile &z = m_zeilen[m_pos];
     z.werte[i] = wert;
-    z.geaendert.insert(i);
+    z.geändert.insert(i);
 }
 
 int Satzliste::vergleichen(const QVariant &a, const QVariant &b)
@@ -322,7 +322,7 @@ bool Satzliste::findeAbErster(const QString &feld, const QVariant &wert)
 void Satzliste::sortieren(const QString &feld)
 {
     const int i = pruefeFeld(feld);
-    const qint64 aktuell = hatZeile() ? m_zeilen[m_pos].schluessel : -1;
+    const qint64 aktuell = hatZeile() ? m_zeilen[m_pos].schlüssel : -1;
     // Names in the order the user's language sorts them ("Älex" before
     // "Zoe"), without regard to case; numbers as numbers.
     QLocale sprache;
@@ -346,7 +346,7 @@ void Satzliste::sortieren(const QString &feld)
     });
     if (aktuell >= 0)
         for (int p = 0; p < m_zeilen.size(); ++p)
-            if (m_zeilen[p].schluessel == aktuell)
+            if (m_zeilen[p].schlüssel == aktuell)
                 m_pos = p;
 }
 
@@ -355,7 +355,7 @@ void Satzliste::neueZeile()
     if (!m_offen)
         throw ZkFehler(QStringLiteral("Datensatzgruppe ist geschlossen"), 3704);
     Zeile z;
-    z.schluessel = m_naechsterSchluessel++;
+    z.schlüssel = m_naechsterSchluessel++;
     for (int i = 0; i < m_felder.size(); ++i)
         z.werte << QVariant();
     m_zeilen << z;
@@ -369,7 +369,7 @@ void Satzliste::loeschen()
     if (!hatZeile())
         throw ZkFehler(QStringLiteral("Kein aktueller Datensatz"), 3021);
     if (m_zeilen[m_pos].rowid >= 0)
-        m_geloescht << m_zeilen[m_pos].rowid;
+        m_gelöscht << m_zeilen[m_pos].rowid;
     m_zeilen.removeAt(m_pos);
     if (m_pos >= m_zeilen.size())
         m_pos = int(m_zeilen.size()) - 1;
@@ -379,10 +379,10 @@ void Satzliste::loeschen()
 
 bool Satzliste::hatAenderungen() const
 {
-    if (!m_geloescht.isEmpty())
+    if (!m_gelöscht.isEmpty())
         return true;
     for (const Zeile &z : m_zeilen)
-        if (z.rowid < 0 || !z.geaendert.isEmpty())
+        if (z.rowid < 0 || !z.geändert.isEmpty())
             return true;
     return false;
 }
@@ -407,7 +407,7 @@ bool Satzliste::aktualisieren()
     bool ok = true;
     {
         QSqlQuery q(db);
-        for (qint64 r : std::as_const(m_geloescht)) {
+        for (qint64 r : std::as_const(m_gelöscht)) {
             q.prepare(QStringLiteral("DELETE FROM ") + tab + QStringLiteral(" WHERE _rowid_ = ?"));
             q.addBindValue(r);
             if (!q.exec()) {
@@ -418,7 +418,7 @@ bool Satzliste::aktualisieren()
         }
         for (int p = 0; ok && p < m_zeilen.size(); ++p) {
             const Zeile &z = m_zeilen[p];
-            QList<int> spalten(z.geaendert.begin(), z.geaendert.end());
+            QList<int> spalten(z.geändert.begin(), z.geändert.end());
             std::sort(spalten.begin(), spalten.end());
             if (z.rowid >= 0) {
                 if (spalten.isEmpty())
@@ -452,7 +452,7 @@ bool Satzliste::aktualisieren()
                 break;
             }
             if (z.rowid < 0)
-                neueRowids.insert(z.schluessel, q.lastInsertId().toLongLong());
+                neueRowids.insert(z.schlüssel, q.lastInsertId().toLongLong());
         }
     }
     if (ok && !db.commit()) {
@@ -464,11 +464,11 @@ bool Satzliste::aktualisieren()
         schreibFehler();
         return false;
     }
-    m_geloescht.clear();
+    m_gelöscht.clear();
     QSqlQuery nachlesen(db);
     for (Zeile &z : m_zeilen) {
         if (z.rowid < 0) {
-            z.rowid = neueRowids.value(z.schluessel, -1);
+            z.rowid = neueRowids.value(z.schlüssel, -1);
             // Defaults of the file (and an automatic key) become visible.
             nachlesen.prepare(QStringLiteral("SELECT * FROM ") + tab + QStringLiteral(" WHERE _rowid_ = ?"));
             nachlesen.addBindValue(z.rowid);
@@ -476,7 +476,7 @@ bool Satzliste::aktualisieren()
                 for (int i = 0; i < m_felder.size() && i < nachlesen.record().count(); ++i)
                     z.werte[i] = nachlesen.value(i);
         }
-        z.geaendert.clear();
+        z.geändert.clear();
     }
     return true;
 }

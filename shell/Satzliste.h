@@ -29,7 +29,7 @@ namespace zkdb {
 // file read-only (used for the old version-0 database).
 bool oeffnen(const QString &verbindung, const QString &pfad, bool nurLesen = false, bool anlegen = false,
              QString *fehler = nullptr);
-void schliessen(const QString &verbindung);
+void schließen(const QString &verbindung);
 // How long a statement waits for a file locked by another program.
 constexpr int wartezeitMs() { return 500; }
 // The file is an SQLite database holding every table of `tabellen`
@@ -56,7 +56,7 @@ public:
     // Reads all rows of `tabelle` ("SELECT * FROM tabelle").  An open record
     // set is closed first (pending changes are dropped).
     bool oeffnen(const QString &verbindung, const QString &tabelle);
-    void schliessen();
+    void schließen();
     bool istOffen() const { return m_offen; }
     QString tabelle() const { return m_tabelle; }
     QString verbindung() const { return m_verbindung; }
@@ -129,9 +129,9 @@ public:
 private:
     struct Zeile {
         qint64 rowid = -1; // -1: not yet in the file
-        qint64 schluessel = 0;
+        qint64 schlüssel = 0;
         QList<QVariant> werte;
-        QSet<int> geaendert;
+        QSet<int> geändert;
     };
     int pruefeFeld(const QString &feld) const;
     void schreibFehler();
@@ -141,7 +141,7 @@ private:
     QString m_verbindung, m_tabelle, m_fehler;
     QStringList m_felder;
     QList<Zeile> m_zeilen;
-    QList<qint64> m_geloescht;
+    QList<qint64> m_gelöscht;
     int m_pos = -1;
     qint64 m_naechsterSchluessel = 1;
     bool m_schreibFehlerZeigen = true;

@@ -194,9 +194,9 @@ bool KatalogVerbinden(QString *fehler)
 void KatalogTrennen()
 {
     verzeichnisVergessen();
-    rsTexte().schliessen();
-    rsMeldungen().schliessen();
-    zkdb::schliessen(verbindungsName());
+    rsTexte().schließen();
+    rsMeldungen().schließen();
+    zkdb::schließen(verbindungsName());
 }
 
 QString SprachCode()
@@ -299,7 +299,7 @@ static bool zeileEintragen(int nr, const QString &d, const QString &gb, const QS
         ok = false;
     }
     if (einmal)
-        rs.schliessen();
+        rs.schließen();
     return ok;
 }
 
@@ -440,7 +440,7 @@ void TexteAusDb()
         }
         texte().insert(nr, t);
     }
-    rs.schliessen();
+    rs.schließen();
     if (NeuerTextEingetragen && hinweisAnzeige)
         sicher(QStringLiteral("modT.TexteAusDb "), [] { hinweisAnzeige(neuerTextHinweisText()); });
 }
@@ -459,7 +459,7 @@ void MldIni()
         nummern.insert(nr);
     for (int nr : nummern)
         meldungen().insert(nr, lesen(rs, nr, code));
-    rs.schliessen();
+    rs.schließen();
 }
 
 QString TextVorDemStart(int nr, const char *deutsch)

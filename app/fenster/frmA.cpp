@@ -102,12 +102,12 @@ FrmAFenster::FrmAFenster(QWidget *parent)
         });
     };
     öffnen(cmdTraining, "frmA.cmdTraining_Click ", SetupFensterÖffnen);
-    öffnen(cmdFahrerdaten, "frmA.cmdFahrerdaten_Click ", [] { frmFahrerDaten::instanz()->zeigen(); });
-    öffnen(cmdAutodaten, "frmA.cmdAutodaten_Click ", [] { frmAutoDaten::instanz()->zeigen(); });
-    öffnen(cmdBahndaten, "frmA.cmdBahndaten_Click ", [] { frmBahnDaten::instanz()->zeigen(); });
+    öffnen(cmdFahrerdaten, "frmA.cmdFahrerdaten_Click ", [] { FrmFahrerDaten::instanz()->zeigen(); });
+    öffnen(cmdAutodaten, "frmA.cmdAutodaten_Click ", [] { FrmAutoDaten::instanz()->zeigen(); });
+    öffnen(cmdBahndaten, "frmA.cmdBahndaten_Click ", [] { FrmBahnDaten::instanz()->zeigen(); });
     öffnen(cmdEinstellungen, "frmA.cmdEinstellungen_Click ", [] { EinstellungenÖffnen(); });
     connect(cmdAuswertung, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { frmAuswertung::öffnen(); });
+        sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { FrmAuswertung::öffnen(); });
     });
     connect(cmdVerbinden, &QPushButton::clicked, this, [this] { ablauf.cmdVerbinden(); });
     connect(cmdCenterbetrieb, &QPushButton::clicked, this, [] {
@@ -181,9 +181,9 @@ FrmAFenster::~FrmAFenster()
     delete boot;
 }
 
-void FrmAFenster::FormLoad()
+void FrmAFenster::Form_Load()
 {
-    ablauf.FormLoad();
+    ablauf.Form_Load();
 }
 
 void FrmAFenster::FensterIni()

@@ -23,7 +23,7 @@ public:
     ~FrmAFenster() override;
 
     // Form_Load: starts the timed start-up.
-    void FormLoad();
+    void Form_Load();
     // Captions from the catalogue (with the German captions while it is empty).
     void FensterIni();
 

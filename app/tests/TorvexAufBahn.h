@@ -181,7 +181,7 @@ public:
     void programmStarten()
     {
         startfenster = std::make_unique<FrmAFenster>();
-        startfenster->FormLoad();
+        startfenster->Form_Load();
         for (int i = 0; i < 300 && !(startfenster->isVisible() && frmA.zStart == 0 && frmCom().VerbindungOK
                                      && !frmCom().sucheLäuft());
              ++i) {

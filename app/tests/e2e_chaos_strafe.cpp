@@ -11,7 +11,7 @@ class E2eChaosStrafe : public QObject {
     Q_OBJECT
     TorvexAufBahn t;
     std::vector<std::pair<qint64, int>> folge;
-    size_t naechste = 0;
+    size_t nächste = 0;
 
     // Drives the planned crossings up to `zeit` (test clock), 100 ms at a
     // time; a car crosses only with power on its lane.
@@ -19,20 +19,20 @@ class E2eChaosStrafe : public QObject {
     {
         while (modTimer::PcZeitMs() < zeit) {
             qint64 ziel = std::min(zeit, modTimer::PcZeitMs() + 100);
-            if (naechste < folge.size())
-                ziel = std::min(ziel, folge[naechste].first);
+            if (nächste < folge.size())
+                ziel = std::min(ziel, folge[nächste].first);
             t.bis(ziel);
             if (QTest::currentTestFailed())
                 return;
-            while (naechste < folge.size() && folge[naechste].first <= modTimer::PcZeitMs()) {
-                const int s = folge[naechste].second;
+            while (nächste < folge.size() && folge[nächste].first <= modTimer::PcZeitMs()) {
+                const int s = folge[nächste].second;
                 QTRY_VERIFY2_WITH_TIMEOUT(t.sim->spurRelais[size_t(s)],
                                           qPrintable(QStringLiteral("lane %1 without power").arg(s)), 2000);
                 t.durchfahrt(s);
                 t.fluss();
                 if (QTest::currentTestFailed())
                     return;
-                ++naechste;
+                ++nächste;
             }
         }
     }

@@ -33,7 +33,7 @@ private slots:
     {
         frmA.parSprache = 2;
         modT::TexteIni();
-        frmFahrstrom *f = frmFahrstrom::öffnen(frmCom());
+        FrmFahrstrom *f = FrmFahrstrom::öffnen(frmCom());
         QCOMPARE(TorvexAufBahn::kind<QPushButton>(f, "cmdAbbrechen")->text(), modT::TextLesen(160, QStringLiteral("GB")));
         QCOMPARE(TorvexAufBahn::kind<QPushButton>(f, "cmdAbbrechen")->text(), QStringLiteral("&Cancel"));
         f->close();
@@ -83,7 +83,7 @@ private slots:
         t.stromPrüfen({false, false, false, false, false});
 
         // The marshal needs power on lane 2 to move a car.
-        frmFahrstrom *f = frmFahrstrom::öffnen(frmCom());
+        FrmFahrstrom *f = FrmFahrstrom::öffnen(frmCom());
         QVERIFY(TorvexAufBahn::klicken(f, "Command2_2"));
         t.stromPrüfen({false, false, true, false, false});
         QVERIFY(Daten.SpurRelais[2]);

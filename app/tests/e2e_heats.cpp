@@ -37,7 +37,7 @@ private slots:
     void lauf()
     {
         QFETCH(QByteArray, einheit);
-        QFETCH(int, laenge);
+        QFETCH(int, länge);
         QFETCH(int, modus);
         QFETCH(Ende, ende);
         t.ergebnisse.clear();
@@ -48,9 +48,9 @@ private slots:
 
         QWidget *setup = t.setupÖffnen();
         QVERIFY(setup);
-        QVERIFY(TorvexAufBahn::einzelrennenWählen(setup, einheit.constData(), laenge, modus));
+        QVERIFY(TorvexAufBahn::einzelrennenWählen(setup, einheit.constData(), länge, modus));
         const bool zeit = ende == Ende::ZeitAbgelaufen;
-        QCOMPARE(zeit ? frmA.parDauerZeitrennenSek : frmA.parDauerRundenrennen, int16_t(laenge));
+        QCOMPARE(zeit ? frmA.parDauerZeitrennenSek : frmA.parDauerRundenrennen, int16_t(länge));
         QCOMPARE(zeit ? frmA.parRennendeZeit : frmA.parRennendeRunden, int16_t(modus));
 
         QVERIFY(TorvexAufBahn::klicken(setup, "cmdStartRennen"));
@@ -63,12 +63,12 @@ private slots:
         // The laps each lane must have booked at the end.  Around the
         // moment the heat ends no car crosses, so which laps count is
         // beyond doubt.
-        Plan plan = planen(4, start, laenge + 25);
+        Plan plan = planen(4, start, länge + 25);
         ProSpur<int> soll{};
         if (zeit) {
             // When the time is up every lane has finished and loses its
             // power; the heat ends after the follow-up time.
-            const qint64 schluss = start + 1000LL * laenge;
+            const qint64 schluss = start + 1000LL * länge;
             fensterFreihalten(plan, {1, 2, 3, 4}, schluss - 300, schluss + 500);
             for (int s = 1; s <= 4; ++s)
                 soll[s] = plan.rundenBis(s, schluss);
@@ -76,19 +76,19 @@ private slots:
             // After the winner every car ends with its next crossing.
             int sieger = 1;
             for (int s = 2; s <= 4; ++s)
-                if (plan.zeit[s][size_t(laenge)] < plan.zeit[sieger][size_t(laenge)])
+                if (plan.zeit[s][size_t(länge)] < plan.zeit[sieger][size_t(länge)])
                     sieger = s;
-            const qint64 ziel = plan.zeit[sieger][size_t(laenge)];
+            const qint64 ziel = plan.zeit[sieger][size_t(länge)];
             std::vector<int> andere;
             for (int s = 1; s <= 4; ++s)
                 if (s != sieger)
                     andere.push_back(s);
             fensterFreihalten(plan, andere, ziel - 300, ziel + 300);
             for (int s = 1; s <= 4; ++s)
-                soll[s] = s == sieger ? laenge : plan.rundenBis(s, ziel) + 1;
+                soll[s] = s == sieger ? länge : plan.rundenBis(s, ziel) + 1;
         } else {
             for (int s = 1; s <= 4; ++s)
-                soll[s] = laenge;
+                soll[s] = länge;
         }
 
         t.fahren(plan, start + 300000);
@@ -102,8 +102,8 @@ private slots:
         TorvexAufBahn::rundenPrüfen(plan, soll, 4, t.ergebnisse.front());
         if (zeit) {
             // The heat ran its time (in 100 ms ticks) and its follow-up time.
-            QVERIFY(RennFenster.RennDauer100ms >= 10.0 * (laenge + frmA.parNachlaufZeit));
-            QVERIFY(RennFenster.RennDauer100ms <= 10.0 * (laenge + frmA.parNachlaufZeit) + 3);
+            QVERIFY(RennFenster.RennDauer100ms >= 10.0 * (länge + frmA.parNachlaufZeit));
+            QVERIFY(RennFenster.RennDauer100ms <= 10.0 * (länge + frmA.parNachlaufZeit) + 3);
         }
         t.schritt(500);
         t.stromAusPrüfen();

@@ -189,13 +189,13 @@ private slots:
             t.schritt(100);
         }
         // Master data.
-        for (QWidget *w : std::initializer_list<QWidget *>{frmFahrerDaten::instanz(), frmAutoDaten::instanz(),
-                                                          frmBahnDaten::instanz()}) {
-            if (auto *f = qobject_cast<frmFahrerDaten *>(w))
+        for (QWidget *w : std::initializer_list<QWidget *>{FrmFahrerDaten::instanz(), FrmAutoDaten::instanz(),
+                                                          FrmBahnDaten::instanz()}) {
+            if (auto *f = qobject_cast<FrmFahrerDaten *>(w))
                 f->zeigen();
-            else if (auto *a = qobject_cast<frmAutoDaten *>(w))
+            else if (auto *a = qobject_cast<FrmAutoDaten *>(w))
                 a->zeigen();
-            else if (auto *bd = qobject_cast<frmBahnDaten *>(w))
+            else if (auto *bd = qobject_cast<FrmBahnDaten *>(w))
                 bd->zeigen();
             t.schritt(300);
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
@@ -207,12 +207,12 @@ private slots:
         }
         // Relay windows: lane power, the I/O status and the interface window.
         {
-            QPointer<frmFahrstrom> f = frmFahrstrom::öffnen(frmCom());
+            QPointer<FrmFahrstrom> f = FrmFahrstrom::öffnen(frmCom());
             QVERIFY(f);
             t.schritt(100);
             prüfen(f, b, deutsch, namen);
             f->close();
-            auto *ea = new frmEAStatus(frmCom());
+            auto *ea = new FrmEAStatus(frmCom());
             ea->show();
             ea->aktivieren();
             prüfen(ea, b, deutsch, namen);

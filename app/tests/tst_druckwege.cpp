@@ -33,7 +33,7 @@ private slots:
         modT::MldIni();
         TorvexVerdrahten();
         modTimer::TestUhrEinschalten();
-        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        FrmDruckerAusgabe::druckerVorhanden = [] { return false; };
     }
 
     // The group list with qualifying results of the current round.
@@ -52,7 +52,7 @@ private slots:
         QVERIFY(bool(serienAnbindung.GruppenlisteDrucken));
         serienAnbindung.GruppenlisteDrucken();
         modTimer::TestUhrVorrücken(500);
-        const QString pdf = frmDruckerAusgabe::letztePdf;
+        const QString pdf = FrmDruckerAusgabe::letztePdf;
         QVERIFY(QFile::exists(pdf));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -61,20 +61,20 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("1. 9") + QLocale().decimalPoint() + QStringLiteral("000 Renner1")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("3. - Renner3")));
         QVERIFY(text.contains(GruppenName(0)));
-        frmDruckerAusgabe::instanz()->meldung->close();
+        FrmDruckerAusgabe::instanz()->meldung->close();
     }
 
     // The track window's print button opens the track print dialog.
     void bahnDruckDialog()
     {
-        frmBahnDaten *f = frmBahnDaten::instanz();
+        FrmBahnDaten *f = FrmBahnDaten::instanz();
         f->zeigen();
         f->cmdDrucken->click();
-        QVERIFY(frmDruckBahn::instanz()->isVisible());
-        frmDruckBahn::instanz()->cmdDrucken->click();
+        QVERIFY(FrmDruckBahn::instanz()->isVisible());
+        FrmDruckBahn::instanz()->cmdDrucken->click();
         modTimer::TestUhrVorrücken(500);
-        QVERIFY(QFile::exists(frmDruckerAusgabe::letztePdf));
-        QVERIFY(frmDruckBahn::instanz()->isVisible());
+        QVERIFY(QFile::exists(FrmDruckerAusgabe::letztePdf));
+        QVERIFY(FrmDruckBahn::instanz()->isVisible());
     }
 };
 

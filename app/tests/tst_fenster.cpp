@@ -154,7 +154,7 @@ private slots:
 
         // The start-up with steps that do nothing: only what the window shows.
         w.ablauf.schritte = {};
-        w.FormLoad();
+        w.Form_Load();
         modTimer::TestUhrVorrücken(500);
         QVERIFY(w.boot->isVisible());
         QCOMPARE(w.boot->windowTitle(), QStringLiteral("QZL Start"));

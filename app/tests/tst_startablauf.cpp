@@ -115,7 +115,7 @@ private slots:
     {
         Startablauf a;
         alleSchritteProtokollieren(a);
-        a.FormLoad();
+        a.Form_Load();
         QCOMPARE(frmA.ProgrammBoot, false);
         modTimer::TestUhrVorrücken(3000);
         const QStringList erwartet = {
@@ -148,7 +148,7 @@ private slots:
     {
         Startablauf a;
         alleSchritteProtokollieren(a);
-        a.FormLoad();
+        a.Form_Load();
         QVERIFY(a.taste(Qt::Key_F1));
         QVERIFY(a.taste(Qt::Key_F12));
         modTimer::TestUhrVorrücken(3000);
@@ -167,7 +167,7 @@ private slots:
         a.schritte.SimulationZählerSetzen = [&](int n) { zähler << n; };
         a.schritte.SchnittstelleSchliessen = [] {};
         a.SimulationVerlangt = true;
-        a.FormLoad();
+        a.Form_Load();
         QVERIFY(!frmA.DemoVersion);
         modTimer::TestUhrVorrücken(3000);
         QVERIFY(frmA.DemoVersion);
@@ -183,7 +183,7 @@ private slots:
         Startablauf a;
         // Every step is there (and only records itself).
         alleSchritteProtokollieren(a);
-        a.FormLoad();
+        a.Form_Load();
         modTimer::TestUhrVorrücken(3000);
         QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), QByteArray("race database"));
         QCOMPARE(lesen(daten(QStringLiteral("Text.mdb"))), QByteArray("catalogue"));
@@ -204,7 +204,7 @@ private slots:
         schreiben(daten(QStringLiteral("TorvexDatV1.mdb")), "with races");
         EinstellungenZurücksetzen();
         Startablauf b;
-        b.FormLoad();
+        b.Form_Load();
         modTimer::TestUhrVorrücken(3000);
         QVERIFY(!b.NeueDatenbank);
         QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), QByteArray("with races"));
@@ -217,7 +217,7 @@ private slots:
         Startablauf a;
         bool gezeigt = false;
         a.anzeige.startfensterZeigen = [&] { gezeigt = true; };
-        a.FormLoad();
+        a.Form_Load();
         modTimer::TestUhrVorrücken(3000);
         QVERIFY(gezeigt);
         QVERIFY(!QFileInfo::exists(daten(QStringLiteral("TorvexDatV1.mdb"))));
@@ -302,7 +302,7 @@ private slots:
             gefragt << f;
             return Startablauf::Antwort(antworten.value(gefragt.size() - 1, 2));
         };
-        a.FormLoad();
+        a.Form_Load();
         modTimer::TestUhrVorrücken(600);
         QCOMPARE(gefragt.size(), fragen);
         QCOMPARE(gefragt.first(), Startablauf::frageV0());
@@ -339,7 +339,7 @@ private slots:
                 return Startablauf::Antwort::Nein;
             };
             a.anzeige.hinweisen = [&](const QString &t) { hinweise << t; };
-            a.FormLoad();
+            a.Form_Load();
             modTimer::TestUhrVorrücken(3000);
         };
         starten();
@@ -388,7 +388,7 @@ private slots:
             gefragt << f;
             return Startablauf::Antwort(antwort);
         };
-        a.FormLoad();
+        a.Form_Load();
         modTimer::TestUhrVorrücken(3000);
         QCOMPARE(gefragt.size(), 1);
         const QString beiseite = daten(QStringLiteral("TorvexDatV1.mdb.fremd"));
@@ -443,7 +443,7 @@ private slots:
             gefragt << f;
             return Startablauf::Antwort::Nein;
         };
-        a.FormLoad();
+        a.Form_Load();
         modTimer::TestUhrVorrücken(3000);
         QVERIFY(gefragt.isEmpty());
         QVERIFY(m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
@@ -486,7 +486,7 @@ private slots:
         };
         int beendet = 0;
         connect(&a, &Startablauf::beendenVerlangt, this, [&] { ++beendet; });
-        a.FormLoad();
+        a.Form_Load();
         modTimer::TestUhrVorrücken(3000);
         QCOMPARE(gefragt.size(), 1);
         QVERIFY(gefragt.first().contains(QDir::toNativeSeparators(daten(QStringLiteral("Text.mdb")))));

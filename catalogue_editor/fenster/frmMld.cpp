@@ -12,7 +12,7 @@
 
 namespace lexivo {
 
-frmMld::frmMld(LexivoStart &start, QWidget *parent)
+FrmMld::FrmMld(LexivoStart &start, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_start(start)
 {
@@ -58,7 +58,7 @@ frmMld::frmMld(LexivoStart &start, QWidget *parent)
     sicher(QStringLiteral("frmMld.Form_Load "), [&] { FensterIni(); });
 }
 
-void frmMld::FensterIni()
+void FrmMld::FensterIni()
 {
     setWindowTitle(m_start.text(210));
     cmdAktualisieren->setText(m_start.text(132));
@@ -68,19 +68,19 @@ void frmMld::FensterIni()
         b->setText(m_start.text(zusatztext::txtSort, QStringLiteral("Sort")));
 }
 
-void frmMld::Aktualisieren()
+void FrmMld::Aktualisieren()
 {
     gitter->offeneEingabeUebernehmen();
     m_start.meldungen().schreiben();
 }
 
-void frmMld::reject()
+void FrmMld::reject()
 {
     // Esc answers cmdEnde.
     close();
 }
 
-void frmMld::closeEvent(QCloseEvent *e)
+void FrmMld::closeEvent(QCloseEvent *e)
 {
     // Leaving the messages window writes what was changed in it.
     sicher(QStringLiteral("frmMld.cmdEnde_Click "), [&] {

@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace lexivo {
 
-class frmMld : public QDialog {
+class FrmMld : public QDialog {
     Q_OBJECT
 public:
-    explicit frmMld(LexivoStart &start, QWidget *parent = nullptr);
+    explicit FrmMld(LexivoStart &start, QWidget *parent = nullptr);
 
     GitterGruppe *gitter = nullptr;
     QPushButton *cmdAktualisieren = nullptr;

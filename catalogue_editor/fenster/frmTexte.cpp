@@ -16,7 +16,7 @@
 
 namespace lexivo {
 
-frmTexte::frmTexte(LexivoStart &start, QWidget *parent)
+FrmTexte::FrmTexte(LexivoStart &start, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
     , m_start(start)
 {
@@ -105,9 +105,9 @@ frmTexte::frmTexte(LexivoStart &start, QWidget *parent)
     sicher(QStringLiteral("frmTexte.Form_Load "), [&] { Form_Load(); });
 }
 
-frmTexte::~frmTexte() = default;
+FrmTexte::~FrmTexte() = default;
 
-void frmTexte::Form_Load()
+void FrmTexte::Form_Load()
 {
     startZaehler = 0;
     {
@@ -124,9 +124,9 @@ void frmTexte::Form_Load()
     m_geladen = true;
 }
 
-void frmTexte::DataGridIni() { gitter->DataGridIni(4000, 3500, true); }
+void FrmTexte::DataGridIni() { gitter->DataGridIni(4000, 3500, true); }
 
-void frmTexte::FensterIni()
+void FrmTexte::FensterIni()
 {
     setWindowTitle(m_start.text(17));
     lblSprache->setText(m_start.text(17));
@@ -142,30 +142,30 @@ void frmTexte::FensterIni()
         b->setText(m_start.text(zusatztext::txtSort, QStringLiteral("Sort")));
 }
 
-void frmTexte::Schnellsuche(int seite)
+void FrmTexte::Schnellsuche(int seite)
 {
     m_start.texte().schnellsuche(gitter->codeDerSeite(seite + 1), txtEingabe[seite]->text());
 }
 
-void frmTexte::Aktualisieren()
+void FrmTexte::Aktualisieren()
 {
     gitter->offeneEingabeUebernehmen();
     m_start.texte().schreiben();
 }
 
-void frmTexte::Meldungen()
+void FrmTexte::Meldungen()
 {
     if (m_mld) {
         m_mld->raise();
         return;
     }
-    m_mld = new frmMld(m_start, this);
+    m_mld = new FrmMld(m_start, this);
     m_mld->setAttribute(Qt::WA_DeleteOnClose);
     m_mld->setWindowModality(Qt::ApplicationModal);
     m_mld->show();
 }
 
-void frmTexte::SpracheGewaehlt(int eintrag)
+void FrmTexte::SpracheGewaehlt(int eintrag)
 {
     if (eintrag < 0)
         return;
@@ -175,13 +175,13 @@ void frmTexte::SpracheGewaehlt(int eintrag)
     FensterIni();
 }
 
-void frmTexte::reject()
+void FrmTexte::reject()
 {
     // Esc answers cmdEnde.
     close();
 }
 
-void frmTexte::closeEvent(QCloseEvent *e)
+void FrmTexte::closeEvent(QCloseEvent *e)
 {
     // Closing never writes: changes not written with cmdAktualisieren are
     // dropped with the record sets.

@@ -19,11 +19,11 @@ class QPushButton;
 
 namespace lexivo {
 
-class frmTexte : public QDialog {
+class FrmTexte : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTexte(LexivoStart &start, QWidget *parent = nullptr);
-    ~frmTexte() override;
+    explicit FrmTexte(LexivoStart &start, QWidget *parent = nullptr);
+    ~FrmTexte() override;
 
     GitterGruppe *gitter = nullptr;
     QComboBox *combSprache = nullptr;
@@ -45,7 +45,7 @@ public:
     void Meldungen();
     void SpracheGewaehlt(int eintrag);
     // The open messages window, if any.
-    frmMld *meldungsFenster() const { return m_mld; }
+    FrmMld *meldungsFenster() const { return m_mld; }
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -53,7 +53,7 @@ protected:
 
 private:
     LexivoStart &m_start;
-    QPointer<frmMld> m_mld;
+    QPointer<FrmMld> m_mld;
     bool m_geladen = false;
 };
 } // namespace lexivo

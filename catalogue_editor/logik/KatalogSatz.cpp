@@ -61,7 +61,7 @@ KatalogSatz::KatalogSatz(QObject *parent)
 
 void KatalogSatz::oeffnen(const QSqlDatabase &db, const QString &tabelle)
 {
-    schliessen();
+    schließen();
     if (!tabelleErlaubt(tabelle))
         throw ZkFehler(QStringLiteral("Unbekannte Tabelle"), -1);
     QSqlQuery q(db);
@@ -94,7 +94,7 @@ void KatalogSatz::oeffnen(const QSqlDatabase &db, const QString &tabelle)
     emit aktuellGeaendert(m_aktuell);
 }
 
-void KatalogSatz::schliessen()
+void KatalogSatz::schließen()
 {
     if (!m_offen)
         return;
@@ -195,7 +195,7 @@ bool KatalogSatz::aendern(int zeile, int pos, const QString &text)
     if (!z.werte[pos - 1].isNull() && z.werte[pos - 1].toString() == text)
         return true;
     z.werte[pos - 1] = text;
-    z.geaendert = true;
+    z.geändert = true;
     const QModelIndex i = index(zeile, pos - 1);
     emit dataChanged(i, i);
     return true;
@@ -203,7 +203,7 @@ bool KatalogSatz::aendern(int zeile, int pos, const QString &text)
 
 bool KatalogSatz::hatAenderungen() const
 {
-    return std::any_of(m_zeilen.begin(), m_zeilen.end(), [](const Zeile &z) { return z.geaendert; });
+    return std::any_of(m_zeilen.begin(), m_zeilen.end(), [](const Zeile &z) { return z.geändert; });
 }
 
 void KatalogSatz::schreiben()
@@ -221,7 +221,7 @@ void KatalogSatz::schreiben()
         throw ZkFehler(e.text(), e.nativeErrorCode().toInt());
     }
     for (const Zeile &z : m_zeilen) {
-        if (!z.geaendert)
+        if (!z.geändert)
             continue;
         for (int pos = PosD; pos <= PosF; ++pos)
             q.addBindValue(z.werte[pos - 1]);
@@ -238,7 +238,7 @@ void KatalogSatz::schreiben()
         throw ZkFehler(e.text(), e.nativeErrorCode().toInt());
     }
     for (Zeile &z : m_zeilen)
-        z.geaendert = false;
+        z.geändert = false;
 }
 
 QString KatalogSatz::nachschlagen(int nr, const QString &code) const

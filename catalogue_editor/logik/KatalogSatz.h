@@ -43,7 +43,7 @@ public:
     // Reads all rows of `tabelle` ("SELECT * FROM tabelle").  Throws ZkFehler
     // when the table cannot be read; the set then stays closed.
     void oeffnen(const QSqlDatabase &db, const QString &tabelle);
-    void schliessen();
+    void schließen();
     bool istOffen() const { return m_offen; }
     QString tabelle() const { return m_tabelle; }
 
@@ -97,7 +97,7 @@ private:
     struct Zeile {
         qint64 rowid = 0;
         std::array<QVariant, 8> werte; // positions 1..8
-        bool geaendert = false;
+        bool geändert = false;
     };
     int vergleiche(const QVariant &a, const QVariant &b) const;
 

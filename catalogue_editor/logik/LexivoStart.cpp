@@ -78,8 +78,8 @@ void LexivoStart::satzeOeffnen()
 
 void LexivoStart::satzeSchliessen()
 {
-    m_texte.schliessen();
-    m_meldungen.schliessen();
+    m_texte.schließen();
+    m_meldungen.schließen();
 }
 
 void LexivoStart::eigeneTexteLesen()

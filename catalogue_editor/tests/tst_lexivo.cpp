@@ -54,13 +54,13 @@ class TstLexivo : public QObject {
     Q_OBJECT
 
     std::unique_ptr<LexivoStart> m_start;
-    std::unique_ptr<frmTexte> m_fenster;
+    std::unique_ptr<FrmTexte> m_fenster;
 
-    frmTexte *oeffnen()
+    FrmTexte *oeffnen()
     {
         m_start = std::make_unique<LexivoStart>();
         m_start->start();
-        m_fenster = std::make_unique<frmTexte>(*m_start);
+        m_fenster = std::make_unique<FrmTexte>(*m_start);
         m_fenster->show();
         return m_fenster.get();
     }
@@ -82,7 +82,7 @@ private slots:
 
     void startDeutschLinksEnglischRechtsNachNummer()
     {
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         auto *g1 = kind<QTableView>(f, QStringLiteral("DataGrid1"));
         auto *g2 = kind<QTableView>(f, QStringLiteral("DataGrid2"));
         auto *g3 = kind<QTableView>(f, QStringLiteral("DataGrid3"));
@@ -104,7 +104,7 @@ private slots:
 
     void franzoesischRechtsSortiertUndSuchtFranzoesisch()
     {
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         auto *g2 = kind<QTableView>(f, QStringLiteral("DataGrid2"));
         auto *g3 = kind<QTableView>(f, QStringLiteral("DataGrid3"));
         klick(f, QStringLiteral("cmd_Tbl2_6"));
@@ -136,7 +136,7 @@ private slots:
         QFETCH(bool, nachDeutschSortiert);
         QFETCH(QString, buchstabe);
         QFETCH(QString, erwartet);
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         if (nachDeutschSortiert)
             klick(f, QStringLiteral("cmdSort_1"));
         QTest::keyClicks(kind<QLineEdit>(f, QStringLiteral("txtEingabe_0")), buchstabe);
@@ -146,7 +146,7 @@ private slots:
 
     void vorUndZurueckLaufenRundherum()
     {
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         auto *g3 = kind<QTableView>(f, QStringLiteral("DataGrid3"));
         QCOMPARE(aktuelleNr(g3), QStringLiteral("001"));
         klick(f, QStringLiteral("cmdAuf"));
@@ -161,7 +161,7 @@ private slots:
     void schliessenOhneSchreibenLaesstDateiUnveraendert()
     {
         const QByteArray vorher = fixture::pruefsumme();
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         auto *g1 = kind<QTableView>(f, QStringLiteral("DataGrid1"));
         QVERIFY(g1->model()->setData(g1->model()->index(1, 2), QStringLiteral("Uhrzeit")));
         klick(f, QStringLiteral("cmdEnde"));
@@ -173,7 +173,7 @@ private slots:
 
     void aktualisierenSchreibtGetippteZelle()
     {
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f));
         auto *g2 = kind<QTableView>(f, QStringLiteral("DataGrid2"));
@@ -193,9 +193,9 @@ private slots:
 
     void meldungsfensterSchreibtBeimSchliessen()
     {
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         klick(f, QStringLiteral("cmdMeldungen"));
-        frmMld *m = f->meldungsFenster();
+        FrmMld *m = f->meldungsFenster();
         QVERIFY(m && m->isVisible());
         QCOMPARE(m->windowTitle(), QStringLiteral("Meldungen"));
         auto *g3 = kind<QTableView>(m, QStringLiteral("DataGrid3"));
@@ -214,7 +214,7 @@ private slots:
 
     void sprachlisteLiestTexteErstNachDemStartNeu()
     {
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         auto *liste = kind<QComboBox>(f, QStringLiteral("combSprache"));
         auto *ende = kind<QPushButton>(f, QStringLiteral("cmdEnde"));
         liste->setCurrentIndex(1); // GB, before the first timer tick
@@ -230,7 +230,7 @@ private slots:
     void ohneKatalogdateiLeerUndNichtAngelegt()
     {
         QFile::remove(fixture::dateiPfad());
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         QCOMPARE(kind<QTableView>(f, QStringLiteral("DataGrid1"))->model()->rowCount(), 0);
         QVERIFY(kind<QPushButton>(f, QStringLiteral("cmdEnde"))->text().isEmpty());
         klick(f, QStringLiteral("cmdAb"));
@@ -244,7 +244,7 @@ private slots:
 
     void schreibfehlerGehtInsFehlerprotokoll()
     {
-        frmTexte *f = oeffnen();
+        FrmTexte *f = oeffnen();
         auto *g1 = kind<QTableView>(f, QStringLiteral("DataGrid1"));
         QVERIFY(g1->model()->setData(g1->model()->index(0, 2), QStringLiteral("Ende")));
         // The table vanishes under the editor (another program rebuilt the file).

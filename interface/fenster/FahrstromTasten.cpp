@@ -25,7 +25,7 @@ void anmelden(QWidget *fenster, Schnittstelle &s, Art art, std::function<bool()>
     } else {
         taste(Qt::Key_F6, [sp, fenster, f6Erlaubt] {
             if (!f6Erlaubt || f6Erlaubt())
-                frmFahrstrom::öffnen(*sp, fenster);
+                FrmFahrstrom::öffnen(*sp, fenster);
         });
     }
 }

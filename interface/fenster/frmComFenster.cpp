@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmComFenster::frmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QWidget(parent), m_s(schnittstelle)
+FrmComFenster::FrmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QWidget(parent), m_s(schnittstelle)
 {
     setObjectName(QStringLiteral("frmCom"));
     auto *l = new QVBoxLayout(this);
@@ -26,7 +26,7 @@ frmComFenster::frmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QW
     connect(m_abbrechen, &QPushButton::clicked, this, [this] {
         sicher(QStringLiteral("frmCom.cmdAbbrechen_Click "), [this] { m_s.SucheAbbrechen(); });
     });
-    connect(&m_s, &Schnittstelle::statusGeaendert, this, &frmComFenster::statusZeigen);
+    connect(&m_s, &Schnittstelle::statusGeaendert, this, &FrmComFenster::statusZeigen);
     connect(&m_s, &Schnittstelle::fensterSichtbar, this, [this](bool an) {
         statusZeigen();
         setVisible(an);
@@ -44,14 +44,14 @@ frmComFenster::frmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QW
     statusZeigen();
 }
 
-void frmComFenster::FensterIni()
+void FrmComFenster::FensterIni()
 {
     setWindowTitle(textOder(173, "Schnittstelle"));
     Fensterlage::titelBreite(this);
     m_abbrechen->setText(textOder(160, "&Abbrechen"));
 }
 
-void frmComFenster::statusZeigen()
+void FrmComFenster::statusZeigen()
 {
     for (int i = 1; i <= 4; ++i)
         m_zeile[i]->setText(m_s.statusZeile[i]);

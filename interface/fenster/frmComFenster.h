@@ -9,10 +9,10 @@ class QLabel;
 class QPushButton;
 class Schnittstelle;
 
-class frmComFenster : public QWidget {
+class FrmComFenster : public QWidget {
     Q_OBJECT
 public:
-    explicit frmComFenster(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
+    explicit FrmComFenster(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
     void FensterIni();
 
 private:

@@ -17,9 +17,9 @@ bool EAStatusOffen = false;
 
 namespace {
 int tw(int twips) { return twips / 15; }
-QPointer<frmEAStatus> &offen()
+QPointer<FrmEAStatus> &offen()
 {
-    static QPointer<frmEAStatus> f;
+    static QPointer<FrmEAStatus> f;
     return f;
 }
 void quadrat(QFrame *f, const QColor &farbe, bool gefüllt)
@@ -30,7 +30,7 @@ void quadrat(QFrame *f, const QColor &farbe, bool gefüllt)
 }
 } // namespace
 
-frmEAStatus::frmEAStatus(Schnittstelle &schnittstelle, QWidget *parent)
+FrmEAStatus::FrmEAStatus(Schnittstelle &schnittstelle, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_s(schnittstelle)
 {
     setObjectName(QStringLiteral("frmEAStatus"));
@@ -65,17 +65,17 @@ frmEAStatus::frmEAStatus(Schnittstelle &schnittstelle, QWidget *parent)
         move(sc->availableGeometry().center() - rect().center());
 }
 
-frmEAStatus::~frmEAStatus()
+FrmEAStatus::~FrmEAStatus()
 {
     EAStatusOffen = false;
 }
 
-frmEAStatus *frmEAStatus::fenster()
+FrmEAStatus *FrmEAStatus::fenster()
 {
     return offen();
 }
 
-void frmEAStatus::anbinden(Schnittstelle &s)
+void FrmEAStatus::anbinden(Schnittstelle &s)
 {
     auto zeigen = [&s](bool spur) {
         sicher(QStringLiteral("frmEAStatus.Anzeige "), [&s, spur] {
@@ -85,7 +85,7 @@ void frmEAStatus::anbinden(Schnittstelle &s)
                 spur ? offen()->Spuranzeige() : offen()->Ampelanzeige();
                 return;
             }
-            offen() = new frmEAStatus(s);
+            offen() = new FrmEAStatus(s);
             offen()->show();
             offen()->aktivieren();
         });
@@ -94,7 +94,7 @@ void frmEAStatus::anbinden(Schnittstelle &s)
     QObject::connect(&s, &Schnittstelle::ampelRelaisGesendet, &s, [zeigen] { zeigen(false); });
 }
 
-void frmEAStatus::aktivieren()
+void FrmEAStatus::aktivieren()
 {
     EAStatusOffen = true;
     Spuranzeige();
@@ -104,7 +104,7 @@ void frmEAStatus::aktivieren()
     m_timer3->stop();
 }
 
-void frmEAStatus::Spuranzeige()
+void FrmEAStatus::Spuranzeige()
 {
     m_timer1->stop();
     m_timer2->stop();
@@ -114,7 +114,7 @@ void frmEAStatus::Spuranzeige()
     raise();
 }
 
-void frmEAStatus::Ampelanzeige()
+void FrmEAStatus::Ampelanzeige()
 {
     m_timer1->stop();
     m_timer3->stop();

@@ -14,15 +14,15 @@ class ZkTimer;
 // The I/O status window is open.
 extern bool EAStatusOffen;
 
-class frmEAStatus : public QWidget {
+class FrmEAStatus : public QWidget {
     Q_OBJECT
 public:
-    explicit frmEAStatus(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
-    ~frmEAStatus() override;
+    explicit FrmEAStatus(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
+    ~FrmEAStatus() override;
 
     // Shows the relay and lamp commands of this interface from now on.
     static void anbinden(Schnittstelle &schnittstelle);
-    static frmEAStatus *fenster();     // the open window or nullptr
+    static FrmEAStatus *fenster();     // the open window or nullptr
 
     void aktivieren();
     void Spuranzeige();

@@ -22,7 +22,7 @@ QColor FarbeAusZahl(qint32 zahl)
     return QColor(zahl & 0xFF, (zahl >> 8) & 0xFF, (zahl >> 16) & 0xFF);
 }
 
-frmFahrstrom::frmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
+FrmFahrstrom::FrmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_s(schnittstelle)
 {
     setObjectName(QStringLiteral("frmFahrstrom"));
@@ -74,11 +74,11 @@ frmFahrstrom::frmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
     m_timer1->start(10000);
 }
 
-frmFahrstrom *frmFahrstrom::öffnen(Schnittstelle &schnittstelle, QWidget *parent)
+FrmFahrstrom *FrmFahrstrom::öffnen(Schnittstelle &schnittstelle, QWidget *parent)
 {
-    static QPointer<frmFahrstrom> offen;
+    static QPointer<FrmFahrstrom> offen;
     if (!offen) {
-        offen = new frmFahrstrom(schnittstelle, parent);
+        offen = new FrmFahrstrom(schnittstelle, parent);
         offen->setAttribute(Qt::WA_DeleteOnClose);
     }
     offen->show();
@@ -87,12 +87,12 @@ frmFahrstrom *frmFahrstrom::öffnen(Schnittstelle &schnittstelle, QWidget *paren
     return offen;
 }
 
-void frmFahrstrom::beschriften(int spur)
+void FrmFahrstrom::beschriften(int spur)
 {
     m_knopf[spur]->setText(m_s.SpurRelais(spur) ? QStringLiteral("0") : QStringLiteral("I"));
 }
 
-void frmFahrstrom::knopf(int spur)
+void FrmFahrstrom::knopf(int spur)
 {
     if (m_s.SpurRelais(spur))
         m_s.SpurAus(spur);

@@ -10,12 +10,12 @@ class QPushButton;
 class Schnittstelle;
 class ZkTimer;
 
-class frmFahrstrom : public QDialog {
+class FrmFahrstrom : public QDialog {
     Q_OBJECT
 public:
-    explicit frmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
+    explicit FrmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
     // Opens the one window modeless (or brings the open one forward).
-    static frmFahrstrom *öffnen(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
+    static FrmFahrstrom *öffnen(Schnittstelle &schnittstelle, QWidget *parent = nullptr);
 
 private:
     void knopf(int spur);

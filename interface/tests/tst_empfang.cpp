@@ -83,13 +83,13 @@ private slots:
     void ausstattung()
     {
         QFETCH(QByteArray, eingang);
-        QFETCH(int, eingaenge);
+        QFETCH(int, eingänge);
         QFETCH(int, relais);
         s->AnzahlSpureingänge = -1;
         s->AnzahlBahnrelais = -1;
         s->AusstattungErwarten(); // the answer to "GI;"
         s->empfangen(eingang);
-        QCOMPARE(s->AnzahlSpureingänge, eingaenge);
+        QCOMPARE(s->AnzahlSpureingänge, eingänge);
         QCOMPARE(s->AnzahlBahnrelais, relais);
     }
 
@@ -130,8 +130,8 @@ private slots:
         for (int runde = 0; runde < 3000; ++runde) {
             QByteArray strom;
             const int art = runde % 3;
-            const int laenge = 1 + int(zufall.bounded(60));
-            for (int i = 0; i < laenge; ++i) {
+            const int länge = 1 + int(zufall.bounded(60));
+            for (int i = 0; i < länge; ++i) {
                 if (art == 0)
                     strom += char(zufall.bounded(256));
                 else if (art == 1)

@@ -53,8 +53,8 @@ private slots:
     void spurrelaisFenster()
     {
         frmA.AnzahlSpuren = 4;
-        frmFahrstrom *f = frmFahrstrom::öffnen(*s);
-        QPointer<frmFahrstrom> wache(f);
+        FrmFahrstrom *f = FrmFahrstrom::öffnen(*s);
+        QPointer<FrmFahrstrom> wache(f);
         for (int i = 1; i <= 8; ++i) {
             auto *k = f->findChild<QPushButton *>(QStringLiteral("Command2_%1").arg(i));
             QVERIFY(k);
@@ -92,13 +92,13 @@ private slots:
         QFETCH(bool, mitRelais);
         QFETCH(int, offenMs);
         frmA.eaTest = eaTest;
-        frmEAStatus::anbinden(*s);
+        FrmEAStatus::anbinden(*s);
         s->AmpelEin(2);
         if (mitRelais) {
             vor(1000);
             s->SpurEin(3);
         }
-        auto offen = [] { return frmEAStatus::fenster() && frmEAStatus::fenster()->isVisible() && EAStatusOffen; };
+        auto offen = [] { return FrmEAStatus::fenster() && FrmEAStatus::fenster()->isVisible() && EAStatusOffen; };
         if (offenMs == 0) {
             QVERIFY(!offen());
             vor(20000);
@@ -106,11 +106,11 @@ private slots:
             return;
         }
         QVERIFY(offen());
-        auto *ampel = frmEAStatus::fenster()->findChild<QFrame *>(QStringLiteral("ampel_1"));
+        auto *ampel = FrmEAStatus::fenster()->findChild<QFrame *>(QStringLiteral("ampel_1"));
         QVERIFY(ampel->property("gefuellt").toBool());
-        QVERIFY(frmEAStatus::fenster()->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(FrmEAStatus::fenster()->windowFlags() & Qt::WindowStaysOnTopHint);
         if (mitRelais)
-            QVERIFY(frmEAStatus::fenster()->findChild<QFrame *>(QStringLiteral("Bahn_2"))->property("gefuellt").toBool());
+            QVERIFY(FrmEAStatus::fenster()->findChild<QFrame *>(QStringLiteral("Bahn_2"))->property("gefuellt").toBool());
         vor(offenMs - (mitRelais ? 1000 : 0) - 1);
         QVERIFY(offen());
         vor(2);
@@ -119,7 +119,7 @@ private slots:
 
     void suchfenster()
     {
-        frmComFenster f(*s);
+        FrmComFenster f(*s);
         QList<bool> knopf;
         connect(s.get(), &Schnittstelle::verbindenKnopfSichtbar, this, [&](bool b) { knopf << b; });
         s->SucheStarten();
@@ -140,7 +140,7 @@ private slots:
     // with long status lines every control lies inside it.
     void suchfensterPasst()
     {
-        frmComFenster f(*s);
+        FrmComFenster f(*s);
         s->SucheStarten();
         vor(250);
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -181,7 +181,7 @@ private slots:
         for (int i = 1; i <= 8; ++i)
             QVERIFY(!s->SpurRelais(i));
         QTest::keyClick(&w, Qt::Key_F6);
-        QCOMPARE(w.findChild<frmFahrstrom *>() != nullptr, f6Fenster);
+        QCOMPARE(w.findChild<FrmFahrstrom *>() != nullptr, f6Fenster);
     }
 };
 

@@ -24,17 +24,17 @@ namespace {
 const QString tag = QStringLiteral("frmAutoDaten.");
 }
 
-std::function<void(const AutoDaten::Anzeige &)> frmAutoDaten::autoFelderSetzen;
+std::function<void(const AutoDaten::Anzeige &)> FrmAutoDaten::autoFelderSetzen;
 
-frmAutoDaten *frmAutoDaten::instanz()
+FrmAutoDaten *FrmAutoDaten::instanz()
 {
-    static QPointer<frmAutoDaten> f;
+    static QPointer<FrmAutoDaten> f;
     if (!f)
-        f = new frmAutoDaten();
+        f = new FrmAutoDaten();
     return f;
 }
 
-frmAutoDaten::frmAutoDaten(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmAutoDaten::FrmAutoDaten(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmAutoDaten"));
     setWindowTitle(QStringLiteral("Fahrzeug - Datenbank"));
@@ -84,63 +84,63 @@ frmAutoDaten::frmAutoDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     fs->addWidget(cmdUeberschriften, 6, 1);
     rechts->addWidget(fraSetup);
     cmdNeu = neu<QPushButton>(this, QStringLiteral("cmdNeu"), QStringLiteral("&Neues Fahrzeug"));
-    cmdLoeschen = neu<QPushButton>(this, QStringLiteral("cmdLöschen"), QStringLiteral("&Löschen Fahrzeug"));
+    cmdLöschen = neu<QPushButton>(this, QStringLiteral("cmdLöschen"), QStringLiteral("&Löschen Fahrzeug"));
     cmdAktualisieren = neu<QPushButton>(this, QStringLiteral("cmdAktualisieren"), QStringLiteral("&Aktualisieren Datenbank"));
     cmdBeenden = neu<QPushButton>(this, QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden"));
     cmdAbbrechen = neu<QPushButton>(this, QStringLiteral("cmdAbbrechen"), QStringLiteral("Abbrechen"));
-    for (QPushButton *b : {cmdNeu, cmdLoeschen, cmdAktualisieren, cmdBeenden, cmdAbbrechen})
+    for (QPushButton *b : {cmdNeu, cmdLöschen, cmdAktualisieren, cmdBeenden, cmdAbbrechen})
         rechts->addWidget(b);
 
-    connect(DataGrid1, &QListWidget::itemClicked, this, &frmAutoDaten::DataGrid1Click);
-    connect(txtAuto, &QLineEdit::editingFinished, this, &frmAutoDaten::feldVerlassen);
+    connect(DataGrid1, &QListWidget::itemClicked, this, &FrmAutoDaten::DataGrid1Click);
+    connect(txtAuto, &QLineEdit::editingFinished, this, &FrmAutoDaten::feldVerlassen);
     for (int k = 1; k <= 5; ++k)
-        connect(txtSetup[k], &QLineEdit::editingFinished, this, &frmAutoDaten::feldVerlassen);
-    connect(txtEingabe, &QLineEdit::textEdited, this, &frmAutoDaten::txtEingabeChange);
-    connect(cmdNeu, &QPushButton::clicked, this, &frmAutoDaten::cmdNeuClick);
-    connect(cmdLoeschen, &QPushButton::clicked, this, &frmAutoDaten::cmdLoeschenClick);
-    connect(cmdAktualisieren, &QPushButton::clicked, this, &frmAutoDaten::cmdAktualisierenClick);
-    connect(cmdAuf, &QPushButton::clicked, this, &frmAutoDaten::cmdAufClick);
-    connect(cmdAb, &QPushButton::clicked, this, &frmAutoDaten::cmdAbClick);
-    connect(cmdBeenden, &QPushButton::clicked, this, &frmAutoDaten::cmdBeendenClick);
-    connect(cmdAbbrechen, &QPushButton::clicked, this, &frmAutoDaten::cmdAbbrechenClick);
-    connect(cmdUeberschriften, &QPushButton::clicked, this, &frmAutoDaten::cmdUeberschriftenClick);
+        connect(txtSetup[k], &QLineEdit::editingFinished, this, &FrmAutoDaten::feldVerlassen);
+    connect(txtEingabe, &QLineEdit::textEdited, this, &FrmAutoDaten::txtEingabeChange);
+    connect(cmdNeu, &QPushButton::clicked, this, &FrmAutoDaten::cmdNeuClick);
+    connect(cmdLöschen, &QPushButton::clicked, this, &FrmAutoDaten::cmdLoeschenClick);
+    connect(cmdAktualisieren, &QPushButton::clicked, this, &FrmAutoDaten::cmdAktualisierenClick);
+    connect(cmdAuf, &QPushButton::clicked, this, &FrmAutoDaten::cmdAufClick);
+    connect(cmdAb, &QPushButton::clicked, this, &FrmAutoDaten::cmdAbClick);
+    connect(cmdBeenden, &QPushButton::clicked, this, &FrmAutoDaten::cmdBeendenClick);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &FrmAutoDaten::cmdAbbrechenClick);
+    connect(cmdUeberschriften, &QPushButton::clicked, this, &FrmAutoDaten::cmdUeberschriftenClick);
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-void frmAutoDaten::FensterIni()
+void FrmAutoDaten::FensterIni()
 {
     using fensterhilfe::text;
     using fensterhilfe::tipp;
     text(this, modT::text(162));
     text(cmdNeu, modT::text(158));
     text(cmdAktualisieren, modT::text(132));
-    text(cmdLoeschen, modT::text(124));
+    text(cmdLöschen, modT::text(124));
     text(lblSchnellsuche, modT::text(159));
     text(cmdAbbrechen, modT::text(160));
     text(cmdBeenden, modT::text(1));
     text(cmdUeberschriften, modT::text(161));
     tipp(cmdNeu, modT::meldung(29));
     tipp(cmdAktualisieren, modT::meldung(30));
-    tipp(cmdLoeschen, modT::meldung(31));
+    tipp(cmdLöschen, modT::meldung(31));
     tipp(cmdUeberschriften, modT::meldung(32));
     tipp(cmdAbbrechen, modT::meldung(33));
     tipp(cmdBeenden, modT::meldung(34));
     SetupUeberschriftenSetzen();
 }
 
-void frmAutoDaten::SetupUeberschriftenSetzen()
+void FrmAutoDaten::SetupUeberschriftenSetzen()
 {
     for (int k = 1; k <= 5; ++k)
         lblUe[k]->setText(frmA.txzÜSetup(k));
 }
 
-void frmAutoDaten::zeigen()
+void FrmAutoDaten::zeigen()
 {
     laden();
     show();
 }
 
-void frmAutoDaten::laden()
+void FrmAutoDaten::laden()
 {
     sicher(tag + QStringLiteral("Form_Load "), [this] {
         lblSpurNr->setText(QString::number(frmA.SpurNr));
@@ -168,7 +168,7 @@ void frmAutoDaten::laden()
     });
 }
 
-void frmAutoDaten::gridFuellen()
+void FrmAutoDaten::gridFuellen()
 {
     const QSignalBlocker sperre(DataGrid1);
     DataGrid1->clear();
@@ -181,7 +181,7 @@ void frmAutoDaten::gridFuellen()
     }
 }
 
-void frmAutoDaten::TextIni()
+void FrmAutoDaten::TextIni()
 {
     m_gezeigt = AutoDaten::ZeileLesen();
     txtAuto->setText(m_gezeigt.name);
@@ -195,7 +195,7 @@ void frmAutoDaten::TextIni()
             DataGrid1->setCurrentRow(i);
 }
 
-AutoDaten::Anzeige frmAutoDaten::getippt() const
+AutoDaten::Anzeige FrmAutoDaten::getippt() const
 {
     AutoDaten::Anzeige a;
     a.id = m_gezeigt.id;
@@ -205,20 +205,20 @@ AutoDaten::Anzeige frmAutoDaten::getippt() const
     return a;
 }
 
-void frmAutoDaten::wechseln(const std::function<void()> &bewegen)
+void FrmAutoDaten::wechseln(const std::function<void()> &bewegen)
 {
     const AutoDaten::Anzeige vorher = getippt();
-    const bool geaendert = !(vorher == m_gezeigt);
+    const bool geändert = !(vorher == m_gezeigt);
     bewegen();
     AutoDaten::Geändert();
     TextIni();
-    if (geaendert && AutoDaten::AenderungSchreiben(vorher)) {
+    if (geändert && AutoDaten::AenderungSchreiben(vorher)) {
         gridFuellen();
         TextIni();
     }
 }
 
-void frmAutoDaten::DataGrid1Click()
+void FrmAutoDaten::DataGrid1Click()
 {
     sicher(tag + QStringLiteral("DataGrid1_RowColChange "), [this] {
         if (!DataGrid1->currentItem())
@@ -228,7 +228,7 @@ void frmAutoDaten::DataGrid1Click()
     });
 }
 
-void frmAutoDaten::feldVerlassen()
+void FrmAutoDaten::feldVerlassen()
 {
     sicher(tag + QStringLiteral("txtAuto_LostFocus "), [this] {
         const AutoDaten::Anzeige a = getippt();
@@ -245,7 +245,7 @@ void frmAutoDaten::feldVerlassen()
     });
 }
 
-void frmAutoDaten::txtEingabeChange()
+void FrmAutoDaten::txtEingabeChange()
 {
     sicher(tag + QStringLiteral("txtEingabe_Change "), [this] {
         const QString t = txtEingabe->text();
@@ -253,7 +253,7 @@ void frmAutoDaten::txtEingabeChange()
     });
 }
 
-void frmAutoDaten::cmdNeuClick()
+void FrmAutoDaten::cmdNeuClick()
 {
     sicher(tag + QStringLiteral("cmdNeu_Click "), [this] {
         const AutoDaten::Anzeige vorher = getippt();
@@ -267,7 +267,7 @@ void frmAutoDaten::cmdNeuClick()
     });
 }
 
-void frmAutoDaten::cmdLoeschenClick()
+void FrmAutoDaten::cmdLoeschenClick()
 {
     sicher(tag + QStringLiteral("cmdLöschen_Click "), [this] {
         modDB::RsAuto().findeAbErster(QStringLiteral("id"), m_gezeigt.id);
@@ -279,7 +279,7 @@ void frmAutoDaten::cmdLoeschenClick()
     });
 }
 
-void frmAutoDaten::cmdAktualisierenClick()
+void FrmAutoDaten::cmdAktualisierenClick()
 {
     sicher(tag + QStringLiteral("cmdAktualisieren_Click "), [this] {
         const AutoDaten::Anzeige a = getippt();
@@ -293,7 +293,7 @@ void frmAutoDaten::cmdAktualisierenClick()
     });
 }
 
-void frmAutoDaten::cmdAufClick()
+void FrmAutoDaten::cmdAufClick()
 {
     sicher(tag + QStringLiteral("cmdAuf_Click "), [this] {
         wechseln([this] {
@@ -303,7 +303,7 @@ void frmAutoDaten::cmdAufClick()
     });
 }
 
-void frmAutoDaten::cmdAbClick()
+void FrmAutoDaten::cmdAbClick()
 {
     sicher(tag + QStringLiteral("cmdAb_Click "), [this] {
         wechseln([this] {
@@ -313,7 +313,7 @@ void frmAutoDaten::cmdAbClick()
     });
 }
 
-void frmAutoDaten::cmdBeendenClick()
+void FrmAutoDaten::cmdBeendenClick()
 {
     sicher(tag + QStringLiteral("cmdBeenden_Click "), [this] {
         const AutoDaten::Anzeige a = getippt();
@@ -325,23 +325,23 @@ void frmAutoDaten::cmdBeendenClick()
     close();
 }
 
-void frmAutoDaten::cmdAbbrechenClick()
+void FrmAutoDaten::cmdAbbrechenClick()
 {
     close();
 }
 
-void frmAutoDaten::cmdUeberschriftenClick()
+void FrmAutoDaten::cmdUeberschriftenClick()
 {
-    frmSetupUeberschrift::instanz()->zeigen();
+    FrmSetupUeberschrift::instanz()->zeigen();
 }
 
-void frmAutoDaten::showEvent(QShowEvent *e)
+void FrmAutoDaten::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     sicher(tag + QStringLiteral("Form_Activate "), [this] { FensterIni(); });
 }
 
-void frmAutoDaten::closeEvent(QCloseEvent *e)
+void FrmAutoDaten::closeEvent(QCloseEvent *e)
 {
     sicher(tag + QStringLiteral("Form_Unload "), [this] {
         const AutoDaten::Anzeige a = getippt();
@@ -352,7 +352,7 @@ void frmAutoDaten::closeEvent(QCloseEvent *e)
         const AutoDaten::Anzeige jetzt = AutoDaten::Schliessen();
         if (autoFelderSetzen)
             autoFelderSetzen(jetzt);
-        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        FrmFahrerDaten *f = FrmFahrerDaten::instanz();
         f->txtAuto->setText(jetzt.name);
         for (int k = 1; k <= 5; ++k)
             f->txtSetup[k]->setText(jetzt.setup[k]);
@@ -360,7 +360,7 @@ void frmAutoDaten::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
-void frmAutoDaten::keyPressEvent(QKeyEvent *e)
+void FrmAutoDaten::keyPressEvent(QKeyEvent *e)
 {
     if (!fensterhilfe::fahrstromTaste(e))
         QWidget::keyPressEvent(e);
@@ -368,15 +368,15 @@ void frmAutoDaten::keyPressEvent(QKeyEvent *e)
 
 // --- setup captions
 
-frmSetupUeberschrift *frmSetupUeberschrift::instanz()
+FrmSetupUeberschrift *FrmSetupUeberschrift::instanz()
 {
-    static QPointer<frmSetupUeberschrift> f;
+    static QPointer<FrmSetupUeberschrift> f;
     if (!f)
-        f = new frmSetupUeberschrift();
+        f = new FrmSetupUeberschrift();
     return f;
 }
 
-frmSetupUeberschrift::frmSetupUeberschrift(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmSetupUeberschrift::FrmSetupUeberschrift(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmSetupÜberschrift"));
     auto *lay = new QGridLayout(this);
@@ -393,7 +393,7 @@ frmSetupUeberschrift::frmSetupUeberschrift(QWidget *parent) : QWidget(parent, Qt
     connect(cmdBeenden, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void frmSetupUeberschrift::zeigen()
+void FrmSetupUeberschrift::zeigen()
 {
     for (int k = 1; k <= 5; ++k) {
         m_vorher[k] = frmA.txzÜSetup(k);
@@ -405,7 +405,7 @@ void frmSetupUeberschrift::zeigen()
     show();
 }
 
-void frmSetupUeberschrift::closeEvent(QCloseEvent *e)
+void FrmSetupUeberschrift::closeEvent(QCloseEvent *e)
 {
     if (m_gefragt) {
         QWidget::closeEvent(e);
@@ -430,8 +430,8 @@ void frmSetupUeberschrift::closeEvent(QCloseEvent *e)
                 for (int k = 1; k <= 5; ++k)
                     frmA.txzÜSetup(k) = txtUeSetup[k]->text();
                 SetupÜberschrifSpeichern();
-                frmAutoDaten::instanz()->SetupUeberschriftenSetzen();
-                frmFahrerDaten::instanz()->SetupUeberschriftenSetzen();
+                FrmAutoDaten::instanz()->SetupUeberschriftenSetzen();
+                FrmFahrerDaten::instanz()->SetupUeberschriftenSetzen();
             }
         });
         m_gefragt = true;

@@ -14,10 +14,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class frmAutoDaten : public QWidget {
+class FrmAutoDaten : public QWidget {
     Q_OBJECT
 public:
-    static frmAutoDaten *instanz();
+    static FrmAutoDaten *instanz();
     void zeigen();
 
     QLineEdit *txtAuto, *txtEingabe, *txtFahrer;
@@ -26,7 +26,7 @@ public:
     QLabel *lblSchnellsuche, *lblSpurNr, *lblFahrerId, *lblAutoId;
     QListWidget *DataGrid1; // car names in name order (without the "-" car)
     QGroupBox *fraSetup;
-    QPushButton *cmdUeberschriften, *cmdNeu, *cmdLoeschen, *cmdAktualisieren, *cmdAuf, *cmdAb, *cmdBeenden,
+    QPushButton *cmdUeberschriften, *cmdNeu, *cmdLöschen, *cmdAktualisieren, *cmdAuf, *cmdAb, *cmdBeenden,
         *cmdAbbrechen;
 
     // The car fields of the drivers window receive the shown car on close.
@@ -54,7 +54,7 @@ private slots:
     void cmdUeberschriftenClick();
 
 private:
-    explicit frmAutoDaten(QWidget *parent = nullptr);
+    explicit FrmAutoDaten(QWidget *parent = nullptr);
     void laden();
     // Shows the row at the cursor (an empty field shows empty).
     void TextIni();
@@ -68,10 +68,10 @@ private:
     AutoDaten::Anzeige m_gezeigt;
 };
 
-class frmSetupUeberschrift : public QWidget {
+class FrmSetupUeberschrift : public QWidget {
     Q_OBJECT
 public:
-    static frmSetupUeberschrift *instanz();
+    static FrmSetupUeberschrift *instanz();
     void zeigen();
 
     QLineEdit *txtUeSetup[6]; // objectNames "txtÜSetup1".."txtÜSetup5"
@@ -82,7 +82,7 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    explicit frmSetupUeberschrift(QWidget *parent = nullptr);
+    explicit FrmSetupUeberschrift(QWidget *parent = nullptr);
     QString m_vorher[6];
     bool m_gefragt = false;
 };

@@ -28,18 +28,18 @@ QString laengeFeld(int spur)
 }
 } // namespace
 
-Anschluss<void()> frmBahnDaten::bestzeitListeOeffnen{"frmBahnDaten.bestzeitListeOeffnen"};
-Anschluss<void()> frmBahnDaten::druckDialogOeffnen{"frmBahnDaten.druckDialogOeffnen"};
+Anschluss<void()> FrmBahnDaten::bestzeitListeOeffnen{"frmBahnDaten.bestzeitListeOeffnen"};
+Anschluss<void()> FrmBahnDaten::druckDialogOeffnen{"frmBahnDaten.druckDialogOeffnen"};
 
-frmBahnDaten *frmBahnDaten::instanz()
+FrmBahnDaten *FrmBahnDaten::instanz()
 {
-    static QPointer<frmBahnDaten> f;
+    static QPointer<FrmBahnDaten> f;
     if (!f)
-        f = new frmBahnDaten();
+        f = new FrmBahnDaten();
     return f;
 }
 
-frmBahnDaten::frmBahnDaten(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmBahnDaten::FrmBahnDaten(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmBahnDaten"));
     setWindowTitle(QStringLiteral("Bahndaten bearbeiten"));
@@ -128,16 +128,16 @@ frmBahnDaten::frmBahnDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     tmrStart->setInterval(300);
     connect(tmrStart, &ZkTimer::timeout, this, [this] { modifiziert = false; });
 
-    connect(datgridBahn, &QListWidget::itemClicked, this, &frmBahnDaten::datgridBahnClick);
+    connect(datgridBahn, &QListWidget::itemClicked, this, &FrmBahnDaten::datgridBahnClick);
     for (int i = 0; i < 3; ++i)
         connect(txtFields[i], &QLineEdit::editingFinished, this, [this, i] { txtFieldsLostFocus(i); });
-    connect(cmdAuf, &QPushButton::clicked, this, &frmBahnDaten::cmdAufClick);
-    connect(cmdAb, &QPushButton::clicked, this, &frmBahnDaten::cmdAbClick);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmBahnDaten::cmdAddClick);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmBahnDaten::cmdDeleteClick);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmBahnDaten::cmdUpdateClick);
-    connect(cmdClose, &QPushButton::clicked, this, &frmBahnDaten::cmdCloseClick);
-    connect(cmdAbbruch, &QPushButton::clicked, this, &frmBahnDaten::cmdAbbruchClick);
+    connect(cmdAuf, &QPushButton::clicked, this, &FrmBahnDaten::cmdAufClick);
+    connect(cmdAb, &QPushButton::clicked, this, &FrmBahnDaten::cmdAbClick);
+    connect(cmdAdd, &QPushButton::clicked, this, &FrmBahnDaten::cmdAddClick);
+    connect(cmdDelete, &QPushButton::clicked, this, &FrmBahnDaten::cmdDeleteClick);
+    connect(cmdUpdate, &QPushButton::clicked, this, &FrmBahnDaten::cmdUpdateClick);
+    connect(cmdClose, &QPushButton::clicked, this, &FrmBahnDaten::cmdCloseClick);
+    connect(cmdAbbruch, &QPushButton::clicked, this, &FrmBahnDaten::cmdAbbruchClick);
     connect(cmdBestZeitListe, &QPushButton::clicked, this, [] {
         bestzeitListeOeffnen();
     });
@@ -147,7 +147,7 @@ frmBahnDaten::frmBahnDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-void frmBahnDaten::FensterIni()
+void FrmBahnDaten::FensterIni()
 {
     using fensterhilfe::text;
     using fensterhilfe::tipp;
@@ -178,13 +178,13 @@ void frmBahnDaten::FensterIni()
     tipp(cmdDrucken, modT::meldung(38));
 }
 
-void frmBahnDaten::zeigen()
+void FrmBahnDaten::zeigen()
 {
     laden();
     show();
 }
 
-void frmBahnDaten::laden()
+void FrmBahnDaten::laden()
 {
     sicher(tag + QStringLiteral("Form_Load "), [this] {
         m_schliessenErlaubt = false;
@@ -215,7 +215,7 @@ void frmBahnDaten::laden()
     });
 }
 
-void frmBahnDaten::gridFuellen()
+void FrmBahnDaten::gridFuellen()
 {
     const QSignalBlocker sperre(datgridBahn);
     datgridBahn->clear();
@@ -231,7 +231,7 @@ void frmBahnDaten::gridFuellen()
     }
 }
 
-void frmBahnDaten::TextIni()
+void FrmBahnDaten::TextIni()
 {
     sicher(tag + QStringLiteral("TextIni "), [this] {
         Satzliste &rs = modDB::RsBahn();
@@ -247,7 +247,7 @@ void frmBahnDaten::TextIni()
         txtFields[1]->setText(m_minzeit);
         txtFields[2]->setText(m_masstab);
         for (int n = 1; n <= 8; ++n) {
-            const int l = BahnDaten::HoleDatenProSpurVonAdoBahn(n).laenge;
+            const int l = BahnDaten::HoleDatenProSpurVonAdoBahn(n).länge;
             txtLaengeSpur[n]->setText(l > 0 ? QString::number(l) : QString());
         }
         BahnDaten::BahnLängeLesen();
@@ -275,7 +275,7 @@ void frmBahnDaten::TextIni()
     });
 }
 
-void frmBahnDaten::PruefeObDatenNeu()
+void FrmBahnDaten::PrüfeObDatenNeu()
 {
     // Only what the user changed in the three fields is written, into the row
     // that was shown when it was typed.
@@ -297,9 +297,9 @@ void frmBahnDaten::PruefeObDatenNeu()
     rs.geheZu(pos);
 }
 
-void frmBahnDaten::wechseln(const std::function<void()> &bewegen)
+void FrmBahnDaten::wechseln(const std::function<void()> &bewegen)
 {
-    PruefeObDatenNeu();
+    PrüfeObDatenNeu();
     Satzliste &rs = modDB::RsBahn();
     bewegen();
     if (rs.eof())
@@ -310,7 +310,7 @@ void frmBahnDaten::wechseln(const std::function<void()> &bewegen)
     gridFuellen();
 }
 
-void frmBahnDaten::datgridBahnClick()
+void FrmBahnDaten::datgridBahnClick()
 {
     sicher(tag + QStringLiteral("datgridBahn_RowColChange "), [this] {
         if (!datgridBahn->currentItem())
@@ -320,7 +320,7 @@ void frmBahnDaten::datgridBahnClick()
     });
 }
 
-void frmBahnDaten::txtFieldsLostFocus(int index)
+void FrmBahnDaten::txtFieldsLostFocus(int index)
 {
     sicher(tag + QStringLiteral("txtFields_LostFocus "), [this, index] {
         if (index == 1 && txtFields[1]->text() != m_minzeit) {
@@ -332,7 +332,7 @@ void frmBahnDaten::txtFieldsLostFocus(int index)
             }
         }
         const qint64 id = m_id;
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         modDB::RsBahn().findeAbErster(QStringLiteral("id"), id);
         TextIni();
         if (index == 0)
@@ -340,31 +340,31 @@ void frmBahnDaten::txtFieldsLostFocus(int index)
     });
 }
 
-void frmBahnDaten::txtLaengeSpurLostFocus(int spur)
+void FrmBahnDaten::txtLaengeSpurLostFocus(int spur)
 {
     sicher(tag + QStringLiteral("txtLängeSpur_LostFocus "), [this, spur] {
         Satzliste &rs = modDB::RsBahn();
         if (m_id < 0 || !rs.findeAbErster(QStringLiteral("id"), m_id))
             return;
-        const int gespeichert = BahnDaten::HoleDatenProSpurVonAdoBahn(spur).laenge;
+        const int gespeichert = BahnDaten::HoleDatenProSpurVonAdoBahn(spur).länge;
         const QString alt = gespeichert > 0 ? QString::number(gespeichert) : QString();
         if (txtLaengeSpur[spur]->text() == alt)
             return;
-        int laenge = 0;
-        if (!BahnDaten::LaengePruefen(txtLaengeSpur[spur]->text(), laenge)) {
+        int länge = 0;
+        if (!BahnDaten::LaengePruefen(txtLaengeSpur[spur]->text(), länge)) {
             QApplication::beep();
             txtLaengeSpur[spur]->setText(alt);
             return;
         }
-        rs.setzen(laengeFeld(spur), laenge);
+        rs.setzen(laengeFeld(spur), länge);
         modifiziert = true;
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         rs.findeAbErster(QStringLiteral("id"), m_id);
         TextIni();
     });
 }
 
-void frmBahnDaten::txtSpurChange(int spur)
+void FrmBahnDaten::txtSpurChange(int spur)
 {
     sicher(tag + QStringLiteral("txtSpur_Change "), [this, spur] {
         frmA.txzÜSpur(spur) = txtSpur[spur]->text();
@@ -374,7 +374,7 @@ void frmBahnDaten::txtSpurChange(int spur)
     });
 }
 
-void frmBahnDaten::cmdAufClick()
+void FrmBahnDaten::cmdAufClick()
 {
     sicher(tag + QStringLiteral("cmdAuf_Click "), [this] {
         wechseln([this] {
@@ -384,7 +384,7 @@ void frmBahnDaten::cmdAufClick()
     });
 }
 
-void frmBahnDaten::cmdAbClick()
+void FrmBahnDaten::cmdAbClick()
 {
     sicher(tag + QStringLiteral("cmdAb_Click "), [this] {
         wechseln([this] {
@@ -394,10 +394,10 @@ void frmBahnDaten::cmdAbClick()
     });
 }
 
-void frmBahnDaten::cmdAddClick()
+void FrmBahnDaten::cmdAddClick()
 {
     sicher(tag + QStringLiteral("cmdAdd_Click "), [this] {
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         int laengen[9] = {};
         for (int n = 1; n <= 8; ++n) {
             int l = 0;
@@ -412,7 +412,7 @@ void frmBahnDaten::cmdAddClick()
     });
 }
 
-void frmBahnDaten::cmdDeleteClick()
+void FrmBahnDaten::cmdDeleteClick()
 {
     sicher(tag + QStringLiteral("cmdDelete_Click "), [this] {
         modDB::RsBahn().findeAbErster(QStringLiteral("id"), m_id);
@@ -425,10 +425,10 @@ void frmBahnDaten::cmdDeleteClick()
     });
 }
 
-void frmBahnDaten::cmdUpdateClick()
+void FrmBahnDaten::cmdUpdateClick()
 {
     sicher(tag + QStringLiteral("cmdUpdate_Click "), [this] {
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         if (!modDB::RsBahn().aktualisieren())
             throw ZkFehler(modDB::RsBahn().letzterFehler(), 3251);
         modifiziert = true;
@@ -438,10 +438,10 @@ void frmBahnDaten::cmdUpdateClick()
     });
 }
 
-void frmBahnDaten::speichernUndSchliessen(bool mitSpurnamen)
+void FrmBahnDaten::speichernUndSchliessen(bool mitSpurnamen)
 {
     sicher(tag + QStringLiteral("cmdClose_Click "), [this, mitSpurnamen] {
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         if (m_id >= 0)
             BahnDaten::AktuelleBahnSetzen(m_id);
         if (!modDB::RsBahn().aktualisieren())
@@ -454,26 +454,26 @@ void frmBahnDaten::speichernUndSchliessen(bool mitSpurnamen)
     close();
 }
 
-void frmBahnDaten::cmdCloseClick()
+void FrmBahnDaten::cmdCloseClick()
 {
     speichernUndSchliessen(true);
 }
 
-void frmBahnDaten::cmdAbbruchClick()
+void FrmBahnDaten::cmdAbbruchClick()
 {
     close();
 }
 
-void frmBahnDaten::showEvent(QShowEvent *e)
+void FrmBahnDaten::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     sicher(tag + QStringLiteral("Form_Activate "), [this] { FensterIni(); });
 }
 
-void frmBahnDaten::closeEvent(QCloseEvent *e)
+void FrmBahnDaten::closeEvent(QCloseEvent *e)
 {
     if (!m_schliessenErlaubt) {
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         if (modifiziert) {
             // Ask without a nested event loop; the window closes after the answer.
             e->ignore();
@@ -505,7 +505,7 @@ void frmBahnDaten::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
-void frmBahnDaten::keyPressEvent(QKeyEvent *e)
+void FrmBahnDaten::keyPressEvent(QKeyEvent *e)
 {
     if (!fensterhilfe::fahrstromTaste(e))
         QWidget::keyPressEvent(e);

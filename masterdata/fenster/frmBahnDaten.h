@@ -19,10 +19,10 @@ class QListWidget;
 class QPushButton;
 class ZkTimer;
 
-class frmBahnDaten : public QWidget {
+class FrmBahnDaten : public QWidget {
     Q_OBJECT
 public:
-    static frmBahnDaten *instanz();
+    static FrmBahnDaten *instanz();
     void zeigen();
 
     // Track data were changed since the window opened or was last saved.
@@ -64,11 +64,11 @@ private slots:
     void cmdAbbruchClick();
 
 private:
-    explicit frmBahnDaten(QWidget *parent = nullptr);
+    explicit FrmBahnDaten(QWidget *parent = nullptr);
     void laden();
     void TextIni();
     void gridFuellen();
-    void PruefeObDatenNeu();
+    void PrüfeObDatenNeu();
     void wechseln(const std::function<void()> &bewegen);
     void speichernUndSchliessen(bool mitSpurnamen);
 

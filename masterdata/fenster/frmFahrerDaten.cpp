@@ -26,15 +26,15 @@ namespace {
 const QString tag = QStringLiteral("frmFahrerDaten.");
 }
 
-frmFahrerDaten *frmFahrerDaten::instanz()
+FrmFahrerDaten *FrmFahrerDaten::instanz()
 {
-    static QPointer<frmFahrerDaten> f;
+    static QPointer<FrmFahrerDaten> f;
     if (!f)
-        f = new frmFahrerDaten();
+        f = new FrmFahrerDaten();
     return f;
 }
 
-frmFahrerDaten::frmFahrerDaten(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmFahrerDaten::FrmFahrerDaten(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmFahrerDaten"));
     setWindowTitle(QStringLiteral("Fahrer Wählen"));
@@ -73,10 +73,10 @@ frmFahrerDaten::frmFahrerDaten(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *mitte = new QVBoxLayout;
     haupt->addLayout(mitte);
     cmdNeu = neu<QPushButton>(this, QStringLiteral("cmdNeu"), QStringLiteral("&Neuer Fahrer"));
-    cmdLoeschen = neu<QPushButton>(this, QStringLiteral("cmdLöschen"), QStringLiteral("&Löschen Fahrer"));
+    cmdLöschen = neu<QPushButton>(this, QStringLiteral("cmdLöschen"), QStringLiteral("&Löschen Fahrer"));
     cmdAktualisieren = neu<QPushButton>(this, QStringLiteral("cmdAktualisieren"), QStringLiteral("&Aktualisieren Datenbank"));
     cmdAutoZuordnen = neu<QPushButton>(this, QStringLiteral("cmdAutoZuordnen"), QStringLiteral("&Fahrzeug Zuordnen"));
-    for (QPushButton *b : {cmdNeu, cmdLoeschen, cmdAktualisieren, cmdAutoZuordnen})
+    for (QPushButton *b : {cmdNeu, cmdLöschen, cmdAktualisieren, cmdAutoZuordnen})
         mitte->addWidget(b);
     fraFahrzeugdaten = neu<QGroupBox>(this, QStringLiteral("fraFahrzeugdaten"));
     auto *fz = new QGridLayout(fraFahrzeugdaten);
@@ -117,29 +117,29 @@ frmFahrerDaten::frmFahrerDaten(QWidget *parent) : QWidget(parent, Qt::Window)
                                           cmdTeilnHinzufuegen, cmdTeilnLoeschen, cmdAlleTeilnLoeschen})
         rechts->addWidget(w);
 
-    connect(lstFahrer, &QListWidget::itemClicked, this, &frmFahrerDaten::lstFahrerClick);
+    connect(lstFahrer, &QListWidget::itemClicked, this, &FrmFahrerDaten::lstFahrerClick);
     connect(lstFahrer, &QListWidget::currentRowChanged, this, [this](int) { lstFahrerClick(); });
-    connect(lstFahrer, &QListWidget::itemDoubleClicked, this, &frmFahrerDaten::lstFahrerDblClick);
-    connect(txtFahrer, &QLineEdit::editingFinished, this, &frmFahrerDaten::txtFahrerLostFocus);
-    connect(txtEingabe, &QLineEdit::textEdited, this, &frmFahrerDaten::txtEingabeChange);
-    connect(cmdNeu, &QPushButton::clicked, this, &frmFahrerDaten::cmdNeuClick);
-    connect(cmdLoeschen, &QPushButton::clicked, this, &frmFahrerDaten::cmdLoeschenClick);
-    connect(cmdAktualisieren, &QPushButton::clicked, this, &frmFahrerDaten::cmdAktualisierenClick);
-    connect(cmdAutoZuordnen, &QPushButton::clicked, this, &frmFahrerDaten::cmdAutoZuordnenClick);
-    connect(cmdBeenden, &QPushButton::clicked, this, &frmFahrerDaten::cmdBeendenClick);
-    connect(cmdAbbrechen, &QPushButton::clicked, this, &frmFahrerDaten::cmdAbbrechenClick);
+    connect(lstFahrer, &QListWidget::itemDoubleClicked, this, &FrmFahrerDaten::lstFahrerDblClick);
+    connect(txtFahrer, &QLineEdit::editingFinished, this, &FrmFahrerDaten::txtFahrerLostFocus);
+    connect(txtEingabe, &QLineEdit::textEdited, this, &FrmFahrerDaten::txtEingabeChange);
+    connect(cmdNeu, &QPushButton::clicked, this, &FrmFahrerDaten::cmdNeuClick);
+    connect(cmdLöschen, &QPushButton::clicked, this, &FrmFahrerDaten::cmdLoeschenClick);
+    connect(cmdAktualisieren, &QPushButton::clicked, this, &FrmFahrerDaten::cmdAktualisierenClick);
+    connect(cmdAutoZuordnen, &QPushButton::clicked, this, &FrmFahrerDaten::cmdAutoZuordnenClick);
+    connect(cmdBeenden, &QPushButton::clicked, this, &FrmFahrerDaten::cmdBeendenClick);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &FrmFahrerDaten::cmdAbbrechenClick);
     connect(cmdTeilnHinzufuegen, &QPushButton::clicked, this, [this] {
         lstFahrerClick();
         TeilnehmerHinzufuegen();
     });
-    connect(cmdTeilnLoeschen, &QPushButton::clicked, this, &frmFahrerDaten::cmdTeilnLoeschenClick);
-    connect(cmdAlleTeilnLoeschen, &QPushButton::clicked, this, &frmFahrerDaten::cmdAlleTeilnLoeschenClick);
+    connect(cmdTeilnLoeschen, &QPushButton::clicked, this, &FrmFahrerDaten::cmdTeilnLoeschenClick);
+    connect(cmdAlleTeilnLoeschen, &QPushButton::clicked, this, &FrmFahrerDaten::cmdAlleTeilnLoeschenClick);
     lstFahrer->installEventFilter(this);
     txtEingabe->installEventFilter(this);
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-void frmFahrerDaten::FensterIni()
+void FrmFahrerDaten::FensterIni()
 {
     using fensterhilfe::text;
     using fensterhilfe::tipp;
@@ -148,7 +148,7 @@ void frmFahrerDaten::FensterIni()
     text(lblSchnellsuche, modT::text(159));
     text(lblZuordnung, modT::text(185));
     text(cmdNeu, modT::text(158));
-    text(cmdLoeschen, modT::text(124));
+    text(cmdLöschen, modT::text(124));
     text(cmdBeenden, modT::text(1));
     text(cmdAbbrechen, modT::text(160));
     text(cmdAutoZuordnen, modT::text(186));
@@ -163,25 +163,25 @@ void frmFahrerDaten::FensterIni()
     tipp(cmdAbbrechen, modT::meldung(33));
     tipp(cmdBeenden, modT::meldung(34));
     tipp(cmdNeu, modT::meldung(35));
-    tipp(cmdLoeschen, modT::meldung(36));
+    tipp(cmdLöschen, modT::meldung(36));
     tipp(cmdAutoZuordnen, modT::meldung(39));
     tipp(cmdTeilnLoeschen, modT::meldung(40));
     tipp(cmdAlleTeilnLoeschen, modT::meldung(41));
 }
 
-void frmFahrerDaten::SetupUeberschriftenSetzen()
+void FrmFahrerDaten::SetupUeberschriftenSetzen()
 {
     for (int k = 1; k <= 5; ++k)
         lblUe[k]->setText(frmA.txzÜSetup(k));
 }
 
-void frmFahrerDaten::zeigen()
+void FrmFahrerDaten::zeigen()
 {
     laden();
     show();
 }
 
-void frmFahrerDaten::laden()
+void FrmFahrerDaten::laden()
 {
     sicher(tag + QStringLiteral("Form_Load "), [this] {
         txtSpurNr->setText(QString::number(frmA.SpurNr));
@@ -218,7 +218,7 @@ void frmFahrerDaten::laden()
     });
 }
 
-void frmFahrerDaten::showEvent(QShowEvent *e)
+void FrmFahrerDaten::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     sicher(tag + QStringLiteral("Form_Activate "), [this] {
@@ -231,7 +231,7 @@ void frmFahrerDaten::showEvent(QShowEvent *e)
     });
 }
 
-QStringList frmFahrerDaten::teilnehmerNamen() const
+QStringList FrmFahrerDaten::teilnehmerNamen() const
 {
     QStringList r;
     for (int i = 0; i < lstTeilnehmer->count(); ++i)
@@ -239,7 +239,7 @@ QStringList frmFahrerDaten::teilnehmerNamen() const
     return r;
 }
 
-void frmFahrerDaten::listeFuellen(const QString &auswahl, int index)
+void FrmFahrerDaten::listeFuellen(const QString &auswahl, int index)
 {
     const QSignalBlocker sperre(lstFahrer);
     const QStringList namen = FahrerDaten::ListIni(teilnehmerNamen());
@@ -254,15 +254,15 @@ void frmFahrerDaten::listeFuellen(const QString &auswahl, int index)
         lstFahrer->setCurrentRow(i);
 }
 
-void frmFahrerDaten::PruefeObDatenNeu()
+void FrmFahrerDaten::PrüfeObDatenNeu()
 {
     if (m_gezeigtId >= 0 && txtFahrer->text() != m_gezeigtName)
         FahrerDaten::NameSchreiben(m_gezeigtId, txtFahrer->text());
 }
 
-void frmFahrerDaten::fahrerZeigen(const QString &name)
+void FrmFahrerDaten::fahrerZeigen(const QString &name)
 {
-    PruefeObDatenNeu();
+    PrüfeObDatenNeu();
     Satzliste &rs = modDB::RsFahrer();
     rs.ersteZeile();
     if (!rs.finden(QStringLiteral("Name"), Satzliste::Vergleich::Gleich, name))
@@ -275,7 +275,7 @@ void frmFahrerDaten::fahrerZeigen(const QString &name)
     AutoTexteHolen(rs.ganzzahl(QStringLiteral("AutoID"), 1));
 }
 
-void frmFahrerDaten::AutoTexteHolen(qint64 autoId)
+void FrmFahrerDaten::AutoTexteHolen(qint64 autoId)
 {
     sicher(tag + QStringLiteral("AutoTexteHolen "), [this, autoId] {
         const qint64 id = autoId;
@@ -286,7 +286,7 @@ void frmFahrerDaten::AutoTexteHolen(qint64 autoId)
     });
 }
 
-void frmFahrerDaten::lstFahrerClick()
+void FrmFahrerDaten::lstFahrerClick()
 {
     sicher(tag + QStringLiteral("lstFahrer_Click "), [this] {
         if (lstFahrer->currentItem())
@@ -294,7 +294,7 @@ void frmFahrerDaten::lstFahrerClick()
     });
 }
 
-void frmFahrerDaten::lstFahrerDblClick()
+void FrmFahrerDaten::lstFahrerDblClick()
 {
     sicher(tag + QStringLiteral("lstFahrer_DblClick "), [this] {
         lstFahrerClick();
@@ -309,7 +309,7 @@ void frmFahrerDaten::lstFahrerDblClick()
     });
 }
 
-void frmFahrerDaten::txtFahrerLostFocus()
+void FrmFahrerDaten::txtFahrerLostFocus()
 {
     sicher(tag + QStringLiteral("txtFahrer_LostFocus "), [this] {
         if (m_gezeigtId < 0 || txtFahrer->text() == m_gezeigtName)
@@ -320,7 +320,7 @@ void frmFahrerDaten::txtFahrerLostFocus()
     });
 }
 
-void frmFahrerDaten::txtEingabeChange()
+void FrmFahrerDaten::txtEingabeChange()
 {
     sicher(tag + QStringLiteral("txtEingabe_Change "), [this] {
         const QString t = txtEingabe->text();
@@ -336,10 +336,10 @@ void frmFahrerDaten::txtEingabeChange()
     });
 }
 
-void frmFahrerDaten::cmdNeuClick()
+void FrmFahrerDaten::cmdNeuClick()
 {
     sicher(tag + QStringLiteral("cmdNeu_Click "), [this] {
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         const qint64 id = FahrerDaten::NeuerFahrer();
         Satzliste &rs = modDB::RsFahrer();
         if (!rs.findeAbErster(QStringLiteral("id"), id))
@@ -356,7 +356,7 @@ void frmFahrerDaten::cmdNeuClick()
     });
 }
 
-void frmFahrerDaten::cmdLoeschenClick()
+void FrmFahrerDaten::cmdLoeschenClick()
 {
     sicher(tag + QStringLiteral("cmdLöschen_Click "), [this] {
         if (lstFahrer->count() == 0)
@@ -373,10 +373,10 @@ void frmFahrerDaten::cmdLoeschenClick()
     });
 }
 
-void frmFahrerDaten::cmdAktualisierenClick()
+void FrmFahrerDaten::cmdAktualisierenClick()
 {
     sicher(tag + QStringLiteral("cmdAktualisieren_Click "), [this] {
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         m_gezeigtName = txtFahrer->text();
         if (!modDB::RsFahrer().aktualisieren())
             throw ZkFehler(modDB::RsFahrer().letzterFehler(), 3251);
@@ -384,20 +384,20 @@ void frmFahrerDaten::cmdAktualisierenClick()
     });
 }
 
-void frmFahrerDaten::cmdAutoZuordnenClick()
+void FrmFahrerDaten::cmdAutoZuordnenClick()
 {
     sicher(tag + QStringLiteral("cmdAutoZuordnen_Click "), [this] {
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         modDB::RsFahrer().findeAbErster(QStringLiteral("id"), m_gezeigtId);
         FahrerDaten::ZuordnungSpeichern(frmA.SpurNr);
-        frmAutoDaten::instanz()->zeigen();
+        FrmAutoDaten::instanz()->zeigen();
     });
 }
 
-void frmFahrerDaten::cmdBeendenClick()
+void FrmFahrerDaten::cmdBeendenClick()
 {
     sicher(tag + QStringLiteral("cmdBeenden_Click "), [this] {
-        PruefeObDatenNeu();
+        PrüfeObDatenNeu();
         // Closing assigns nothing: the window is also opened only to edit
         // drivers, with the lane of an earlier choice still set, and the
         // driver shown last would silently take that lane.  A driver goes on
@@ -413,12 +413,12 @@ void frmFahrerDaten::cmdBeendenClick()
     });
 }
 
-void frmFahrerDaten::cmdAbbrechenClick()
+void FrmFahrerDaten::cmdAbbrechenClick()
 {
     close();
 }
 
-void frmFahrerDaten::TeilnehmerHinzufuegen()
+void FrmFahrerDaten::TeilnehmerHinzufuegen()
 {
     sicher(tag + QStringLiteral("TeilnehmerHinzufügen "), [this] {
         QListWidgetItem *it = lstFahrer->currentItem();
@@ -451,7 +451,7 @@ void frmFahrerDaten::TeilnehmerHinzufuegen()
     });
 }
 
-void frmFahrerDaten::cmdTeilnLoeschenClick()
+void FrmFahrerDaten::cmdTeilnLoeschenClick()
 {
     sicher(tag + QStringLiteral("cmdTeilnLöschen_Click "), [this] {
         const int i = lstTeilnehmer->currentRow();
@@ -465,23 +465,23 @@ void frmFahrerDaten::cmdTeilnLoeschenClick()
     });
 }
 
-void frmFahrerDaten::cmdAlleTeilnLoeschenClick()
+void FrmFahrerDaten::cmdAlleTeilnLoeschenClick()
 {
     sicher(tag + QStringLiteral("cmdAlleTeilnLöschen_Click "), [this] {
         lstTeilnehmer->clear();
         txtAnzTeilnehmer->setText(QStringLiteral("0"));
-        FahrerDaten::AlleTeilnehmerLoeschen();
+        FahrerDaten::AlleTeilnehmerLöschen();
         listeFuellen(m_gezeigtName);
     });
 }
 
-void frmFahrerDaten::closeEvent(QCloseEvent *e)
+void FrmFahrerDaten::closeEvent(QCloseEvent *e)
 {
     sicher(tag + QStringLiteral("Form_Unload "), [this] { FahrerDaten::TeilnehmerUebernehmen(teilnehmerNamen()); });
     QWidget::closeEvent(e);
 }
 
-bool frmFahrerDaten::taste(QKeyEvent *e)
+bool FrmFahrerDaten::taste(QKeyEvent *e)
 {
     if (fensterhilfe::fahrstromTaste(e))
         return true;
@@ -513,7 +513,7 @@ bool frmFahrerDaten::taste(QKeyEvent *e)
     return true;
 }
 
-void frmFahrerDaten::keyPressEvent(QKeyEvent *e)
+void FrmFahrerDaten::keyPressEvent(QKeyEvent *e)
 {
     bool erledigt = false;
     sicher(tag + QStringLiteral("Form_KeyDown "), [&] { erledigt = taste(e); });
@@ -521,7 +521,7 @@ void frmFahrerDaten::keyPressEvent(QKeyEvent *e)
         QWidget::keyPressEvent(e);
 }
 
-bool frmFahrerDaten::eventFilter(QObject *o, QEvent *e)
+bool FrmFahrerDaten::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         bool erledigt = false;

@@ -12,10 +12,10 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-class frmFahrerDaten : public QWidget {
+class FrmFahrerDaten : public QWidget {
     Q_OBJECT
 public:
-    static frmFahrerDaten *instanz();
+    static FrmFahrerDaten *instanz();
     // Loads the window state (Form_Load) and shows it.
     void zeigen();
 
@@ -25,7 +25,7 @@ public:
     QLabel *lblZuordnung, *lblSchnellsuche, *lblTeilnehmerliste, *lblAnzTeilnehmer, *lblID;
     QListWidget *lstFahrer, *lstTeilnehmer;
     QGroupBox *fraFahrzeugdaten;
-    QPushButton *cmdNeu, *cmdLoeschen, *cmdAktualisieren, *cmdAutoZuordnen, *cmdBeenden, *cmdAbbrechen,
+    QPushButton *cmdNeu, *cmdLöschen, *cmdAktualisieren, *cmdAutoZuordnen, *cmdBeenden, *cmdAbbrechen,
         *cmdTeilnHinzufuegen, *cmdTeilnLoeschen, *cmdAlleTeilnLoeschen;
 
     qint64 aktID = 0;
@@ -57,12 +57,12 @@ private slots:
     void cmdAlleTeilnLoeschenClick();
 
 private:
-    explicit frmFahrerDaten(QWidget *parent = nullptr);
+    explicit FrmFahrerDaten(QWidget *parent = nullptr);
     void laden();
     void listeFuellen(const QString &auswahl, int index = -1);
     QStringList teilnehmerNamen() const;
     void fahrerZeigen(const QString &name);
-    void PruefeObDatenNeu();
+    void PrüfeObDatenNeu();
     void TeilnehmerHinzufuegen();
     bool taste(QKeyEvent *e);
 

@@ -29,7 +29,7 @@ static void alteDatenbank(const QString &zusatz)
         "INSERT INTO tblFahrer VALUES (7, 'Bernd', 1);\n");
     skript += zusatz;
     QVERIFY2(zkdb::skriptAusfuehren(QStringLiteral("fixture"), skript, &fehler), qPrintable(fehler));
-    zkdb::schliessen(QStringLiteral("fixture"));
+    zkdb::schließen(QStringLiteral("fixture"));
 }
 
 static const char *alteBahn =
@@ -182,7 +182,7 @@ private slots:
             QString fehler;
             QVERIFY(zkdb::oeffnen(QStringLiteral("pruefling"), pfad, false, true, &fehler));
             QVERIFY2(zkdb::skriptAusfuehren(QStringLiteral("pruefling"), skript, &fehler), qPrintable(fehler));
-            zkdb::schliessen(QStringLiteral("pruefling"));
+            zkdb::schließen(QStringLiteral("pruefling"));
         }
         QFile vorher(pfad);
         QVERIFY(vorher.open(QIODevice::ReadOnly));

@@ -81,11 +81,11 @@ private slots:
     void fahrerLoeschen()
     {
         QFETCH(qint64, id);
-        QFETCH(bool, geloescht);
+        QFETCH(bool, gelöscht);
         QVERIFY(modDB::RsFahrer().findeAbErster(QStringLiteral("id"), id));
-        QCOMPARE(FahrerDaten::FahrerLoeschen(), geloescht);
+        QCOMPARE(FahrerDaten::FahrerLoeschen(), gelöscht);
         QVERIFY(modDB::RsFahrer().aktualisieren());
-        QCOMPARE(ids(QStringLiteral("tblFahrer")).contains(id), !geloescht);
+        QCOMPARE(ids(QStringLiteral("tblFahrer")).contains(id), !gelöscht);
     }
 
     void letzterFahrerBleibt()
@@ -270,9 +270,9 @@ private slots:
     void autoLoeschen()
     {
         QFETCH(qint64, id);
-        QFETCH(bool, geloescht);
+        QFETCH(bool, gelöscht);
         QVERIFY(modDB::RsAuto().findeAbErster(QStringLiteral("id"), id));
-        QCOMPARE(AutoDaten::AutoLoeschen(), geloescht);
+        QCOMPARE(AutoDaten::AutoLoeschen(), gelöscht);
     }
 
     void neuesAutoUndSchnellsuche()
@@ -391,12 +391,12 @@ private slots:
                     .arg(n)
                     .arg(zeiten[n - 1]));
         neuLesen();
-        int uebergeben = 0;
-        StammAnbindung::rennBahnUebernehmen = [&](const StammAnbindung::RennBahnDaten &) { ++uebergeben; };
+        int übergeben = 0;
+        StammAnbindung::rennBahnUebernehmen = [&](const StammAnbindung::RennBahnDaten &) { ++übergeben; };
         BahnDaten::BahnBestzeitenInDatenSpeichern();
         StammAnbindung::rennBahnUebernehmen = nullptr;
         const StammAnbindung::RennBahnDaten &r = StammAnbindung::rennBahn();
-        QVERIFY(uebergeben > 0);
+        QVERIFY(übergeben > 0);
         QCOMPARE(r.BahnRekordSpur, spur);
         QCOMPARE(r.BahnRekordZeit, zeit);
         QCOMPARE(r.BahnRekordFahrer, QStringLiteral("F%1").arg(spur));
@@ -434,10 +434,10 @@ private slots:
     void spurlaenge()
     {
         QFETCH(QString, text);
-        QFETCH(int, laenge);
+        QFETCH(int, länge);
         int l = 4711;
-        QCOMPARE(BahnDaten::LaengePruefen(text, l), laenge >= 0);
-        QCOMPARE(l, laenge >= 0 ? laenge : 4711);
+        QCOMPARE(BahnDaten::LaengePruefen(text, l), länge >= 0);
+        QCOMPARE(l, länge >= 0 ? länge : 4711);
     }
 
     void mindestzeit_data()

@@ -87,7 +87,7 @@ private slots:
 
     void fahrerListeUndTasten()
     {
-        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        FrmFahrerDaten *f = FrmFahrerDaten::instanz();
         f->zeigen();
         auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
         QCOMPARE(eintraege(liste), (QStringList{QStringLiteral("Anna"), QStringLiteral("Fahrer 1"),
@@ -121,7 +121,7 @@ private slots:
 
     void fahrerNeuUndUmbenennen()
     {
-        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        FrmFahrerDaten *f = FrmFahrerDaten::instanz();
         f->zeigen();
         klick(f, QStringLiteral("cmdNeu"));
         QCOMPARE(f->aktID, qint64(4));
@@ -155,7 +155,7 @@ private slots:
         QStringList felder;
         StammAnbindung::fahrerFelderSetzen = [&](const QStringList &n) { felder = n; };
         frmA.SpurNr = spur;
-        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        FrmFahrerDaten *f = FrmFahrerDaten::instanz();
         f->zeigen();
         // The lane's stored driver is 0: driver 1 is shown.
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFahrer"))->text(), QStringLiteral("Fahrer 1"));
@@ -179,7 +179,7 @@ private slots:
     void teilnehmerWaehlen()
     {
         FahrerDaten::TeilnehmerWahlAktiv = true;
-        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        FrmFahrerDaten *f = FrmFahrerDaten::instanz();
         f->zeigen();
         auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
         auto *teiln = kind<QListWidget>(f, QStringLiteral("lstTeilnehmer"));
@@ -211,7 +211,7 @@ private slots:
 
     void autosBlaetternSchreibtNichts()
     {
-        frmAutoDaten *f = frmAutoDaten::instanz();
+        FrmAutoDaten *f = FrmAutoDaten::instanz();
         f->zeigen(); // lane 2 -> driver 1 -> car 0: the first row by name
         // Audi (setup1 "A1") -> BMW (setup1 empty) -> Citroën -> back.
         auto *grid = kind<QListWidget>(f, QStringLiteral("DataGrid1"));
@@ -243,7 +243,7 @@ private slots:
     {
         sql(QStringLiteral("UPDATE tblBahnDaten SET FahrerIDSpur2 = 5 WHERE id = 1"));
         neuLesen();
-        frmAutoDaten *f = frmAutoDaten::instanz();
+        FrmAutoDaten *f = FrmAutoDaten::instanz();
         f->zeigen();
         // Mia's car is shown.
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAuto"))->text(), QStringLiteral("Citroën"));
@@ -255,12 +255,12 @@ private slots:
         QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("AutoID"), 5), QStringLiteral("2"));
         // Closing fills BMW's empty setup1 with "?".
         QCOMPARE(wertInDatei(QStringLiteral("tblAuto"), QStringLiteral("setup1"), 2), QStringLiteral("?"));
-        QCOMPARE(frmFahrerDaten::instanz()->txtAuto->text(), QStringLiteral("BMW"));
+        QCOMPARE(FrmFahrerDaten::instanz()->txtAuto->text(), QStringLiteral("BMW"));
     }
 
     void autoStrichNichtLoeschbar()
     {
-        frmAutoDaten *f = frmAutoDaten::instanz();
+        FrmAutoDaten *f = FrmAutoDaten::instanz();
         f->zeigen();
         klick(f, QStringLiteral("cmdNeu"));
         QCOMPARE(ids(QStringLiteral("tblAuto")), (QList<qint64>{0, 1, 2, 3, 4}));
@@ -288,9 +288,9 @@ private slots:
         QFETCH(QString, danach);
         frmA.txzÜSetup(1) = QStringLiteral("Reifen");
         SetupÜberschrifSpeichern();
-        frmAutoDaten::instanz()->zeigen();
-        frmSetupUeberschrift *s = frmSetupUeberschrift::instanz();
-        klick(frmAutoDaten::instanz(), QStringLiteral("cmdÜberschriften"));
+        FrmAutoDaten::instanz()->zeigen();
+        FrmSetupUeberschrift *s = FrmSetupUeberschrift::instanz();
+        klick(FrmAutoDaten::instanz(), QStringLiteral("cmdÜberschriften"));
         QVERIFY(s->isVisible());
         kind<QLineEdit>(s, QStringLiteral("txtÜSetup1"))->setText(neu);
         klick(s, QStringLiteral("cmdBeenden"));
@@ -304,9 +304,9 @@ private slots:
         }
         QVERIFY(!s->isVisible());
         QCOMPARE(frmA.txzÜSetup(1), danach);
-        QCOMPARE(frmAutoDaten::instanz()->lblUe[1]->text(), danach);
+        QCOMPARE(FrmAutoDaten::instanz()->lblUe[1]->text(), danach);
         if (ja)
-            QCOMPARE(frmFahrerDaten::instanz()->lblUe[1]->text(), danach);
+            QCOMPARE(FrmFahrerDaten::instanz()->lblUe[1]->text(), danach);
         QCOMPARE(Einstellungsspeicher::lesen(frmA.strqzlini, QStringLiteral("Setup"), QStringLiteral("ÜSetup1"),
                                              QStringLiteral("<fehlt>")),
                  danach);
@@ -314,7 +314,7 @@ private slots:
 
     void bahnenBlaetternUndEingaben()
     {
-        frmBahnDaten *f = frmBahnDaten::instanz();
+        FrmBahnDaten *f = FrmBahnDaten::instanz();
         f->zeigen();
         modTimer::TestUhrVorrücken(300);
         QVERIFY(!f->modifiziert);
@@ -364,7 +364,7 @@ private slots:
                 .arg(double(3.093f), 0, 'g', 17)
                 .arg(double(2.979f), 0, 'g', 17));
         neuLesen();
-        frmBahnDaten *f = frmBahnDaten::instanz();
+        FrmBahnDaten *f = FrmBahnDaten::instanz();
         f->zeigen();
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtBestzeitSpur_1"))->text(), systemZahl(3.093));
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtBestzeitSpur_2"))->text(), systemZahl(2.979));
@@ -425,9 +425,9 @@ private slots:
         neuLesen();
         frmA.txzÜSpur(1) = QStringLiteral("<b>Innen</b>");
         frmA.txzÜSetup(1) = QStringLiteral("<Reifen>");
-        frmBahnDaten *b = frmBahnDaten::instanz();
+        FrmBahnDaten *b = FrmBahnDaten::instanz();
         b->zeigen();
-        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        FrmFahrerDaten *f = FrmFahrerDaten::instanz();
         f->zeigen();
         const QList<QPair<QLabel *, QString>> labels = {
             {kind<QLabel>(b, QStringLiteral("lblBestFahrer")), QStringLiteral("<Tom>")},
@@ -439,7 +439,7 @@ private slots:
             QCOMPARE(l->text(), text);
             QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
         }
-        for (QWidget *w : std::initializer_list<QWidget *>{b, f, frmAutoDaten::instanz()})
+        for (QWidget *w : std::initializer_list<QWidget *>{b, f, FrmAutoDaten::instanz()})
             for (QLabel *l : w->findChildren<QLabel *>())
                 if (l->window() == w) // not the labels of a message box
                     QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(w->objectName() + QLatin1Char('.') + l->objectName()));
@@ -447,7 +447,7 @@ private slots:
 
     void bahnBeendenMachtAktuell()
     {
-        frmBahnDaten *f = frmBahnDaten::instanz();
+        FrmBahnDaten *f = FrmBahnDaten::instanz();
         f->zeigen();
         modTimer::TestUhrVorrücken(300);
         klick(f, QStringLiteral("cmdAb"));
@@ -475,14 +475,14 @@ private slots:
         StammAnbindung::fahrstromFensterZeigen = [&] { gerufen << QStringLiteral("fenster"); };
         QWidget *f = nullptr;
         if (fenster == QStringLiteral("frmFahrerDaten")) {
-            frmFahrerDaten::instanz()->zeigen();
-            f = frmFahrerDaten::instanz();
+            FrmFahrerDaten::instanz()->zeigen();
+            f = FrmFahrerDaten::instanz();
         } else if (fenster == QStringLiteral("frmAutoDaten")) {
-            frmAutoDaten::instanz()->zeigen();
-            f = frmAutoDaten::instanz();
+            FrmAutoDaten::instanz()->zeigen();
+            f = FrmAutoDaten::instanz();
         } else {
-            frmBahnDaten::instanz()->zeigen();
-            f = frmBahnDaten::instanz();
+            FrmBahnDaten::instanz()->zeigen();
+            f = FrmBahnDaten::instanz();
         }
         QWidget *ziel = control.isEmpty() ? f : kind<QWidget>(f, control);
         QVERIFY(ziel);
@@ -505,7 +505,7 @@ private slots:
     {
         QFETCH(bool, bearbeitet);
         QFETCH(bool, ja);
-        frmBahnDaten *f = frmBahnDaten::instanz();
+        FrmBahnDaten *f = FrmBahnDaten::instanz();
         f->zeigen();
         modTimer::TestUhrVorrücken(300);
         if (bearbeitet)

@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
         }
         ok = zkdb::skriptAusfuehren(verbindung, text, &fehler);
     }
-    zkdb::schliessen(verbindung);
+    zkdb::schließen(verbindung);
     if (!ok) {
         QFile::remove(temp);
         std::fprintf(stderr, "%s: %s\n", qPrintable(args[1]), qPrintable(fehler));

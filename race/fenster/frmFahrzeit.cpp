@@ -323,7 +323,7 @@ void FrmFahrzeit::reject()
     cmdAbbrechen_Click();
 }
 
-void FrmFahrzeit::schliessen()
+void FrmFahrzeit::schließen()
 {
     if (!m_entladen)
         cmdAbbrechen_Click();
@@ -359,5 +359,5 @@ void FahrzeitFensterZeigen()
 
 void FahrzeitFensterSchliessen()
 {
-    frmFahrzeit().schliessen();
+    frmFahrzeit().schließen();
 }

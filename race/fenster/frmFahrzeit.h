@@ -43,7 +43,7 @@ public:
     // Form_Load: fills the window and shows it.
     void laden();
     // Form_Unload as by Abbrechen (end of the heat).
-    void schliessen();
+    void schließen();
     // A caption of another lane dropped onto lane `ziel`'s caption.
     void lblSpur_DragDrop(int ziel, const QString &beschriftung);
     int minuten() const;

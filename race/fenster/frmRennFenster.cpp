@@ -68,7 +68,7 @@ void punkt(QWidget *w, double pt, bool fett = false)
 double passend(const QWidget *w, const QString &muster, double hoeheAnteil = 1.0)
 {
     frmB::Feld f = frmB::feldAus(w);
-    int h = int(f.hoehe * hoeheAnteil), b = f.breite;
+    int h = int(f.höhe * hoeheAnteil), b = f.breite;
     frmB::schriftGroesseSetzen(8);
     return frmB::MaxSchrift(muster, h, b, QStringLiteral("Arial"), true, 8);
 }
@@ -357,7 +357,7 @@ void FrmRennFenster::schriftenAnpassen()
     frmB::Feld spurNrFeld = frmB::feldAus(p1.lblSpurNr);
     spurNrFeld.schrift = QStringLiteral("Arial");
     spurNrFeld.fett = true;
-    spurNrFeld.groesse = 8;
+    spurNrFeld.grösse = 8;
     frmB::schriftGroesseSetzen(8);
     const double spurNr = frmB::MaxSchrift2Zeilig(spurNrFeld);
     const double runden = passend(p1.lblRunden, QStringLiteral("0000"));

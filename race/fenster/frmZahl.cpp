@@ -47,7 +47,7 @@ void FrmZahl::schriftAnpassen()
     const QString t = AusgZahl.isEmpty() ? QStringLiteral("8") : AusgZahl;
     QFont f = Label1->font();
     const double start = f.pointSizeF() > 0 ? f.pointSizeF() : 8;
-    f.setPointSizeF(frmB::MaxSchriftGross(t, feld.hoehe - 20, feld.breite - 20, f.family(), f.bold(), start));
+    f.setPointSizeF(frmB::MaxSchriftGross(t, feld.höhe - 20, feld.breite - 20, f.family(), f.bold(), start));
     Label1->setFont(f);
 }
 

@@ -82,7 +82,7 @@ private slots:
             QVERIFY(!Daten.StrafzeitFensterOffen);
             bis(1200);
             QVERIFY(Daten.StrafeAktiv[3]);
-            QCOMPARE(StrafzeitMerker.Laenge[3], 70);
+            QCOMPARE(StrafzeitMerker.Länge[3], 70);
         } else {
             d.findChild<QPushButton *>("cmdAbbrechen")->click();
             QVERIFY(!d.isVisible());

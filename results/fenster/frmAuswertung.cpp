@@ -101,17 +101,17 @@ public:
     }
 };
 
-Anschluss<bool(const QString &)> frmAuswertung::Frage{"frmAuswertung.Frage"};
-Anschluss<void(const QString &)> frmAuswertung::Meldung{"frmAuswertung.Meldung"};
-Anschluss<void()> frmAuswertung::EinstellungenOeffnen{"frmAuswertung.EinstellungenOeffnen"};
-Anschluss<void()> frmAuswertung::SetupZeigen{"frmAuswertung.SetupZeigen"};
-Anschluss<bool(int)> frmAuswertung::Fahrstromtaste{"frmAuswertung.Fahrstromtaste"};
+Anschluss<bool(const QString &)> FrmAuswertung::Frage{"frmAuswertung.Frage"};
+Anschluss<void(const QString &)> FrmAuswertung::Meldung{"frmAuswertung.Meldung"};
+Anschluss<void()> FrmAuswertung::EinstellungenÖffnen{"frmAuswertung.EinstellungenOeffnen"};
+Anschluss<void()> FrmAuswertung::SetupZeigen{"frmAuswertung.SetupZeigen"};
+Anschluss<bool(int)> FrmAuswertung::Fahrstromtaste{"frmAuswertung.Fahrstromtaste"};
 
-frmAuswertung *frmAuswertung::instanz()
+FrmAuswertung *FrmAuswertung::instanz()
 {
-    static QPointer<frmAuswertung> f;
+    static QPointer<FrmAuswertung> f;
     if (!f)
-        f = new frmAuswertung();
+        f = new FrmAuswertung();
     return f;
 }
 
@@ -130,7 +130,7 @@ QLineEdit *feld(QWidget *eltern, const char *name, bool gesperrt)
 }
 } // namespace
 
-frmAuswertung::frmAuswertung(QWidget *parent)
+FrmAuswertung::FrmAuswertung(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmAuswertung"));
@@ -250,19 +250,19 @@ frmAuswertung::frmAuswertung(QWidget *parent)
     ga->addWidget(fraAusgabeBahn);
     mitte->addWidget(fraAusgabe);
 
-    auto *knoepfe = new QGridLayout;
+    auto *knöpfe = new QGridLayout;
     cmdBildschirm = neu<QPushButton>(this, "cmdBildschirm");
     cmdExport = neu<QPushButton>(this, "cmdExport");
     cmdDiagramm = neu<QPushButton>(this, "cmdDiagramm");
     cmdDiagramm->setCheckable(true);
     cmdEinstellungen = neu<QPushButton>(this, "cmdEinstellungen");
     cmdAbbrechen = neu<QPushButton>(this, "cmdAbbrechen");
-    knoepfe->addWidget(cmdBildschirm, 0, 0);
-    knoepfe->addWidget(cmdExport, 0, 1);
-    knoepfe->addWidget(cmdDiagramm, 1, 0, 1, 2);
-    knoepfe->addWidget(cmdEinstellungen, 2, 0);
-    knoepfe->addWidget(cmdAbbrechen, 2, 1);
-    mitte->addLayout(knoepfe);
+    knöpfe->addWidget(cmdBildschirm, 0, 0);
+    knöpfe->addWidget(cmdExport, 0, 1);
+    knöpfe->addWidget(cmdDiagramm, 1, 0, 1, 2);
+    knöpfe->addWidget(cmdEinstellungen, 2, 0);
+    knöpfe->addWidget(cmdAbbrechen, 2, 1);
+    mitte->addLayout(knöpfe);
     mitte->addStretch();
     haupt->addLayout(mitte);
 
@@ -290,7 +290,7 @@ frmAuswertung::frmAuswertung(QWidget *parent)
     connect(cmdExport, &QPushButton::clicked, this, [this] { cmdExportClick(); });
     connect(cmdDiagramm, &QPushButton::clicked, this, [this] { cmdDiagrammClick(); });
     connect(cmdEinstellungen, &QPushButton::clicked, this,
-            [] { sicher(tag + QStringLiteral("cmdEinstellungen_Click "), [] { EinstellungenOeffnen(); }); });
+            [] { sicher(tag + QStringLiteral("cmdEinstellungen_Click "), [] { EinstellungenÖffnen(); }); });
     connect(cmdAbbrechen, &QPushButton::clicked, this,
             [this] { sicher(tag + QStringLiteral("cmdAbbrechen_Click "), [this] { close(); }); });
     for (QLineEdit *e : {txtRennen, txtDatum, txtUhrzeit})
@@ -304,7 +304,7 @@ frmAuswertung::frmAuswertung(QWidget *parent)
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-void frmAuswertung::FensterIni()
+void FrmAuswertung::FensterIni()
 {
     setWindowTitle(modT::text(172));
     cmdLöschen->setText(modT::text(124));
@@ -343,9 +343,9 @@ void frmAuswertung::FensterIni()
     diagramm->FensterIni();
 }
 
-void frmAuswertung::öffnen(bool vonAufstellung)
+void FrmAuswertung::öffnen(bool vonAufstellung)
 {
-    frmAuswertung *f = instanz();
+    FrmAuswertung *f = instanz();
     sicher(tag + QStringLiteral("Form_Load "), [&] {
         f->m_vonAufstellung = vonAufstellung;
         f->einstellungenLaden();
@@ -366,18 +366,18 @@ void frmAuswertung::öffnen(bool vonAufstellung)
     });
 }
 
-void frmAuswertung::listeLaden()
+void FrmAuswertung::listeLaden()
 {
     Auswertung::DefaultRennenSicherstellen();
     m_liste->laden();
 }
 
-int frmAuswertung::anzahlRennen() const
+int FrmAuswertung::anzahlRennen() const
 {
     return int(m_liste->ids.size());
 }
 
-void frmAuswertung::einstellungenLaden()
+void FrmAuswertung::einstellungenLaden()
 {
     m_laden = true;
     optKurzErgebnis->setChecked(frmA.parErgKurz != 0);
@@ -398,13 +398,13 @@ void frmAuswertung::einstellungenLaden()
     sichtbarkeiten();
 }
 
-void frmAuswertung::sichtbarkeiten()
+void FrmAuswertung::sichtbarkeiten()
 {
     chkSortNachZeit->setVisible(optErgMitZeiten->isChecked());
     chkDruckMitBestzeit->setVisible(chkDruckMitBahndaten->isChecked());
 }
 
-void frmAuswertung::optionGeklickt()
+void FrmAuswertung::optionGeklickt()
 {
     if (m_laden)
         return;
@@ -426,13 +426,13 @@ void frmAuswertung::optionGeklickt()
     });
 }
 
-void frmAuswertung::rennenWaehlen(qint64 id)
+void FrmAuswertung::rennenWaehlen(qint64 id)
 {
     m_id = id;
     RenndatenAnzeigen();
 }
 
-void frmAuswertung::RenndatenAnzeigen()
+void FrmAuswertung::RenndatenAnzeigen()
 {
     sicher(tag + QStringLiteral("RenndatenAnzeigen "), [this] {
         const text::Zeile r = Bericht::rennen(m_id);
@@ -476,7 +476,7 @@ void frmAuswertung::RenndatenAnzeigen()
     });
 }
 
-void frmAuswertung::cmdAufClick()
+void FrmAuswertung::cmdAufClick()
 {
     sicher(tag + QStringLiteral("cmdAuf_Click "), [this] {
         const auto &ids = m_liste->ids;
@@ -488,7 +488,7 @@ void frmAuswertung::cmdAufClick()
     });
 }
 
-void frmAuswertung::cmdAbClick()
+void FrmAuswertung::cmdAbClick()
 {
     sicher(tag + QStringLiteral("cmdAb_Click "), [this] {
         const auto &ids = m_liste->ids;
@@ -500,7 +500,7 @@ void frmAuswertung::cmdAbClick()
     });
 }
 
-void frmAuswertung::cmdSpeichernClick()
+void FrmAuswertung::cmdSpeichernClick()
 {
     sicher(tag + QStringLiteral("cmdSpeichern_Click "), [this] {
         if (m_id < 1)
@@ -523,7 +523,7 @@ void frmAuswertung::cmdSpeichernClick()
     });
 }
 
-void frmAuswertung::cmdLöschenClick()
+void FrmAuswertung::cmdLöschenClick()
 {
     sicher(tag + QStringLiteral("cmdLoeschen_Click "), [this] {
         if (löschtAlle())
@@ -551,7 +551,7 @@ void frmAuswertung::cmdLöschenClick()
     });
 }
 
-void frmAuswertung::cmdAllesLöschenClick()
+void FrmAuswertung::cmdAllesLöschenClick()
 {
     sicher(tag + QStringLiteral("cmdAllesLoeschen_Click "), [this] {
         if (löschtAlle())
@@ -584,12 +584,12 @@ void frmAuswertung::cmdAllesLöschenClick()
     });
 }
 
-bool frmAuswertung::löschtAlle() const
+bool FrmAuswertung::löschtAlle() const
 {
     return !m_zuLöschen.empty();
 }
 
-void frmAuswertung::timer2Timer()
+void FrmAuswertung::timer2Timer()
 {
     sicher(tag + QStringLiteral("Timer2_Timer "), [this] {
         // Whole races only; as many as fit into a short slice, so the
@@ -613,7 +613,7 @@ void frmAuswertung::timer2Timer()
     });
 }
 
-void frmAuswertung::löschenBeenden()
+void FrmAuswertung::löschenBeenden()
 {
     Timer2->stop();
     m_zuLöschen.clear();
@@ -632,7 +632,7 @@ void frmAuswertung::löschenBeenden()
         Meldung(txt(zusatztext::txtNichtAllesGeloescht, "Nicht alle Rennen konnten gelöscht werden."));
 }
 
-void frmAuswertung::cmdBildschirmClick()
+void FrmAuswertung::cmdBildschirmClick()
 {
     sicher(tag + QStringLiteral("cmdBildschirm_Click "), [this] {
         if (m_id < 1)
@@ -641,12 +641,12 @@ void frmAuswertung::cmdBildschirmClick()
         const QStringList zeilen = Bericht::Auswertung(m_id);
         // A chart shown beside is printed after the lines.
         const QImage bild = diagramm->isVisible() ? diagramm->diagramm->grab().toImage() : QImage();
-        frmBildschirm::instanz()->zeigen(txtRennen->text(), txtDatum->text(), txtUhrzeit->text(), zeilen, bild);
+        FrmBildschirm::instanz()->zeigen(txtRennen->text(), txtDatum->text(), txtUhrzeit->text(), zeilen, bild);
         QApplication::restoreOverrideCursor();
     });
 }
 
-void frmAuswertung::cmdExportClick()
+void FrmAuswertung::cmdExportClick()
 {
     sicher(tag + QStringLiteral("cmdExport_Click "), [this] {
         if (m_id < 0)
@@ -654,33 +654,33 @@ void frmAuswertung::cmdExportClick()
         m_exportId = m_id;
         const QString pfad = Export::pfadFuer(m_id);
         if (QFileInfo::exists(pfad)) {
-            frmMeldungDatei::Text = modT::meldung(2);
-            frmMeldungDatei::Pfad = QFileInfo(pfad).fileName();
-            frmMeldungDatei::zeigen();
+            FrmMeldungDatei::Text = modT::meldung(2);
+            FrmMeldungDatei::Pfad = QFileInfo(pfad).fileName();
+            FrmMeldungDatei::zeigen();
             return;
         }
         exportSchreiben(pfad);
     });
 }
 
-void frmAuswertung::Überschreibe(const QString &pfad)
+void FrmAuswertung::Überschreibe(const QString &pfad)
 {
     sicher(tag + QStringLiteral("Ueberschreibe "), [&] { exportSchreiben(pfad); });
 }
 
-void frmAuswertung::exportSchreiben(const QString &pfad)
+void FrmAuswertung::exportSchreiben(const QString &pfad)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Export::Ergebnis e = Export::schreiben(m_exportId, pfad);
     QApplication::restoreOverrideCursor();
     if (e.ok)
-        frmMeldung::zeigen(Export::erfolgsText(pfad));
+        FrmMeldung::zeigen(Export::erfolgsText(pfad));
     else
         Meldung(txt(zusatztext::txtExportFehlgeschlagen, "Die Datei konnte nicht geschrieben werden:") + QLatin1Char('\n')
                 + pfad + QLatin1Char('\n') + e.fehler);
 }
 
-void frmAuswertung::cmdDiagrammClick()
+void FrmAuswertung::cmdDiagrammClick()
 {
     sicher(tag + QStringLiteral("cmdDiagramm_Click "), [this] {
         const bool an = cmdDiagramm->isChecked();
@@ -693,7 +693,7 @@ void frmAuswertung::cmdDiagrammClick()
     });
 }
 
-void frmAuswertung::closeEvent(QCloseEvent *e)
+void FrmAuswertung::closeEvent(QCloseEvent *e)
 {
     sicher(tag + QStringLiteral("Form_Unload "), [this] {
         // A delete-all stops between two races.
@@ -717,7 +717,7 @@ void frmAuswertung::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-void frmAuswertung::keyPressEvent(QKeyEvent *e)
+void FrmAuswertung::keyPressEvent(QKeyEvent *e)
 {
     if (Fahrstromtaste.oder(false, e->key()))
         return;

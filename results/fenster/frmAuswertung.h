@@ -26,10 +26,10 @@ class Rundenzeitdiagramm;
 class ZkTimer;
 class RennenListe;
 
-class frmAuswertung : public QWidget {
+class FrmAuswertung : public QWidget {
     Q_OBJECT
 public:
-    static frmAuswertung *instanz();
+    static FrmAuswertung *instanz();
     // Opens the window (loads settings and the race list; the last race
     // becomes current).  `vonAufstellung`: opened from the line-up window;
     // the setup window is shown again on closing.
@@ -40,7 +40,7 @@ public:
     // A message the user must read (export failed, deletion failed).
     static Anschluss<void(const QString &text)> Meldung;
     // The settings dialog.
-    static Anschluss<void()> EinstellungenOeffnen;
+    static Anschluss<void()> EinstellungenÖffnen;
     // The race setup window (after closing when opened from the line-up).
     static Anschluss<void()> SetupZeigen;
     // F4/F5/F6 (lane power); true when the key was one of them.
@@ -87,7 +87,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    explicit frmAuswertung(QWidget *parent = nullptr);
+    explicit FrmAuswertung(QWidget *parent = nullptr);
     void listeLaden();
     void einstellungenLaden();
     void optionGeklickt();

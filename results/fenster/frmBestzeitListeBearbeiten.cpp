@@ -26,7 +26,7 @@ using fensterhilfe::neu;
 namespace {
 const QString tag = QStringLiteral("frmBestzeitListeBearbeiten.");
 
-void faerben(QLineEdit *e, qint32 bgr)
+void färben(QLineEdit *e, qint32 bgr)
 {
     QPalette p = e->palette();
     p.setColor(QPalette::Base, fensterhilfe::farbe(bgr));
@@ -42,20 +42,20 @@ void nehmen(QLineEdit *e, const Satzliste &rs, const QString &feld)
 }
 } // namespace
 
-Anschluss<void()> frmBestzeitListeBearbeiten::ueberschriftenOeffnen{"frmBestzeitListeBearbeiten.ueberschriftenOeffnen"};
-Anschluss<void()> frmBestzeitListeBearbeiten::bahnfensterErneuern{"frmBestzeitListeBearbeiten.bahnfensterErneuern"};
+Anschluss<void()> FrmBestzeitListeBearbeiten::ueberschriftenOeffnen{"frmBestzeitListeBearbeiten.ueberschriftenOeffnen"};
+Anschluss<void()> FrmBestzeitListeBearbeiten::bahnfensterErneuern{"frmBestzeitListeBearbeiten.bahnfensterErneuern"};
 
-frmBestzeitListeBearbeiten *frmBestzeitListeBearbeiten::instanz()
+FrmBestzeitListeBearbeiten *FrmBestzeitListeBearbeiten::instanz()
 {
-    static QPointer<frmBestzeitListeBearbeiten> f;
+    static QPointer<FrmBestzeitListeBearbeiten> f;
     if (!f)
-        f = new frmBestzeitListeBearbeiten();
+        f = new FrmBestzeitListeBearbeiten();
     return f;
 }
 
-void frmBestzeitListeBearbeiten::öffnen()
+void FrmBestzeitListeBearbeiten::öffnen()
 {
-    frmBestzeitListeBearbeiten *f = instanz();
+    FrmBestzeitListeBearbeiten *f = instanz();
     sicher(tag + QStringLiteral("Form_Load "), [f] {
         f->FensterIni();
         f->GewählteSpur = 1;
@@ -72,7 +72,7 @@ void frmBestzeitListeBearbeiten::öffnen()
     f->raise();
 }
 
-frmBestzeitListeBearbeiten::frmBestzeitListeBearbeiten(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmBestzeitListeBearbeiten::FrmBestzeitListeBearbeiten(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmBestzeitListeBearbeiten"));
     auto *haupt = new QVBoxLayout(this);
@@ -100,23 +100,23 @@ frmBestzeitListeBearbeiten::frmBestzeitListeBearbeiten(QWidget *parent) : QWidge
     }
     haupt->addLayout(g);
 
-    frmAutoDaten = neu<QGroupBox>(this, QStringLiteral("frmAutoDaten"));
-    auto *ga = new QGridLayout(frmAutoDaten);
-    lblAuto = neu<QLabel>(frmAutoDaten, QStringLiteral("lblAuto"), QStringLiteral("Auto"));
-    txtAuto = neu<QLineEdit>(frmAutoDaten, QStringLiteral("txtAuto"));
+    FrmAutoDaten = neu<QGroupBox>(this, QStringLiteral("frmAutoDaten"));
+    auto *ga = new QGridLayout(FrmAutoDaten);
+    lblAuto = neu<QLabel>(FrmAutoDaten, QStringLiteral("lblAuto"), QStringLiteral("Auto"));
+    txtAuto = neu<QLineEdit>(FrmAutoDaten, QStringLiteral("txtAuto"));
     ga->addWidget(lblAuto, 0, 0);
     ga->addWidget(txtAuto, 0, 1);
     connect(txtAuto, &QLineEdit::editingFinished, this, [this] { autoVerlassen(); });
     lblSetup[0] = nullptr;
     txtSetup[0] = nullptr;
     for (int i = 1; i <= 5; ++i) {
-        lblSetup[i] = neu<QLabel>(frmAutoDaten, QStringLiteral("lblSetup%1").arg(i));
-        txtSetup[i] = neu<QLineEdit>(frmAutoDaten, QStringLiteral("txtSetup%1").arg(i));
+        lblSetup[i] = neu<QLabel>(FrmAutoDaten, QStringLiteral("lblSetup%1").arg(i));
+        txtSetup[i] = neu<QLineEdit>(FrmAutoDaten, QStringLiteral("txtSetup%1").arg(i));
         ga->addWidget(lblSetup[i], i, 0);
         ga->addWidget(txtSetup[i], i, 1);
         connect(txtSetup[i], &QLineEdit::editingFinished, this, [this] { autoVerlassen(); });
     }
-    haupt->addWidget(frmAutoDaten);
+    haupt->addWidget(FrmAutoDaten);
 
     auto *unten = new QHBoxLayout;
     txtSpurnr = neu<QLineEdit>(this, QStringLiteral("txtSpurnr"));
@@ -159,7 +159,7 @@ frmBestzeitListeBearbeiten::frmBestzeitListeBearbeiten(QWidget *parent) : QWidge
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-void frmBestzeitListeBearbeiten::FensterIni()
+void FrmBestzeitListeBearbeiten::FensterIni()
 {
     sicher(tag + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(169, "Bestenliste Bearbeiten"));
@@ -177,7 +177,7 @@ void frmBestzeitListeBearbeiten::FensterIni()
     });
 }
 
-void frmBestzeitListeBearbeiten::SpurenInitialisieren()
+void FrmBestzeitListeBearbeiten::SpurenInitialisieren()
 {
     for (int n = 1; n <= 8; ++n) {
         txtBestZeit[n]->setText(QStringLiteral("0"));
@@ -193,15 +193,15 @@ void frmBestzeitListeBearbeiten::SpurenInitialisieren()
         txtSetup[i]->setText(QStringLiteral(" "));
 }
 
-void frmBestzeitListeBearbeiten::DatensatzMarkieren()
+void FrmBestzeitListeBearbeiten::DatensatzMarkieren()
 {
     for (int n = 1; n <= 8; ++n)
         for (QLineEdit *e : {txtBestZeit[n], txtBestDatum[n], txtBestFahrer[n]})
-            faerben(e, n == GewählteSpur ? 0x0000FF : 0x80FFFF);
-    frmAutoDaten->setTitle(frmA.txzÜSpur(std::clamp(GewählteSpur, 1, 8)));
+            färben(e, n == GewählteSpur ? 0x0000FF : 0x80FFFF);
+    FrmAutoDaten->setTitle(frmA.txzÜSpur(std::clamp(GewählteSpur, 1, 8)));
 }
 
-void frmBestzeitListeBearbeiten::TextIni()
+void FrmBestzeitListeBearbeiten::TextIni()
 {
     sicher(tag + QStringLiteral("TextIni "), [this] {
         if (!modDB::RsBahn().istOffen() || !BahnDaten::aktuelleBahnFinden())
@@ -220,7 +220,7 @@ void frmBestzeitListeBearbeiten::TextIni()
     });
 }
 
-void frmBestzeitListeBearbeiten::SetupTextIni(int n)
+void FrmBestzeitListeBearbeiten::SetupTextIni(int n)
 {
     sicher(tag + QStringLiteral("SetupTextIni "), [this, n] {
         if (n < 1 || n > 8 || !modDB::RsBahn().istOffen() || !BahnDaten::aktuelleBahnFinden())
@@ -232,7 +232,7 @@ void frmBestzeitListeBearbeiten::SetupTextIni(int n)
     });
 }
 
-bool frmBestzeitListeBearbeiten::PrüfeObDatenNeu(int k)
+bool FrmBestzeitListeBearbeiten::PrüfeObDatenNeu(int k)
 {
     // A time that is not a number is refused: beep and show the stored one.
     for (int n = 1; n <= 8; ++n) {
@@ -257,16 +257,16 @@ bool frmBestzeitListeBearbeiten::PrüfeObDatenNeu(int k)
     s.auto_ = txtAuto->text();
     for (int i = 1; i <= 5; ++i)
         s.setup[i] = txtSetup[i]->text();
-    const bool geaendert = Bestzeiten::PrüfeObDatenNeu(k, s);
-    if (geaendert) {
+    const bool geändert = Bestzeiten::PrüfeObDatenNeu(k, s);
+    if (geändert) {
         Bestzeiten::Bestzeitdaten2();
         if (bahnfensterErneuern)
             bahnfensterErneuern();
     }
-    return geaendert;
+    return geändert;
 }
 
-void frmBestzeitListeBearbeiten::BestzeitLöschen(int k)
+void FrmBestzeitListeBearbeiten::BestzeitLöschen(int k)
 {
     sicher(tag + QStringLiteral("BestzeitLoeschen "), [this, k] {
         if (k < 1 || k > 8)
@@ -281,7 +281,7 @@ void frmBestzeitListeBearbeiten::BestzeitLöschen(int k)
     });
 }
 
-void frmBestzeitListeBearbeiten::zeileVerlassen(int n)
+void FrmBestzeitListeBearbeiten::zeileVerlassen(int n)
 {
     sicher(tag + QStringLiteral("txtBest_LostFocus "), [this, n] {
         PrüfeObDatenNeu(GewählteSpur);
@@ -291,7 +291,7 @@ void frmBestzeitListeBearbeiten::zeileVerlassen(int n)
     });
 }
 
-void frmBestzeitListeBearbeiten::autoVerlassen()
+void FrmBestzeitListeBearbeiten::autoVerlassen()
 {
     sicher(tag + QStringLiteral("txtAuto_LostFocus "), [this] {
         PrüfeObDatenNeu(GewählteSpur);
@@ -300,7 +300,7 @@ void frmBestzeitListeBearbeiten::autoVerlassen()
     });
 }
 
-void frmBestzeitListeBearbeiten::cmdSpurClick(int n)
+void FrmBestzeitListeBearbeiten::cmdSpurClick(int n)
 {
     GewählteSpur = n;
     txtSpurnr->setText(QString::number(n));
@@ -309,7 +309,7 @@ void frmBestzeitListeBearbeiten::cmdSpurClick(int n)
     SetupTextIni(n);
 }
 
-void frmBestzeitListeBearbeiten::keyPressEvent(QKeyEvent *e)
+void FrmBestzeitListeBearbeiten::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
         close();
@@ -318,7 +318,7 @@ void frmBestzeitListeBearbeiten::keyPressEvent(QKeyEvent *e)
     QWidget::keyPressEvent(e);
 }
 
-void frmBestzeitListeBearbeiten::closeEvent(QCloseEvent *e)
+void FrmBestzeitListeBearbeiten::closeEvent(QCloseEvent *e)
 {
     sicher(tag + QStringLiteral("Form_Unload "), [] { BahnDaten::BahnBestzeitenInDatenSpeichern(); });
     if (bahnfensterErneuern)

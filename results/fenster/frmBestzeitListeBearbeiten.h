@@ -14,10 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmBestzeitListeBearbeiten : public QWidget {
+class FrmBestzeitListeBearbeiten : public QWidget {
     Q_OBJECT
 public:
-    static frmBestzeitListeBearbeiten *instanz();
+    static FrmBestzeitListeBearbeiten *instanz();
     static void öffnen();
     // Opens the setup-captions window; called after the editor stored or
     // closed: the track window renews its best-time fields.
@@ -29,7 +29,7 @@ public:
     QPushButton *cmdSpur[9];
     QLineEdit *txtBestZeit[9], *txtBestDatum[9], *txtBestFahrer[9];
     QLabel *Label1, *Label2, *Label3, *lblAuto, *lblSetup[6];
-    QGroupBox *frmAutoDaten;
+    QGroupBox *FrmAutoDaten;
     QLineEdit *txtAuto, *txtSetup[6], *txtSpurnr;
     QPushButton *cmdBestzeitLoeschen, *cmdSpeichern, *cmdUeberschriften, *cmdBeenden, *cmdAbbrechen;
 
@@ -45,7 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    explicit frmBestzeitListeBearbeiten(QWidget *parent = nullptr);
+    explicit FrmBestzeitListeBearbeiten(QWidget *parent = nullptr);
     void FensterIni();
     void zeileVerlassen(int n);
     void autoVerlassen();

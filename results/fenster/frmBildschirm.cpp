@@ -18,17 +18,17 @@ namespace {
 const QString tag = QStringLiteral("frmBildschirm.");
 }
 
-Anschluss<bool(int)> frmBildschirm::Fahrstromtaste{"frmBildschirm.Fahrstromtaste"};
+Anschluss<bool(int)> FrmBildschirm::Fahrstromtaste{"frmBildschirm.Fahrstromtaste"};
 
-frmBildschirm *frmBildschirm::instanz()
+FrmBildschirm *FrmBildschirm::instanz()
 {
-    static QPointer<frmBildschirm> f;
+    static QPointer<FrmBildschirm> f;
     if (!f)
-        f = new frmBildschirm();
+        f = new FrmBildschirm();
     return f;
 }
 
-frmBildschirm::frmBildschirm(QWidget *parent)
+FrmBildschirm::FrmBildschirm(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmBildschirm"));
@@ -56,15 +56,15 @@ frmBildschirm::frmBildschirm(QWidget *parent)
     lstAusgabe->setFont(f);
     lstAusgabe->setUniformItemSizes(true);
     lay->addWidget(lstAusgabe, 1);
-    auto *knoepfe = new QHBoxLayout;
+    auto *knöpfe = new QHBoxLayout;
     cmdDrucken = new QPushButton(this);
     cmdDrucken->setObjectName(QStringLiteral("cmdDrucken"));
     cmdBeenden = new QPushButton(this);
     cmdBeenden->setObjectName(QStringLiteral("cmdBeenden"));
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdDrucken);
-    knoepfe->addWidget(cmdBeenden);
-    lay->addLayout(knoepfe);
+    knöpfe->addStretch();
+    knöpfe->addWidget(cmdDrucken);
+    knöpfe->addWidget(cmdBeenden);
+    lay->addLayout(knöpfe);
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { cmdDruckenClick(); });
     connect(cmdBeenden, &QPushButton::clicked, this, [this] { sicher(tag + QStringLiteral("cmdBeenden_Click "), [this] { close(); }); });
     resize(720, 600);
@@ -72,7 +72,7 @@ frmBildschirm::frmBildschirm(QWidget *parent)
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-void frmBildschirm::FensterIni()
+void FrmBildschirm::FensterIni()
 {
     setWindowTitle(modT::text(171));
     fraRenndaten->setTitle(modT::text(127));
@@ -80,7 +80,7 @@ void frmBildschirm::FensterIni()
     cmdBeenden->setText(modT::text(1));
 }
 
-void frmBildschirm::zeigen(const QString &name, const QString &datum, const QString &uhrzeit, const QStringList &zeilen,
+void FrmBildschirm::zeigen(const QString &name, const QString &datum, const QString &uhrzeit, const QStringList &zeilen,
                            const QImage &diagramm)
 {
     m_diagramm = diagramm;
@@ -102,7 +102,7 @@ void frmBildschirm::zeigen(const QString &name, const QString &datum, const QStr
     });
 }
 
-QStringList frmBildschirm::zeilen() const
+QStringList FrmBildschirm::zeilen() const
 {
     QStringList z;
     for (int i = 0; i < lstAusgabe->count(); ++i)
@@ -110,7 +110,7 @@ QStringList frmBildschirm::zeilen() const
     return z;
 }
 
-void frmBildschirm::cmdDruckenClick()
+void FrmBildschirm::cmdDruckenClick()
 {
     sicher(tag + QStringLiteral("cmdDrucken_Click "), [this] {
         Druck::AuswertungKopf kopf;
@@ -121,7 +121,7 @@ void frmBildschirm::cmdDruckenClick()
     });
 }
 
-void frmBildschirm::keyPressEvent(QKeyEvent *e)
+void FrmBildschirm::keyPressEvent(QKeyEvent *e)
 {
     if (Fahrstromtaste.oder(false, e->key()))
         return;

@@ -15,10 +15,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class frmBildschirm : public QWidget {
+class FrmBildschirm : public QWidget {
     Q_OBJECT
 public:
-    static frmBildschirm *instanz();
+    static FrmBildschirm *instanz();
     // F4/F5/F6 (lane power); true when the key was one of them.
     static Anschluss<bool(int taste)> Fahrstromtaste;
 
@@ -41,6 +41,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    explicit frmBildschirm(QWidget *parent = nullptr);
+    explicit FrmBildschirm(QWidget *parent = nullptr);
     QImage m_diagramm;
 };

@@ -33,11 +33,11 @@ const QString tagAusgabe = QStringLiteral("frmDruckerAusgabe.");
 const QString tagBahn = QStringLiteral("frmDruckBahn.");
 } // namespace
 
-std::function<bool()> frmDruckerAusgabe::druckerVorhanden = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
-QString frmDruckerAusgabe::letztePdf;
-QString frmDruckerAusgabe::letzterFehler;
+std::function<bool()> FrmDruckerAusgabe::druckerVorhanden = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+QString FrmDruckerAusgabe::letztePdf;
+QString FrmDruckerAusgabe::letzterFehler;
 
-frmDruckerAusgabe::frmDruckerAusgabe(QWidget *parent) : QDialog(parent)
+FrmDruckerAusgabe::FrmDruckerAusgabe(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDruckerAusgabe"));
     auto *lay = new QVBoxLayout(this);
@@ -52,39 +52,39 @@ frmDruckerAusgabe::frmDruckerAusgabe(QWidget *parent) : QDialog(parent)
     tmrStart = new ZkTimer(this);
     tmrStart->setInterval(500);
     tmrStart->setSingleShot(true);
-    connect(tmrStart, &ZkTimer::timeout, this, &frmDruckerAusgabe::tmrStartTimer);
+    connect(tmrStart, &ZkTimer::timeout, this, &FrmDruckerAusgabe::tmrStartTimer);
     FensterIni();
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-frmDruckerAusgabe *frmDruckerAusgabe::instanz()
+FrmDruckerAusgabe *FrmDruckerAusgabe::instanz()
 {
-    static QPointer<frmDruckerAusgabe> f;
+    static QPointer<FrmDruckerAusgabe> f;
     if (!f)
-        f = new frmDruckerAusgabe;
+        f = new FrmDruckerAusgabe;
     return f;
 }
 
-void frmDruckerAusgabe::FensterIni()
+void FrmDruckerAusgabe::FensterIni()
 {
     setWindowTitle(modT::text(168));
     lblWarten->setText(modT::text(12) + QLatin1Char('!'));
 }
 
-void frmDruckerAusgabe::drucken(const Druck::Dokument &dok, std::function<void()> fertig)
+void FrmDruckerAusgabe::drucken(const Druck::Dokument &dok, std::function<void()> fertig)
 {
     sicher(tagAusgabe + QStringLiteral("drucken "), [&] {
-        frmDruckerAusgabe *f = instanz();
+        FrmDruckerAusgabe *f = instanz();
         // A report still waiting is replaced (its caller hears it is done).
         if (f->tmrStart->isActive()) {
             f->tmrStart->stop();
-            f->abschliessen();
+            f->abschließen();
         }
         if (f->vorschau) {
             QPrintPreviewDialog *alt = f->vorschau;
             f->vorschau = nullptr;
             alt->close();
-            f->abschliessen();
+            f->abschließen();
         }
         f->m_dok = dok;
         f->m_fertig = std::move(fertig);
@@ -96,12 +96,12 @@ void frmDruckerAusgabe::drucken(const Druck::Dokument &dok, std::function<void()
     });
 }
 
-void frmDruckerAusgabe::tmrStartTimer()
+void FrmDruckerAusgabe::tmrStartTimer()
 {
     sicher(tagAusgabe + QStringLiteral("tmrStart_Timer "), [this] {
         hide();
         if (m_dok.seiten.isEmpty()) {
-            abschliessen();
+            abschließen();
             return;
         }
         if (druckerVorhanden && druckerVorhanden()) {
@@ -125,7 +125,7 @@ void frmDruckerAusgabe::tmrStartTimer()
                 if (vorschau != o)
                     return;
                 vorschau = nullptr;
-                abschliessen();
+                abschließen();
             });
             vorschau->open();
             return;
@@ -154,11 +154,11 @@ void frmDruckerAusgabe::tmrStartTimer()
                 meldung = nullptr;
         });
         meldung->open();
-        abschliessen();
+        abschließen();
     });
 }
 
-void frmDruckerAusgabe::abschliessen()
+void FrmDruckerAusgabe::abschließen()
 {
     hide();
     m_dok = Druck::Dokument();
@@ -173,22 +173,22 @@ namespace DruckAusgabe {
 void DruckAuswertung(const QStringList &zeilen, const Druck::AuswertungKopf &kopf, const QImage &diagramm,
                      std::function<void()> fertig)
 {
-    frmDruckerAusgabe::drucken(Druck::Auswertung(zeilen, kopf, diagramm), std::move(fertig));
+    FrmDruckerAusgabe::drucken(Druck::Auswertung(zeilen, kopf, diagramm), std::move(fertig));
 }
 
 void DruckZwErg(const QStringList &standZeilen, int laufNr, int laeufeDurchgang, std::function<void()> fertig)
 {
-    frmDruckerAusgabe::drucken(Druck::Zwischenstand(standZeilen, laufNr, laeufeDurchgang), std::move(fertig));
+    FrmDruckerAusgabe::drucken(Druck::Zwischenstand(standZeilen, laufNr, laeufeDurchgang), std::move(fertig));
 }
 
 void DruckQualiStand(const QList<Druck::QualiPlatz> &liste, int anzTeilnehmer, std::function<void()> fertig)
 {
-    frmDruckerAusgabe::drucken(Druck::QualiStand(liste, anzTeilnehmer), std::move(fertig));
+    FrmDruckerAusgabe::drucken(Druck::QualiStand(liste, anzTeilnehmer), std::move(fertig));
 }
 
 void DruckGruppeneinteilung(bool mitQuali, int durchgang, std::function<void()> fertig)
 {
-    frmDruckerAusgabe::drucken(Druck::Gruppeneinteilung(Druck::GruppenAusEinteilung(GE, TN, mitQuali, durchgang)),
+    FrmDruckerAusgabe::drucken(Druck::Gruppeneinteilung(Druck::GruppenAusEinteilung(GE, TN, mitQuali, durchgang)),
                                std::move(fertig));
 }
 
@@ -209,7 +209,7 @@ void GruppenlisteDrucken()
 } // namespace DruckAusgabe
 
 // ------------------------------------------------------------ track print dialog
-frmDruckBahn::frmDruckBahn(QWidget *parent) : QDialog(parent)
+FrmDruckBahn::FrmDruckBahn(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDruckBahn"));
     auto *lay = new QVBoxLayout(this);
@@ -226,39 +226,39 @@ frmDruckBahn::frmDruckBahn(QWidget *parent) : QDialog(parent)
     chkDetails = new QCheckBox(this);
     chkDetails->setObjectName(QStringLiteral("chkDetails"));
     lay->addWidget(chkDetails);
-    auto *knoepfe = new QHBoxLayout;
+    auto *knöpfe = new QHBoxLayout;
     cmdDrucken = new QPushButton(this);
     cmdDrucken->setObjectName(QStringLiteral("cmdDrucken"));
     cmdBeenden = new QPushButton(this);
     cmdBeenden->setObjectName(QStringLiteral("cmdBeenden"));
-    knoepfe->addWidget(cmdDrucken);
-    knoepfe->addWidget(cmdBeenden);
-    lay->addLayout(knoepfe);
-    connect(cmdDrucken, &QPushButton::clicked, this, &frmDruckBahn::cmdDruckenClick);
+    knöpfe->addWidget(cmdDrucken);
+    knöpfe->addWidget(cmdBeenden);
+    lay->addLayout(knöpfe);
+    connect(cmdDrucken, &QPushButton::clicked, this, &FrmDruckBahn::cmdDruckenClick);
     connect(cmdBeenden, &QPushButton::clicked, this, &QDialog::close);
     FensterIni();
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-frmDruckBahn *frmDruckBahn::instanz()
+FrmDruckBahn *FrmDruckBahn::instanz()
 {
-    static QPointer<frmDruckBahn> f;
+    static QPointer<FrmDruckBahn> f;
     if (!f)
-        f = new frmDruckBahn;
+        f = new FrmDruckBahn;
     return f;
 }
 
-void frmDruckBahn::zeigen()
+void FrmDruckBahn::zeigen()
 {
     sicher(tagBahn + QStringLiteral("zeigen "), [] {
-        frmDruckBahn *f = instanz();
+        FrmDruckBahn *f = instanz();
         f->show();
         f->raise();
         f->activateWindow();
     });
 }
 
-void frmDruckBahn::FensterIni()
+void FrmDruckBahn::FensterIni()
 {
     setWindowTitle(modT::text(180));
     optAlles->setText(modT::text(178));
@@ -268,7 +268,7 @@ void frmDruckBahn::FensterIni()
     cmdBeenden->setText(modT::text(1));
 }
 
-void frmDruckBahn::cmdDruckenClick()
+void FrmDruckBahn::cmdDruckenClick()
 {
     sicher(tagBahn + QStringLiteral("cmdDrucken_Click "), [this] {
         const QList<Druck::BahnZeile> bahnen = Druck::BahnenLesen(optAlles->isChecked());
@@ -276,8 +276,8 @@ void frmDruckBahn::cmdDruckenClick()
                                                      Druck::BahnUeberschriftenLesen());
         // The dialog steps aside while the report is printed and comes back.
         hide();
-        QPointer<frmDruckBahn> selbst(this);
-        frmDruckerAusgabe::drucken(dok, [selbst] {
+        QPointer<FrmDruckBahn> selbst(this);
+        FrmDruckerAusgabe::drucken(dok, [selbst] {
             if (selbst)
                 selbst->show();
         });

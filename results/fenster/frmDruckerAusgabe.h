@@ -24,10 +24,10 @@ class QPushButton;
 class QRadioButton;
 class ZkTimer;
 
-class frmDruckerAusgabe : public QDialog {
+class FrmDruckerAusgabe : public QDialog {
     Q_OBJECT
 public:
-    static frmDruckerAusgabe *instanz();
+    static FrmDruckerAusgabe *instanz();
 
     // Prints `dok` as described above.  A report still waiting is replaced.
     static void drucken(const Druck::Dokument &dok, std::function<void()> fertig = {});
@@ -54,8 +54,8 @@ private slots:
     void tmrStartTimer();
 
 private:
-    explicit frmDruckerAusgabe(QWidget *parent = nullptr);
-    void abschliessen();
+    explicit FrmDruckerAusgabe(QWidget *parent = nullptr);
+    void abschließen();
     Druck::Dokument m_dok;
     std::function<void()> m_fertig;
 };
@@ -87,10 +87,10 @@ void GruppenlisteDrucken();
 
 // Track print dialog ("Bahndaten Drucken"): "Alles" / "nur aktuellen
 // Datensatz" (preset), "mit Setup - Details", "&Drucken", "&Beenden".
-class frmDruckBahn : public QDialog {
+class FrmDruckBahn : public QDialog {
     Q_OBJECT
 public:
-    static frmDruckBahn *instanz();
+    static FrmDruckBahn *instanz();
     static void zeigen();
 
     QRadioButton *optAlles = nullptr;
@@ -105,5 +105,5 @@ private slots:
     void cmdDruckenClick();
 
 private:
-    explicit frmDruckBahn(QWidget *parent = nullptr);
+    explicit FrmDruckBahn(QWidget *parent = nullptr);
 };

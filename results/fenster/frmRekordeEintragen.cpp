@@ -61,20 +61,20 @@ void hintergrund(QLabel *l, int spur)
 }
 } // namespace
 
-Anschluss<bool(int)> frmRekordeEintragen::frage{"frmRekordeEintragen.frage", Anschluss<bool(int)>::optional};
-Anschluss<void()> frmRekordeEintragen::setupBahndatenErneuern{"frmRekordeEintragen.setupBahndatenErneuern"};
+Anschluss<bool(int)> FrmRekordeEintragen::frage{"frmRekordeEintragen.frage", Anschluss<bool(int)>::optional};
+Anschluss<void()> FrmRekordeEintragen::setupBahndatenErneuern{"frmRekordeEintragen.setupBahndatenErneuern"};
 
-frmRekordeEintragen *frmRekordeEintragen::instanz()
+FrmRekordeEintragen *FrmRekordeEintragen::instanz()
 {
-    static QPointer<frmRekordeEintragen> f;
+    static QPointer<FrmRekordeEintragen> f;
     if (!f)
-        f = new frmRekordeEintragen();
+        f = new FrmRekordeEintragen();
     return f;
 }
 
-void frmRekordeEintragen::öffnen(bool modal)
+void FrmRekordeEintragen::öffnen(bool modal)
 {
-    frmRekordeEintragen *f = instanz();
+    FrmRekordeEintragen *f = instanz();
     sicher(tag + QStringLiteral("Form_Load "), [f] {
         f->FensterIni();
         SpurDaten();
@@ -87,7 +87,7 @@ void frmRekordeEintragen::öffnen(bool modal)
     f->raise();
 }
 
-frmRekordeEintragen::frmRekordeEintragen(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmRekordeEintragen::FrmRekordeEintragen(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmRekordeEintragen"));
     setWindowTitle(QStringLiteral("Rekorde Speichern"));
@@ -169,7 +169,7 @@ frmRekordeEintragen::frmRekordeEintragen(QWidget *parent) : QWidget(parent, Qt::
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-void frmRekordeEintragen::FensterIni()
+void FrmRekordeEintragen::FensterIni()
 {
     sicher(tag + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(219, "Rekorde Speichern"));
@@ -184,7 +184,7 @@ void frmRekordeEintragen::FensterIni()
     });
 }
 
-void frmRekordeEintragen::IniFenster()
+void FrmRekordeEintragen::IniFenster()
 {
     const DatenModul &d = Daten;
     Laufsteuerung::RekordFensterGeöffnet(anzahl());
@@ -245,20 +245,20 @@ void frmRekordeEintragen::IniFenster()
     Laufsteuerung::RekordeAngezeigt(anzahl());
 }
 
-void frmRekordeEintragen::speicherknöpfeVerbergen()
+void FrmRekordeEintragen::speicherknöpfeVerbergen()
 {
     cmdSetupSpeichern->hide();
     cmsSpeichernBahnrekord->hide();
     cmdSpeichrenSpurBestzeit->hide();
 }
 
-void frmRekordeEintragen::eingabe(int zeile)
+void FrmRekordeEintragen::eingabe(int zeile)
 {
     EingabeGeändert = true;
     (zeile == 0 ? cmsSpeichernBahnrekord : cmdSpeichrenSpurBestzeit)->show();
 }
 
-void frmRekordeEintragen::ZeigeSetup(int spur)
+void FrmRekordeEintragen::ZeigeSetup(int spur)
 {
     if (spur < 1 || spur > 8)
         return;
@@ -268,7 +268,7 @@ void frmRekordeEintragen::ZeigeSetup(int spur)
         txtSetup[i]->setText(SetupText[spur][i]);
 }
 
-void frmRekordeEintragen::cmdSetupClick(int k)
+void FrmRekordeEintragen::cmdSetupClick(int k)
 {
     sicher(tag + QStringLiteral("cmdSetup_Click "), [this, k] {
         SetupSpur = k;
@@ -284,7 +284,7 @@ void frmRekordeEintragen::cmdSetupClick(int k)
     });
 }
 
-void frmRekordeEintragen::cmdSetupSpeichernClick()
+void FrmRekordeEintragen::cmdSetupSpeichernClick()
 {
     if (SetupSpur >= 1 && SetupSpur <= 8) {
         for (int i = 1; i <= 5; ++i)
@@ -294,7 +294,7 @@ void frmRekordeEintragen::cmdSetupSpeichernClick()
     cmdSetupSpeichern->hide();
 }
 
-void frmRekordeEintragen::SpeichernSpurBestzeit(int spur)
+void FrmRekordeEintragen::SpeichernSpurBestzeit(int spur)
 {
     sicher(tag + QStringLiteral("SpeichernSpurBestzeit "), [this, spur] {
         if (spur < 1 || spur > 8)
@@ -332,7 +332,7 @@ void frmRekordeEintragen::SpeichernSpurBestzeit(int spur)
     });
 }
 
-void frmRekordeEintragen::cmdSpeichrenSpurBestzeitClick()
+void FrmRekordeEintragen::cmdSpeichrenSpurBestzeitClick()
 {
     for (int n = 1; n <= anzahl(); ++n)
         if (!txtZeit[n]->isHidden()) {
@@ -343,7 +343,7 @@ void frmRekordeEintragen::cmdSpeichrenSpurBestzeitClick()
     cmdSpeichrenSpurBestzeit->hide();
 }
 
-void frmRekordeEintragen::cmsSpeichernBahnrekordClick()
+void FrmRekordeEintragen::cmsSpeichernBahnrekordClick()
 {
     const int s = std::clamp(Daten.RekordSpur, 1, 8);
     // Row 0 shows the track record; its texts are stored with its lane.
@@ -357,7 +357,7 @@ void frmRekordeEintragen::cmsSpeichernBahnrekordClick()
     Bestzeiten::Bestzeitdaten2();
 }
 
-void frmRekordeEintragen::cmdAlleSpeichernClick()
+void FrmRekordeEintragen::cmdAlleSpeichernClick()
 {
     if (!fraBahnrekord->isHidden())
         cmsSpeichernBahnrekordClick();
@@ -368,7 +368,7 @@ void frmRekordeEintragen::cmdAlleSpeichernClick()
     speicherknöpfeVerbergen();
 }
 
-void frmRekordeEintragen::AllesSpeichern()
+void FrmRekordeEintragen::AllesSpeichern()
 {
     for (int n = 1; n <= anzahl(); ++n) {
         const double r = Daten.SpurRekordZeit[size_t(n)];
@@ -377,7 +377,7 @@ void frmRekordeEintragen::AllesSpeichern()
     }
 }
 
-void frmRekordeEintragen::cmdBeendenClick()
+void FrmRekordeEintragen::cmdBeendenClick()
 {
     sicher(tag + QStringLiteral("cmdBeenden_Click "), [this] {
         if (EingabeGeändert) {
@@ -393,14 +393,14 @@ void frmRekordeEintragen::cmdBeendenClick()
     });
 }
 
-void frmRekordeEintragen::cmdAbbrechenClick()
+void FrmRekordeEintragen::cmdAbbrechenClick()
 {
     if (setupBahndatenErneuern)
         setupBahndatenErneuern();
     close();
 }
 
-void frmRekordeEintragen::keyPressEvent(QKeyEvent *e)
+void FrmRekordeEintragen::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
         cmdAbbrechenClick();
@@ -409,7 +409,7 @@ void frmRekordeEintragen::keyPressEvent(QKeyEvent *e)
     QWidget::keyPressEvent(e);
 }
 
-void frmRekordeEintragen::closeEvent(QCloseEvent *e)
+void FrmRekordeEintragen::closeEvent(QCloseEvent *e)
 {
     sicher(tag + QStringLiteral("Form_Unload "), [] {
         Laufsteuerung::RekordFensterGeschlossen();

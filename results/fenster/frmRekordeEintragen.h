@@ -15,10 +15,10 @@ class QLineEdit;
 class QPushButton;
 class ZkTimer;
 
-class frmRekordeEintragen : public QWidget {
+class FrmRekordeEintragen : public QWidget {
     Q_OBJECT
 public:
-    static frmRekordeEintragen *instanz();
+    static FrmRekordeEintragen *instanz();
     // Fills the dialog from the race's records and shows it; `modal` for the
     // series line-up at the final standing.
     static void öffnen(bool modal);
@@ -56,7 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    explicit frmRekordeEintragen(QWidget *parent = nullptr);
+    explicit FrmRekordeEintragen(QWidget *parent = nullptr);
     void eingabe(int zeile);
     void cmdSetupClick(int k);
     void cmdSetupSpeichernClick();

@@ -40,7 +40,7 @@ inline void optionenGrund()
         frmA.txzÜSetup(k) = QStringLiteral("Setup %1").arg(k);
 }
 
-inline void einfuegen(const QString &tabelle, const QVariantMap &felder)
+inline void einfügen(const QString &tabelle, const QVariantMap &felder)
 {
     QStringList namen, fragen;
     QVariantList werte;
@@ -64,7 +64,7 @@ inline qint64 naechsteId(const QString &tabelle)
 inline void rennen(qint64 id, const QString &name, const QString &renntyp, int vorgabedauer, const QString &vorgabe,
                    const QString &modus = QStringLiteral(" "), const QString &datum = QStringLiteral("2026-03-10"))
 {
-    einfuegen(QStringLiteral("Rennen"), {{"id", id}, {"name", name}, {"renntyp", renntyp}, {"rennmodus", modus},
+    einfügen(QStringLiteral("Rennen"), {{"id", id}, {"name", name}, {"renntyp", renntyp}, {"rennmodus", modus},
                                          {"vorgabe", vorgabe}, {"vorgabedauer", vorgabedauer}, {"Datum", datum},
                                          {"uhrzeit", QStringLiteral("19:30:00")}, {"BahnName", QStringLiteral("Bahn 1")}});
 }
@@ -72,7 +72,7 @@ inline void rennen(qint64 id, const QString &name, const QString &renntyp, int v
 inline void ergebnis(qint64 renn, const QString &fahrer, double runden, double zeit, int platz = 0,
                      double qualizeit = 0)
 {
-    einfuegen(QStringLiteral("Ergebnis"), {{"id", naechsteId(QStringLiteral("Ergebnis"))}, {"rennenid", renn},
+    einfügen(QStringLiteral("Ergebnis"), {{"id", naechsteId(QStringLiteral("Ergebnis"))}, {"rennenid", renn},
                                            {"Fahrer", fahrer}, {"Auto", QStringLiteral("Auto ") + fahrer},
                                            {"Endplazierung", platz}, {"Endrunden", runden}, {"Endzeit", zeit},
                                            {"Qualizeit", qualizeit}});
@@ -81,7 +81,7 @@ inline void ergebnis(qint64 renn, const QString &fahrer, double runden, double z
 // A heat of a driver with its laps (lap k takes zeiten[k-1]; laps in
 // `chaos` are caution laps).
 inline void lauf(qint64 renn, const QString &fahrer, int durchgang, int laufNr, int spur, const QList<double> &zeiten,
-                 const QList<int> &chaos = {}, int anzLaeufe = 1)
+                 const QList<int> &chaos = {}, int anzLäufe = 1)
 {
     double summe = 0, best = 10000;
     int bestNr = 0;
@@ -92,16 +92,16 @@ inline void lauf(qint64 renn, const QString &fahrer, int durchgang, int laufNr, 
             bestNr = k + 1;
         }
     }
-    einfuegen(QStringLiteral("FahrerLaufErgTab"),
+    einfügen(QStringLiteral("FahrerLaufErgTab"),
               {{"id", naechsteId(QStringLiteral("FahrerLaufErgTab"))}, {"rennenid", renn}, {"durchgang", durchgang},
                {"LaufNr", laufNr}, {"SpurNr", spur}, {"Fahrer", fahrer}, {"Auto", QStringLiteral("Auto ") + fahrer},
                {"setup1", QStringLiteral("weich")}, {"setup2", QStringLiteral("-")}, {"setup3", QStringLiteral("3 mm")},
-               {"anzLäufe", anzLaeufe}, {"LaufErgRnd", double(zeiten.size())}, {"LaufErgZeit", summe},
+               {"anzLäufe", anzLäufe}, {"LaufErgRnd", double(zeiten.size())}, {"LaufErgZeit", summe},
                {"LaufErgRndOrg", double(zeiten.size())}, {"LaufErgZeitOrg", summe}, {"Bestzeit", best},
                {"BzInRnd", bestNr}});
     qint64 zid = naechsteId(QStringLiteral("ZeitTab"));
     for (int k = 0; k < zeiten.size(); ++k)
-        einfuegen(QStringLiteral("ZeitTab"), {{"id", zid++}, {"rennenid", renn}, {"durchgang", durchgang},
+        einfügen(QStringLiteral("ZeitTab"), {{"id", zid++}, {"rennenid", renn}, {"durchgang", durchgang},
                                               {"LaufNr", laufNr}, {"SpurNr", spur}, {"Runde", k + 1},
                                               {"Rundenzeit", zeiten[k]}, {"Chaosrunde", chaos.contains(k + 1) ? 1 : 0}});
 }
@@ -113,6 +113,6 @@ inline void spurErgebnis(qint64 renn, const QString &fahrer, int durchgang, cons
                   {"durchgang", durchgang}, {"LaufNr", 1}, {"Rnd_s", einheit}};
     for (auto it = spuren.constBegin(); it != spuren.constEnd(); ++it)
         f.insert(QStringLiteral("ErgSpur%1").arg(it.key()), it.value());
-    einfuegen(QStringLiteral("SpurErgebnis"), f);
+    einfügen(QStringLiteral("SpurErgebnis"), f);
 }
 } // namespace auswtest

@@ -66,18 +66,18 @@ private slots:
     {
         ergtest::frisch();
         katalogLaden();
-        frmAuswertung::Frage = [](const QString &t) {
+        FrmAuswertung::Frage = [](const QString &t) {
             fragen << t;
             return antwort;
         };
-        frmAuswertung::Meldung = [](const QString &t) { meldungen << t; };
-        frmAuswertung::Fahrstromtaste = [](int) { return false; };
-        frmBildschirm::Fahrstromtaste = [](int) { return false; };
-        frmMeldungDatei::Ueberschreibe = [](const QString &p) { frmAuswertung::instanz()->Überschreibe(p); };
+        FrmAuswertung::Meldung = [](const QString &t) { meldungen << t; };
+        FrmAuswertung::Fahrstromtaste = [](int) { return false; };
+        FrmBildschirm::Fahrstromtaste = [](int) { return false; };
+        FrmMeldungDatei::Überschreibe = [](const QString &p) { FrmAuswertung::instanz()->Überschreibe(p); };
     }
     void init()
     {
-        frmAuswertung::instanz()->close();
+        FrmAuswertung::instanz()->close();
         ergtest::frisch();
         optionenGrund();
         fragen.clear();
@@ -89,15 +89,15 @@ private slots:
     // name shown; showing and deleting do nothing.
     void leereDatenbank()
     {
-        frmAuswertung::öffnen();
-        frmAuswertung *f = frmAuswertung::instanz();
+        FrmAuswertung::öffnen();
+        FrmAuswertung *f = FrmAuswertung::instanz();
         QCOMPARE(f->anzahlRennen(), 1);
         QCOMPARE(f->aktuelleId(), qint64(-1));
         QVERIFY(!f->fraRennen->isVisible());
         QCOMPARE(f->txtRennen->text(), QStringLiteral("Default"));
-        frmBildschirm::instanz()->hide();
+        FrmBildschirm::instanz()->hide();
         f->cmdBildschirm->click();
-        QVERIFY(!frmBildschirm::instanz()->isVisible());
+        QVERIFY(!FrmBildschirm::instanz()->isVisible());
         f->cmdLöschen->click();
         f->cmdAllesLöschen->click();
         QVERIFY(fragen.isEmpty());
@@ -108,8 +108,8 @@ private slots:
     void navigation()
     {
         dreiRennen();
-        frmAuswertung::öffnen();
-        frmAuswertung *f = frmAuswertung::instanz();
+        FrmAuswertung::öffnen();
+        FrmAuswertung *f = FrmAuswertung::instanz();
         QCOMPARE(f->aktuelleId(), qint64(3));
         QVERIFY(f->fraRennen->isVisible());
         QCOMPARE(f->txtRennen->text(), QStringLiteral("Mittwoch"));
@@ -138,8 +138,8 @@ private slots:
     void bearbeiten()
     {
         dreiRennen();
-        frmAuswertung::öffnen();
-        frmAuswertung *f = frmAuswertung::instanz();
+        FrmAuswertung::öffnen();
+        FrmAuswertung *f = FrmAuswertung::instanz();
         QVERIFY(!f->cmdSpeichern->isVisible());
         f->txtRennen->setFocus();
         f->txtRennen->selectAll();
@@ -161,8 +161,8 @@ private slots:
     void einRennenLoeschen()
     {
         dreiRennen();
-        frmAuswertung::öffnen();
-        frmAuswertung *f = frmAuswertung::instanz();
+        FrmAuswertung::öffnen();
+        FrmAuswertung *f = FrmAuswertung::instanz();
         f->rennenWaehlen(2);
         const qint64 andere = zeilenVon(1) + zeilenVon(3);
         antwort = false;
@@ -189,8 +189,8 @@ private slots:
     void allesLoeschen()
     {
         dreiRennen();
-        frmAuswertung::öffnen();
-        frmAuswertung *f = frmAuswertung::instanz();
+        FrmAuswertung::öffnen();
+        FrmAuswertung *f = FrmAuswertung::instanz();
         antwort = false;
         f->cmdAllesLöschen->click();
         QCOMPARE(fragen.size(), 1);
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(ergtest::anzahl(QStringLiteral("Rennen")), qint64(3));
 
         // Again to the end: only the placeholder is left, no result rows.
-        frmAuswertung::öffnen();
+        FrmAuswertung::öffnen();
         f->cmdAllesLöschen->click();
         QVERIFY(fragen.last().contains(QStringLiteral(" 2 ")));
         modTimer::TestUhrVorrücken(10);
@@ -236,8 +236,8 @@ private slots:
     void anzeigenUndOptionen()
     {
         dreiRennen();
-        frmAuswertung::öffnen();
-        frmAuswertung *f = frmAuswertung::instanz();
+        FrmAuswertung::öffnen();
+        FrmAuswertung *f = FrmAuswertung::instanz();
         f->rennenWaehlen(2);
         QVERIFY(f->optKurzErgebnis->isChecked());
         QVERIFY(!f->chkSortNachZeit->isVisible());
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(frmA.parErgKurz, int16_t(0));
         QVERIFY(f->chkSortNachZeit->isVisible());
         f->cmdBildschirm->click();
-        frmBildschirm *b = frmBildschirm::instanz();
+        FrmBildschirm *b = FrmBildschirm::instanz();
         QVERIFY(b->isVisible());
         QCOMPARE(b->txtName->text(), QStringLiteral("Dienstag"));
         QStringList erwartet = Bericht::Auswertung(2);
@@ -263,20 +263,20 @@ private slots:
     void drucken()
     {
         dreiRennen();
-        frmAuswertung::öffnen();
-        frmAuswertung *f = frmAuswertung::instanz();
+        FrmAuswertung::öffnen();
+        FrmAuswertung *f = FrmAuswertung::instanz();
         f->rennenWaehlen(2);
         if (!f->cmdDiagramm->isChecked())
             f->cmdDiagramm->click();
         f->cmdBildschirm->click();
-        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
-        frmDruckerAusgabe::letztePdf.clear();
+        FrmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        FrmDruckerAusgabe::letztePdf.clear();
         if (!modTimer::TestUhrAktiv())
             modTimer::TestUhrEinschalten();
-        frmBildschirm::instanz()->cmdDrucken->click();
+        FrmBildschirm::instanz()->cmdDrucken->click();
         modTimer::TestUhrVorrücken(1000);
-        const QString pdf = frmDruckerAusgabe::letztePdf;
-        QVERIFY2(QFile::exists(pdf), qPrintable(frmDruckerAusgabe::letzterFehler));
+        const QString pdf = FrmDruckerAusgabe::letztePdf;
+        QVERIFY2(QFile::exists(pdf), qPrintable(FrmDruckerAusgabe::letzterFehler));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(seiten.value(0).simplified().contains(QStringLiteral("1 Anna 6.00 31.50")));
         QVERIFY(seiten.size() >= 2); // the chart's page
         f->cmdDiagramm->click();
-        frmBildschirm::instanz()->close();
+        FrmBildschirm::instanz()->close();
     }
 
     // Export: written, the closing message; the second time the file-exists
@@ -295,20 +295,20 @@ private slots:
     void exportieren()
     {
         dreiRennen();
-        frmAuswertung::öffnen();
-        frmAuswertung *f = frmAuswertung::instanz();
+        FrmAuswertung::öffnen();
+        FrmAuswertung *f = FrmAuswertung::instanz();
         f->rennenWaehlen(2);
         const QString pfad = Export::pfadFuer(2);
         QFile::remove(pfad);
-        frmMeldung::instanz()->hide();
+        FrmMeldung::instanz()->hide();
         f->cmdExport->click();
         QVERIFY(QFile::exists(pfad));
-        QVERIFY(frmMeldung::sichtbar());
-        QCOMPARE(frmMeldung::Text, Export::erfolgsText(pfad));
-        frmMeldung::instanz()->hide();
+        QVERIFY(FrmMeldung::sichtbar());
+        QCOMPARE(FrmMeldung::Text, Export::erfolgsText(pfad));
+        FrmMeldung::instanz()->hide();
         QFile::resize(pfad, 0);
         f->cmdExport->click();
-        frmMeldungDatei *d = frmMeldungDatei::instanz();
+        FrmMeldungDatei *d = FrmMeldungDatei::instanz();
         QVERIFY(d->isVisible());
         QCOMPARE(d->Label1->text(), modT::meldung(2));
         QCOMPARE(d->Text1->text(), QFileInfo(pfad).fileName());
@@ -318,14 +318,14 @@ private slots:
         QVERIFY(meldungen.isEmpty());
 
         // A folder where the file would go: the write fails.
-        frmMeldung::instanz()->hide();
+        FrmMeldung::instanz()->hide();
         f->rennenWaehlen(3);
         const QString p3 = Export::pfadFuer(3);
         QVERIFY(QDir().mkpath(p3));
         f->Überschreibe(p3);
         QCOMPARE(meldungen.size(), 1);
         QVERIFY(meldungen[0].startsWith(modT::text(742)));
-        QVERIFY(!frmMeldung::sichtbar());
+        QVERIFY(!FrmMeldung::sichtbar());
         QDir(p3).removeRecursively();
     }
 
@@ -334,8 +334,8 @@ private slots:
     void rundenzeitdiagramm()
     {
         dreiRennen();
-        frmAuswertung::öffnen();
-        frmAuswertung *f = frmAuswertung::instanz();
+        FrmAuswertung::öffnen();
+        FrmAuswertung *f = FrmAuswertung::instanz();
         f->rennenWaehlen(2);
         f->resize(1180, 720);
         f->cmdDiagramm->click();

@@ -157,8 +157,8 @@ private slots:
         int piepser = 0;
         Signalton = [&] { ++piepser; };
         Daten.SpurRekordNeu[2] = true;
-        frmRekordeEintragen::öffnen(false);
-        frmRekordeEintragen *f = frmRekordeEintragen::instanz();
+        FrmRekordeEintragen::öffnen(false);
+        FrmRekordeEintragen *f = FrmRekordeEintragen::instanz();
         f->txtZeit[2]->setText(zeitText);
         f->txtName[2]->setText(QStringLiteral("Neu"));
         f->cmdSpeichrenSpurBestzeit->click();
@@ -188,8 +188,8 @@ private slots:
         Daten.SpurRekordZeit[2] = rekord;
         Daten.SpurRekordNeu[2] = true;
         Daten.RekordeNeu = true;
-        frmRekordeEintragen::öffnen(false);
-        frmRekordeEintragen *f = frmRekordeEintragen::instanz();
+        FrmRekordeEintragen::öffnen(false);
+        FrmRekordeEintragen *f = FrmRekordeEintragen::instanz();
         QCOMPARE(!f->fraSpurBestzeit->isHidden(), sichtbar);
         QVERIFY(f->fraBahnrekord->isHidden());
         QVERIFY(Daten.RekordFensterOffen);
@@ -209,8 +209,8 @@ private slots:
         Daten.SpurRekordZeit[4] = 0;
         Daten.SpurRekordNeu[2] = true;
         Daten.RekordeNeu = true;
-        frmRekordeEintragen::öffnen(false);
-        frmRekordeEintragen *f = frmRekordeEintragen::instanz();
+        FrmRekordeEintragen::öffnen(false);
+        FrmRekordeEintragen *f = FrmRekordeEintragen::instanz();
         QVERIFY(!f->fraSpurBestzeit->isHidden());
         QVERIFY(f->fraBahnrekord->isHidden());
         QVERIFY(!f->txtZeit[2]->isHidden());
@@ -240,8 +240,8 @@ private slots:
         }
         Stammdaten.AutoIdAusFahrerId = [](long) { return 7L; };
         Stammdaten.SetupAusId = [](long, int i) { return QStringLiteral("Stamm%1").arg(i); };
-        frmRekordeEintragen::öffnen(false);
-        frmRekordeEintragen *f = frmRekordeEintragen::instanz();
+        FrmRekordeEintragen::öffnen(false);
+        FrmRekordeEintragen *f = FrmRekordeEintragen::instanz();
         f->cmdSetup[2]->click();
         f->txtSetup[3]->setText(QStringLiteral("getippt"));
         f->cmdSetupSpeichern->click();
@@ -263,11 +263,11 @@ private slots:
         bestzeiten({{1, 5.0}}, 1);
         Daten.SpurRekordZeit[1] = 4.0;
         Daten.SpurRekordNeu[1] = true;
-        frmRekordeEintragen::öffnen(false);
-        frmRekordeEintragen *f = frmRekordeEintragen::instanz();
+        FrmRekordeEintragen::öffnen(false);
+        FrmRekordeEintragen *f = FrmRekordeEintragen::instanz();
         int gefragt = 0;
         bool antwort = false;
-        frmRekordeEintragen::frage = [&](int nr) {
+        FrmRekordeEintragen::frage = [&](int nr) {
             gefragt = nr;
             return antwort;
         };
@@ -282,15 +282,15 @@ private slots:
         QVERIFY(f->isHidden());
         QCOMPARE(qRound(feld(QStringLiteral("BestZeitSpur1")).toDouble() * 1000), 4000);
         QCOMPARE(feld(QStringLiteral("BestZeitFahrerSpur1")), QStringLiteral("R1x"));
-        frmRekordeEintragen::frage = nullptr;
+        FrmRekordeEintragen::frage = nullptr;
     }
 
     // Clearing the lane of the track's best moves it to the next lowest.
     void editorBestzeitLoeschen()
     {
         bestzeiten({{1, 5.0}, {2, 4.0}, {3, 4.5}}, 2);
-        frmBestzeitListeBearbeiten::öffnen();
-        frmBestzeitListeBearbeiten *f = frmBestzeitListeBearbeiten::instanz();
+        FrmBestzeitListeBearbeiten::öffnen();
+        FrmBestzeitListeBearbeiten *f = FrmBestzeitListeBearbeiten::instanz();
         QCOMPARE(f->txtBestFahrer[2]->text(), QStringLiteral("F2"));
         ctl<QPushButton>(f, QStringLiteral("cmdSpur_2"))->click();
         ctl<QPushButton>(f, QString::fromUtf8("cmdBestzeitLöschen"))->click();
@@ -310,8 +310,8 @@ private slots:
     void editorFahrerEinerAnderenSpur()
     {
         bestzeiten({{1, 5.0}, {3, 4.5}}, 3);
-        frmBestzeitListeBearbeiten::öffnen();
-        frmBestzeitListeBearbeiten *f = frmBestzeitListeBearbeiten::instanz();
+        FrmBestzeitListeBearbeiten::öffnen();
+        FrmBestzeitListeBearbeiten *f = FrmBestzeitListeBearbeiten::instanz();
         QCOMPARE(f->txtAuto->text(), QStringLiteral("A1"));
         f->txtBestFahrer[3]->setText(QStringLiteral("Zora"));
         emit f->txtBestFahrer[3]->editingFinished();

@@ -91,7 +91,7 @@ BahnZeile bahn(int nr)
     b.masstab = QStringLiteral("32");
     b.bestzeitSpurNr = 2;
     for (int k = 1; k <= 8; ++k) {
-        b.spur[k].laenge = 1000 + k;
+        b.spur[k].länge = 1000 + k;
         b.spur[k].bestZeit = 5 + k / 10.0;
         b.spur[k].fahrer = QStringLiteral("F%1S%2").arg(nr).arg(k);
         b.spur[k].autoName = QStringLiteral("A%1S%2").arg(nr).arg(k);
@@ -113,7 +113,7 @@ BahnUeberschriften ueberschriften()
     ue.am = QStringLiteral("am");
     ue.von = QStringLiteral("von");
     ue.mit = QStringLiteral("mit");
-    ue.laenge = QStringLiteral("Laenge");
+    ue.länge = QStringLiteral("Laenge");
     for (int k = 1; k <= 5; ++k)
         ue.setup[k] = QStringLiteral("Setup%1").arg(k);
     for (int k = 1; k <= 8; ++k)
@@ -121,13 +121,13 @@ BahnUeberschriften ueberschriften()
     return ue;
 }
 
-QList<DruckGruppe> gruppen(int anzahl, int groesse)
+QList<DruckGruppe> gruppen(int anzahl, int grösse)
 {
     QList<DruckGruppe> g;
     for (int i = 0; i < anzahl; ++i) {
         DruckGruppe d;
         d.kopf = QStringLiteral("Gruppe:") + QChar(u'A' + i);
-        for (int k = 1; k <= groesse; ++k)
+        for (int k = 1; k <= grösse; ++k)
             d.mitglieder << QStringLiteral("%1. G%2M%1").arg(k).arg(i + 1);
         g << d;
     }
@@ -356,8 +356,8 @@ private slots:
     }
     void kleineGruppenBleibenAufDerSeite()
     {
-        QFETCH(int, groesse);
-        const QList<DruckGruppe> g = gruppen(40, groesse);
+        QFETCH(int, grösse);
+        const QList<DruckGruppe> g = gruppen(40, grösse);
         const Dokument dok = Gruppeneinteilung(g, heute);
         aufDerSeite(dok);
         QStringList alle;
@@ -452,12 +452,12 @@ private slots:
     // No printer: the print window writes a PDF into "Druck" and says where.
     void ohneDruckerEinePdf()
     {
-        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        FrmDruckerAusgabe::druckerVorhanden = [] { return false; };
         bool fertig = false;
         DruckAusgabe::DruckAuswertung(auswertungsZeilen(60), {QStringLiteral("Nachtrennen"), QStringLiteral("1.1.2026"),
                                                               QStringLiteral("20:00")},
                                       QImage(), [&] { fertig = true; });
-        frmDruckerAusgabe *f = frmDruckerAusgabe::instanz();
+        FrmDruckerAusgabe *f = FrmDruckerAusgabe::instanz();
         QVERIFY(f->isVisible());
         QCOMPARE(f->lblWarten->text(), modT::text(12) + QLatin1Char('!'));
         modTimer::TestUhrVorrücken(400);
@@ -465,7 +465,7 @@ private slots:
         modTimer::TestUhrVorrücken(100);
         QVERIFY(fertig);
         QVERIFY(!f->isVisible());
-        const QString pdf = frmDruckerAusgabe::letztePdf;
+        const QString pdf = FrmDruckerAusgabe::letztePdf;
         QVERIFY(QFile::exists(pdf));
         QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(Datenordner::pfad()).filePath(QStringLiteral("Druck")));
         QVERIFY(f->meldung);
@@ -483,7 +483,7 @@ private slots:
     // error and claims no PDF.
     void ohneDruckerPdfFehler()
     {
-        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        FrmDruckerAusgabe::druckerVorhanden = [] { return false; };
         const QString ordner = QDir(Datenordner::pfad()).filePath(QStringLiteral("Druck"));
         QDir(ordner).removeRecursively();
         {
@@ -494,9 +494,9 @@ private slots:
         DruckAusgabe::DruckZwErg({QStringLiteral("1  Anna")}, 1, 4, [&] { fertig = true; });
         modTimer::TestUhrVorrücken(500);
         QVERIFY(fertig);
-        frmDruckerAusgabe *f = frmDruckerAusgabe::instanz();
-        QVERIFY(frmDruckerAusgabe::letztePdf.isEmpty());
-        QVERIFY(!frmDruckerAusgabe::letzterFehler.isEmpty());
+        FrmDruckerAusgabe *f = FrmDruckerAusgabe::instanz();
+        QVERIFY(FrmDruckerAusgabe::letztePdf.isEmpty());
+        QVERIFY(!FrmDruckerAusgabe::letzterFehler.isEmpty());
         QVERIFY(f->meldung);
         QCOMPARE(f->meldung->icon(), QMessageBox::Warning);
         QVERIFY(f->meldung->text().contains(modT::meldung(mldPdfFehler)));
@@ -511,7 +511,7 @@ private slots:
     // caller still hears that its report is done.
     void zweiterBerichtErsetztDenWartenden()
     {
-        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        FrmDruckerAusgabe::druckerVorhanden = [] { return false; };
         bool ersterFertig = false, zweiterFertig = false;
         DruckAusgabe::DruckZwErg({QStringLiteral("1  Erster")}, 1, 2, [&] { ersterFertig = true; });
         modTimer::TestUhrVorrücken(200);
@@ -522,20 +522,20 @@ private slots:
         QVERIFY(!zweiterFertig); // the half second starts again
         modTimer::TestUhrVorrücken(200);
         QVERIFY(zweiterFertig);
-        const QString text = pdfSeiten(frmDruckerAusgabe::letztePdf).join(QString());
+        const QString text = pdfSeiten(FrmDruckerAusgabe::letztePdf).join(QString());
         QVERIFY(text.contains(QStringLiteral("Zweiter")));
         QVERIFY(!text.contains(QStringLiteral("Erster")));
-        frmDruckerAusgabe::instanz()->meldung->close();
+        FrmDruckerAusgabe::instanz()->meldung->close();
     }
 
     // With a printer the report opens in the print preview; closing it ends the report.
     void mitDruckerVorschau()
     {
-        frmDruckerAusgabe::druckerVorhanden = [] { return true; };
+        FrmDruckerAusgabe::druckerVorhanden = [] { return true; };
         bool fertig = false;
         DruckAusgabe::DruckQualiStand({QualiPlatz{QStringLiteral("Anna"), 9.9}}, 5, [&] { fertig = true; });
         modTimer::TestUhrVorrücken(500);
-        frmDruckerAusgabe *f = frmDruckerAusgabe::instanz();
+        FrmDruckerAusgabe *f = FrmDruckerAusgabe::instanz();
         QVERIFY(f->vorschau);
         QVERIFY(f->vorschau->isVisible());
         // The preview has painted the report through the printer.
@@ -543,11 +543,11 @@ private slots:
         QVERIFY(w);
         QTRY_COMPARE(w->pageCount(), 1);
         QVERIFY(!fertig);
-        QVERIFY(frmDruckerAusgabe::letztePdf.isEmpty());
+        QVERIFY(FrmDruckerAusgabe::letztePdf.isEmpty());
         f->vorschau->close();
         QTRY_VERIFY(fertig);
         QVERIFY(!f->vorschau);
-        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        FrmDruckerAusgabe::druckerVorhanden = [] { return false; };
     }
 
     // Track print dialog on the database: "Alles" prints every track (8:
@@ -555,7 +555,7 @@ private slots:
     // current track stays current.
     void druckBahnDialog()
     {
-        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        FrmDruckerAusgabe::druckerVorhanden = [] { return false; };
         for (int i = 2; i <= 8; ++i)
             dbtest::sql(QStringLiteral("INSERT INTO tblBahnDaten (id, name, minzeit, masstab, BestzeitSpurNr, "
                                        "BestZeitSpur1, BestZeitFahrerSpur1) VALUES (%1, 'Strecke%1', 1.5, 24, 1, 4.5, 'Fahrer%1')")
@@ -564,8 +564,8 @@ private slots:
         frmA.parBahnId = 5;
         QVERIFY(BahnDaten::aktuelleBahnFinden());
 
-        frmDruckBahn::zeigen();
-        frmDruckBahn *d = frmDruckBahn::instanz();
+        FrmDruckBahn::zeigen();
+        FrmDruckBahn *d = FrmDruckBahn::instanz();
         QVERIFY(d->isVisible());
         QCOMPARE(d->windowTitle(), modT::text(180));
         QVERIFY(d->optAktuell->isChecked());
@@ -575,7 +575,7 @@ private slots:
         modTimer::TestUhrVorrücken(500);
         QVERIFY(d->isVisible());
         QCOMPARE(modDB::RsBahn().ganzzahl(QStringLiteral("id")), 5);
-        QStringList seiten = pdfSeiten(frmDruckerAusgabe::letztePdf);
+        QStringList seiten = pdfSeiten(FrmDruckerAusgabe::letztePdf);
         QCOMPARE(seiten.size(), 2);
         QVERIFY(seiten[0].contains(QStringLiteral("Bahn 1")));
         QVERIFY(seiten[0].contains(QStringLiteral("Strecke7")));
@@ -583,18 +583,18 @@ private slots:
         QVERIFY(seiten[1].contains(QStringLiteral("Strecke8")));
         QVERIFY(seiten[1].contains(QStringLiteral("Fahrer8")));
         QVERIFY(enthaeltZeile(seiten[1], modT::text(txtMinzeit)));
-        frmDruckerAusgabe::instanz()->meldung->close();
+        FrmDruckerAusgabe::instanz()->meldung->close();
 
         d->optAktuell->setChecked(true);
         d->chkDetails->setChecked(true);
         d->cmdDrucken->click();
         modTimer::TestUhrVorrücken(500);
-        seiten = pdfSeiten(frmDruckerAusgabe::letztePdf);
+        seiten = pdfSeiten(FrmDruckerAusgabe::letztePdf);
         QCOMPARE(seiten.size(), 1);
         QVERIFY(seiten[0].contains(QStringLiteral("Strecke5")));
         QVERIFY(!seiten[0].contains(QStringLiteral("Strecke4")));
         QVERIFY(seiten[0].contains(modT::text(txtLaenge)));
-        frmDruckerAusgabe::instanz()->meldung->close();
+        FrmDruckerAusgabe::instanz()->meldung->close();
         d->cmdBeenden->click();
         QVERIFY(!d->isVisible());
     }
@@ -602,7 +602,7 @@ private slots:
     // The group division window's print: the division in GE with the names of TN.
     void gruppeneinteilungAusGlobalen()
     {
-        frmDruckerAusgabe::druckerVorhanden = [] { return false; };
+        FrmDruckerAusgabe::druckerVorhanden = [] { return false; };
         AlleTeilnehmerLöschen();
         GE = GruppenDaten();
         for (int i = 1; i <= 7; ++i) {
@@ -612,12 +612,12 @@ private slots:
         }
         DruckAusgabe::DruckGruppeneinteilung(false, 1);
         modTimer::TestUhrVorrücken(500);
-        const QStringList seiten = pdfSeiten(frmDruckerAusgabe::letztePdf);
+        const QStringList seiten = pdfSeiten(FrmDruckerAusgabe::letztePdf);
         QCOMPARE(seiten.size(), 1);
         QVERIFY(seiten[0].contains(GruppenName(1)));
         QVERIFY(seiten[0].contains(QStringLiteral("4. Pilot4")));
         QVERIFY(seiten[0].contains(QStringLiteral("3. Pilot7")));
-        frmDruckerAusgabe::instanz()->meldung->close();
+        FrmDruckerAusgabe::instanz()->meldung->close();
     }
 };
 

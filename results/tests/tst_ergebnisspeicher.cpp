@@ -14,11 +14,11 @@ using Auswertung::SerienTeilnehmer;
 
 namespace {
 // A series heat of three drivers; totals as the line-up would rank them.
-SerienLauf serie(const QList<std::tuple<QString, double, double, int>> &stand, int anzLaeufe = 3,
+SerienLauf serie(const QList<std::tuple<QString, double, double, int>> &stand, int anzLäufe = 3,
                  bool jgj = false)
 {
     SerienLauf s;
-    s.anzLäufe = anzLaeufe;
+    s.anzLäufe = anzLäufe;
     s.jederGegenJeden = jgj;
     for (const auto &[name, runden, zeit, platz] : stand) {
         SerienTeilnehmer t;
@@ -33,7 +33,7 @@ SerienLauf serie(const QList<std::tuple<QString, double, double, int>> &stand, i
 }
 
 
-enum class Vorgang { Einzelrennen, Serienlauf, Korrektur, LaufLoeschen, RennenLoeschen };
+enum class Vorgang { Einzelrennen, Serienlauf, Korrektur, LaufLöschen, RennenLoeschen };
 } // namespace
 Q_DECLARE_METATYPE(Vorgang)
 
@@ -235,7 +235,7 @@ private slots:
         QTest::newRow("Einzelrennen") << Vorgang::Einzelrennen;
         QTest::newRow("Serienlauf") << Vorgang::Serienlauf;
         QTest::newRow("korrigierter Lauf") << Vorgang::Korrektur;
-        QTest::newRow("wiederholter Lauf") << Vorgang::LaufLoeschen;
+        QTest::newRow("wiederholter Lauf") << Vorgang::LaufLöschen;
         QTest::newRow("Rennen löschen") << Vorgang::RennenLoeschen;
     }
     void vorgangGanzOderGarNicht()
@@ -288,7 +288,7 @@ private slots:
                 lauf({spur(1, QStringLiteral("Anna"), 6, 5.0), spur(2, QStringLiteral("Bert"), 5, 6.0)}, true, 1, 1),
                 serie({{QStringLiteral("Anna"), 6, 30, 1}, {QStringLiteral("Bert"), 5, 30, 7}}));
             break;
-        case Vorgang::LaufLoeschen:
+        case Vorgang::LaufLöschen:
             ok = Auswertung::SerienLaufLöschen(1, 1);
             break;
         case Vorgang::RennenLoeschen:
@@ -592,7 +592,7 @@ private slots:
         QVERIFY(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 3, 4.0, QStringLiteral("1"))})));
         QCOMPARE(wert(QStringLiteral("SELECT BahnRekordFahrer || '/' || BahnRekordAuto FROM Rennen WHERE id = 1")).toString(),
                  QStringLiteral("?/?"));
-        modDB::RsBahn().schliessen();
+        modDB::RsBahn().schließen();
     }
 
     // --- ranking and deletion ----------------------------------------------

@@ -86,13 +86,13 @@ private slots:
     void qualiPlaetze()
     {
         QFETCH(QList<double>, ergebnisse);
-        QFETCH(QList<int>, plaetze);
+        QFETCH(QList<int>, plätze);
         std::vector<Auswertung::SerienTeilnehmer> t = mitQualiErgebnissen(ergebnisse);
         Auswertung::QualiPlätzeVergeben(t);
         QList<int> ist;
         for (const Auswertung::SerienTeilnehmer &st : t)
             ist << st.qualiPlatz;
-        QCOMPARE(ist, plaetze);
+        QCOMPARE(ist, plätze);
     }
 
     // Only a series heat handed over at its end is kept; it is stored with

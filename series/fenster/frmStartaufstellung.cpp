@@ -297,7 +297,7 @@ void FrmStartaufstellung::aufbauen()
     connect(start, &QPushButton::clicked, this, [&a] { a.cmdStart_Click(); });
     connect(startTimer, &QPushButton::clicked, this, [&a] { a.cmdStartTimer_Click(); });
     connect(chk, &QCheckBox::clicked, this, [this, &a](bool an) {
-        if (!m_fuellen)
+        if (!m_füllen)
             a.chkStartMitCountdown_Click(an);
     });
     connect(wdh, &QPushButton::clicked, this, [&a] { a.cmdWiederholen_Click(); });
@@ -359,7 +359,7 @@ void FrmStartaufstellung::grösseSetzen()
 
 void FrmStartaufstellung::anzeigen()
 {
-    m_fuellen = true;
+    m_füllen = true;
     sicher(tag + QStringLiteral("Anzeige "), [this] {
         const AufstellungAnsicht &v = Aufstellung().Ansicht;
         auto w = [this](const QString &n) { return findChild<QWidget *>(n); };
@@ -522,7 +522,7 @@ void FrmStartaufstellung::anzeigen()
         knopf("cmdÜbQuali")->setText(textOder(255, "Übernehmen"));
         sicht("cmdÜbQuali", v.übQualiSichtbar);
     });
-    m_fuellen = false;
+    m_füllen = false;
 }
 
 void FrmStartaufstellung::keyPressEvent(QKeyEvent *e)

@@ -36,7 +36,7 @@ private:
     void aufbauen();
     void grösseSetzen();
     AufstellungAntwort frage(const QString &text, bool mitAbbrechen);
-    bool m_fuellen = false;
+    bool m_füllen = false;
 };
 
 FrmStartaufstellung *AufstellungFenster();

@@ -318,8 +318,8 @@ private slots:
         double minzeit = 0;
         QVERIFY(BahnImRennen::MindestRundenZeit(minzeit));
         QCOMPARE(minzeit, 3.5);
-        QCOMPARE(BahnImRennen::SpurLänge(2), 1234.0);
-        QCOMPARE(BahnImRennen::SpurLänge(1), 0.0);
+        QCOMPARE(BahnImRennen::SpurLaenge(2), 1234.0);
+        QCOMPARE(BahnImRennen::SpurLaenge(1), 0.0);
         QCOMPARE(BahnImRennen::Masstab(), 24.0);
         const SpurBelegung b = BahnImRennen::SpurBelegungLesen(3);
         QCOMPARE(b.fahrerId, 12L);

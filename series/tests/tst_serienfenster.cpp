@@ -398,7 +398,7 @@ private slots:
         StammAnbindung::teilnehmerlisteSetzen(&serienTeilnehmerliste());
         teilnehmer(200);
         FahrerDaten::TeilnehmerWahlAktiv = true;
-        frmFahrerDaten *f = frmFahrerDaten::instanz();
+        FrmFahrerDaten *f = FrmFahrerDaten::instanz();
         f->zeigen();
         auto *fahrer = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
         auto *teiln = kind<QListWidget>(f, QStringLiteral("lstTeilnehmer"));

@@ -9,11 +9,11 @@
 #include <QWidget>
 #include <cmath>
 
-QSizeF QtSchriftMesser::messen(const QString &text, const QString &schrift, double groesse, bool fett)
+QSizeF QtSchriftMesser::messen(const QString &text, const QString &schrift, double grösse, bool fett)
 {
     QFont f(schrift);
     f.setBold(fett);
-    f.setPointSizeF(std::max(groesse, 0.25));
+    f.setPointSizeF(std::max(grösse, 0.25));
     const QFontMetricsF fm(f);
     double dpi = 96.0;
     if (QGuiApplication::primaryScreen())
@@ -31,7 +31,7 @@ struct Zustand {
     std::shared_ptr<SchriftMesser> messer;
     QString schrift;
     bool fett = false;
-    double groesse = 8.25;
+    double grösse = 8.25;
 };
 Zustand &z()
 {
@@ -63,44 +63,44 @@ void messerSetzen(std::shared_ptr<SchriftMesser> m)
 
 double schriftGroesse()
 {
-    return z().groesse;
+    return z().grösse;
 }
 
 void schriftGroesseSetzen(double g)
 {
-    z().groesse = g;
+    z().grösse = g;
 }
 
-int SchriftBreite(const QString &text, const QString &schrift, double groesse, bool fett)
+int SchriftBreite(const QString &text, const QString &schrift, double grösse, bool fett)
 {
     z().schrift = schrift;
     z().fett = fett;
-    z().groesse = groesse;
+    z().grösse = grösse;
     int h = 0, w = 0;
-    miss(text, groesse, h, w);
+    miss(text, grösse, h, w);
     return w;
 }
 
-int SchriftHöhe(const QString &text, const QString &schrift, double groesse, bool fett)
+int SchriftHöhe(const QString &text, const QString &schrift, double grösse, bool fett)
 {
     z().schrift = schrift;
     z().fett = fett;
-    z().groesse = groesse;
+    z().grösse = grösse;
     int h = 0, w = 0;
-    miss(text, groesse, h, w);
+    miss(text, grösse, h, w);
     return h;
 }
 
-double MaxSchrift(const QString &text, int &hoehe, int &breite, const QString &schrift, bool fett, double)
+double MaxSchrift(const QString &text, int &höhe, int &breite, const QString &schrift, bool fett, double)
 {
     z().schrift = schrift;
     z().fett = fett;
-    double s = z().groesse;
+    double s = z().grösse;
     int h = 0, w = 0;
     miss(text, s, h, w);
-    hoehe = int(std::lround(hoehe * 0.9));
+    höhe = int(std::lround(höhe * 0.9));
     breite = int(std::lround(breite * 0.9));
-    const int H = hoehe, W = breite;
+    const int H = höhe, W = breite;
     int dW = std::abs(W - w), dH = std::abs(H - h);
     double ergebnis = s;
     if (h < H && w < W) {
@@ -124,7 +124,7 @@ double MaxSchrift(const QString &text, int &hoehe, int &breite, const QString &s
         } while ((h > H || w > W) && s > 1);
         ergebnis = s;
     }
-    z().groesse = ergebnis;
+    z().grösse = ergebnis;
     return ergebnis;
 }
 
@@ -136,11 +136,11 @@ Feld feldAus(const QWidget *w)
     double dpi = 96.0;
     if (QGuiApplication::primaryScreen())
         dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
-    f.hoehe = int(std::lround(w->height() * 1440.0 / dpi));
+    f.höhe = int(std::lround(w->height() * 1440.0 / dpi));
     f.breite = int(std::lround(w->width() * 1440.0 / dpi));
     f.schrift = w->font().family();
     f.fett = w->font().bold();
-    f.groesse = w->font().pointSizeF();
+    f.grösse = w->font().pointSizeF();
     return f;
 }
 
@@ -156,7 +156,7 @@ double MaxSchrift2Zeilig(const Feld &c)
     int breitest = -1;
     const int spuren = std::clamp<int>(frmA.AnzahlSpuren, 1, 8);
     for (int spur = 1; spur <= spuren; ++spur) {
-        const int b = SchriftBreite(MusterText[spur], c.schrift, c.groesse, c.fett);
+        const int b = SchriftBreite(MusterText[spur], c.schrift, c.grösse, c.fett);
         if (b > breitest) {
             breitest = b;
             L = MusterText[spur];
@@ -186,25 +186,25 @@ double MaxSchrift2Zeilig(const Feld &c)
         const QString eins = L.left(cPos - 1);
         const QString zwei = L.mid(cPos);
         const QString laenger = eins.size() > zwei.size() ? eins : zwei;
-        int h = c.hoehe / 2, b = c.breite;
-        f = MaxSchrift(laenger, h, b, c.schrift, c.fett, c.groesse);
+        int h = c.höhe / 2, b = c.breite;
+        f = MaxSchrift(laenger, h, b, c.schrift, c.fett, c.grösse);
         zweiZeilig = true;
     }
     // 5. One line.
-    int h = c.hoehe, b = c.breite;
-    const double g = MaxSchrift(L, h, b, c.schrift, c.fett, c.groesse);
+    int h = c.höhe, b = c.breite;
+    const double g = MaxSchrift(L, h, b, c.schrift, c.fett, c.grösse);
     return (zweiZeilig && f > g) ? f : g;
 }
 
-double MaxSchriftGross(const QString &text, int hoehe, int breite, const QString &schrift, bool fett, double start)
+double MaxSchriftGross(const QString &text, int höhe, int breite, const QString &schrift, bool fett, double start)
 {
     z().schrift = schrift;
     z().fett = fett;
     double s = start;
     int h = 0, w = 0;
     miss(text, s, h, w);
-    const int mW = breite - w, mH = hoehe - h;
-    if (h < hoehe && w < breite) {
+    const int mW = breite - w, mH = höhe - h;
+    if (h < höhe && w < breite) {
         double schritt = 0;
         if (mW > 300 && mH > 300)
             schritt += 10;
@@ -214,7 +214,7 @@ double MaxSchriftGross(const QString &text, int hoehe, int breite, const QString
             schritt = 0.25;
         // The result is the last size at which the text still fits.
         double passend = s;
-        while (h < hoehe && w < breite) {
+        while (h < höhe && w < breite) {
             passend = s;
             s += schritt;
             if (s > 1000) {
@@ -226,7 +226,7 @@ double MaxSchriftGross(const QString &text, int hoehe, int breite, const QString
         s = passend;
     } else {
         const double schritt = mW < -100 ? 1.0 : 0.25;
-        while (h > hoehe || w > breite) {
+        while (h > höhe || w > breite) {
             s -= schritt;
             if (s < 7) {
                 s = 7;
@@ -235,7 +235,7 @@ double MaxSchriftGross(const QString &text, int hoehe, int breite, const QString
             miss(text, s, h, w);
         }
     }
-    z().groesse = s;
+    z().grösse = s;
     return s;
 }
 } // namespace frmB

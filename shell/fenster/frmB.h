@@ -16,13 +16,13 @@ class SchriftMesser {
 public:
     virtual ~SchriftMesser() = default;
     // Width and height of `text` in the given font, in twips.
-    virtual QSizeF messen(const QString &text, const QString &schrift, double groesse, bool fett) = 0;
+    virtual QSizeF messen(const QString &text, const QString &schrift, double grösse, bool fett) = 0;
 };
 
 // Measures with QFontMetricsF on the screen's logical resolution.
 class QtSchriftMesser : public SchriftMesser {
 public:
-    QSizeF messen(const QString &text, const QString &schrift, double groesse, bool fett) override;
+    QSizeF messen(const QString &text, const QString &schrift, double grösse, bool fett) override;
 };
 
 namespace frmB {
@@ -30,27 +30,27 @@ namespace frmB {
 void messerSetzen(std::shared_ptr<SchriftMesser> messer);
 // Current font of the measuring window.
 double schriftGroesse();
-void schriftGroesseSetzen(double groesse);
+void schriftGroesseSetzen(double grösse);
 
 // Sets the font and returns the text's width / height, rounded to twips.
-int SchriftBreite(const QString &text, const QString &schrift, double groesse, bool fett);
-int SchriftHöhe(const QString &text, const QString &schrift, double groesse, bool fett);
+int SchriftBreite(const QString &text, const QString &schrift, double grösse, bool fett);
+int SchriftHöhe(const QString &text, const QString &schrift, double grösse, bool fett);
 
 // Largest size at which `text` fits 90 % of the box.  The search starts at
 // the measuring window's current size (`groesse` is not used for that, as
 // callers rely on the size left behind by the preceding measurement).
 // `hoehe` and `breite` receive the reduced box (× 0.9, rounded).
-double MaxSchrift(const QString &text, int &hoehe, int &breite, const QString &schrift, bool fett, double groesse);
+double MaxSchrift(const QString &text, int &höhe, int &breite, const QString &schrift, bool fett, double grösse);
 
 // Per-lane sample texts (index 1..8) for MaxSchrift2Zeilig.
 extern QString MusterText[9];
 // A control as MaxSchrift2Zeilig sees it (extent in twips).
 struct Feld {
-    int hoehe = 0;
+    int höhe = 0;
     int breite = 0;
     QString schrift;
     bool fett = false;
-    double groesse = 8.25;
+    double grösse = 8.25;
 };
 Feld feldAus(const QWidget *w);
 // Largest size for the longest of MusterText(1..AnzahlSpuren) in the
@@ -59,5 +59,5 @@ double MaxSchrift2Zeilig(const Feld &c);
 double MaxSchrift2Zeilig(const QWidget *c);
 
 // The same search with big steps, for big single numbers; never below 7.
-double MaxSchriftGross(const QString &text, int hoehe, int breite, const QString &schrift, bool fett, double start);
+double MaxSchriftGross(const QString &text, int höhe, int breite, const QString &schrift, bool fett, double start);
 } // namespace frmB

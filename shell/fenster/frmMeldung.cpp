@@ -17,12 +17,12 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-QString frmMeldung::Text;
-bool frmMeldung::timer2s = false;
-bool frmMeldung::timer1s = false;
-bool frmMeldung::timer0s5 = false;
+QString FrmMeldung::Text;
+bool FrmMeldung::timer2s = false;
+bool FrmMeldung::timer1s = false;
+bool FrmMeldung::timer0s5 = false;
 
-frmMeldung::frmMeldung(QWidget *parent)
+FrmMeldung::FrmMeldung(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMeldung"));
@@ -38,29 +38,29 @@ frmMeldung::frmMeldung(QWidget *parent)
     lay->addWidget(cmdOk);
     Timer1 = new ZkTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &ZkTimer::timeout, this, &frmMeldung::timer1Timer);
-    connect(cmdOk, &QPushButton::clicked, this, &frmMeldung::cmdOkClick);
+    connect(Timer1, &ZkTimer::timeout, this, &FrmMeldung::timer1Timer);
+    connect(cmdOk, &QPushButton::clicked, this, &FrmMeldung::cmdOkClick);
     setFixedSize(360, 160);
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-frmMeldung *frmMeldung::instanz()
+FrmMeldung *FrmMeldung::instanz()
 {
-    static QPointer<frmMeldung> f;
+    static QPointer<FrmMeldung> f;
     if (!f)
-        f = new frmMeldung();
+        f = new FrmMeldung();
     return f;
 }
 
-void frmMeldung::FensterIni()
+void FrmMeldung::FensterIni()
 {
     setWindowTitle(modT::text(168));
 }
 
-void frmMeldung::zeigen(const QString &text, int intervallMs)
+void FrmMeldung::zeigen(const QString &text, int intervallMs)
 {
     Text = text;
-    frmMeldung *f = instanz();
+    FrmMeldung *f = instanz();
     f->FensterIni();
     QString zeilen = Text;
     zeilen.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -82,18 +82,18 @@ void frmMeldung::zeigen(const QString &text, int intervallMs)
     f->show();
 }
 
-bool frmMeldung::sichtbar()
+bool FrmMeldung::sichtbar()
 {
     return instanz()->isVisible();
 }
 
-void frmMeldung::showEvent(QShowEvent *e)
+void FrmMeldung::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     cmdOk->setFocus();
 }
 
-void frmMeldung::timer1Timer()
+void FrmMeldung::timer1Timer()
 {
     sicher(QStringLiteral("frmMeldung.Timer1_Timer "), [this] {
         Timer1->stop();
@@ -101,7 +101,7 @@ void frmMeldung::timer1Timer()
     });
 }
 
-void frmMeldung::cmdOkClick()
+void FrmMeldung::cmdOkClick()
 {
     sicher(QStringLiteral("frmMeldung.cmdOk_Click "), [this] {
         Timer1->stop();
@@ -111,11 +111,11 @@ void frmMeldung::cmdOkClick()
 
 // --- file exists: overwrite?
 
-QString frmMeldungDatei::Text;
-QString frmMeldungDatei::Pfad;
-Anschluss<void(const QString &)> frmMeldungDatei::Ueberschreibe{"frmMeldungDatei.Ueberschreibe"};
+QString FrmMeldungDatei::Text;
+QString FrmMeldungDatei::Pfad;
+Anschluss<void(const QString &)> FrmMeldungDatei::Überschreibe{"frmMeldungDatei.Ueberschreibe"};
 
-frmMeldungDatei::frmMeldungDatei(QWidget *parent)
+FrmMeldungDatei::FrmMeldungDatei(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMeldungDatei"));
@@ -127,34 +127,34 @@ frmMeldungDatei::frmMeldungDatei(QWidget *parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    auto *knoepfe = new QHBoxLayout;
+    auto *knöpfe = new QHBoxLayout;
     cmdUeberschreiben = new QPushButton(this);
     cmdUeberschreiben->setObjectName(QStringLiteral("cmdÜberschreiben"));
     cmdAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
     cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
-    knoepfe->addWidget(cmdUeberschreiben);
-    knoepfe->addWidget(cmdAbbrechen);
+    knöpfe->addWidget(cmdUeberschreiben);
+    knöpfe->addWidget(cmdAbbrechen);
     lay->addWidget(Label1);
     lay->addWidget(Label2);
     lay->addWidget(Text1);
-    lay->addLayout(knoepfe);
-    connect(cmdUeberschreiben, &QPushButton::clicked, this, &frmMeldungDatei::cmdUeberschreibenClick);
-    connect(cmdAbbrechen, &QPushButton::clicked, this, &frmMeldungDatei::cmdAbbrechenClick);
+    lay->addLayout(knöpfe);
+    connect(cmdUeberschreiben, &QPushButton::clicked, this, &FrmMeldungDatei::cmdUeberschreibenClick);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &FrmMeldungDatei::cmdAbbrechenClick);
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &frmMeldungDatei::cmdAbbrechenClick);
+    connect(esc, &QShortcut::activated, this, &FrmMeldungDatei::cmdAbbrechenClick);
     setFixedSize(460, 180);
     modT::fensterAnmelden(this, [this] { FensterIni(); });
 }
 
-frmMeldungDatei *frmMeldungDatei::instanz()
+FrmMeldungDatei *FrmMeldungDatei::instanz()
 {
-    static QPointer<frmMeldungDatei> f;
+    static QPointer<FrmMeldungDatei> f;
     if (!f)
-        f = new frmMeldungDatei();
+        f = new FrmMeldungDatei();
     return f;
 }
 
-void frmMeldungDatei::FensterIni()
+void FrmMeldungDatei::FensterIni()
 {
     setWindowTitle(modT::text(168));
     if (!modT::text(216).isEmpty())
@@ -163,9 +163,9 @@ void frmMeldungDatei::FensterIni()
         Label2->setText(modT::text(217));
 }
 
-void frmMeldungDatei::zeigen()
+void FrmMeldungDatei::zeigen()
 {
-    frmMeldungDatei *f = instanz();
+    FrmMeldungDatei *f = instanz();
     f->FensterIni();
     f->Label1->setText(Text);
     f->Text1->setText(Pfad);
@@ -173,7 +173,7 @@ void frmMeldungDatei::zeigen()
     f->show();
 }
 
-QString frmMeldungDatei::exportPfad(const QString &eingabe)
+QString FrmMeldungDatei::exportPfad(const QString &eingabe)
 {
     QString t = eingabe.trimmed();
     t.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -183,7 +183,7 @@ QString frmMeldungDatei::exportPfad(const QString &eingabe)
     return QDir(Datenordner::unterordner(QStringLiteral("Export"))).filePath(name);
 }
 
-void frmMeldungDatei::cmdUeberschreibenClick()
+void FrmMeldungDatei::cmdUeberschreibenClick()
 {
     sicher(QStringLiteral("frmMeldungDatei.cmdÜberschreiben_Click "), [this] {
         const QString pfad = exportPfad(Text1->text());
@@ -192,18 +192,18 @@ void frmMeldungDatei::cmdUeberschreibenClick()
             return;
         }
         hide();
-        Ueberschreibe(pfad);
+        Überschreibe(pfad);
     });
 }
 
-void frmMeldungDatei::cmdAbbrechenClick()
+void FrmMeldungDatei::cmdAbbrechenClick()
 {
     sicher(QStringLiteral("frmMeldungDatei.cmdAbbrechen_Click "), [this] { hide(); });
 }
 
 void MeldungsfensterEinrichten()
 {
-    modError::fensterAnzeige = [](const QString &t) { frmMeldung::zeigen(t, 1000); };
+    modError::fensterAnzeige = [](const QString &t) { FrmMeldung::zeigen(t, 1000); };
     modT::hinweisAnzeige = [](const QString &t) {
         QString zeilen = t;
         zeilen.replace(QLatin1Char('\r'), QLatin1Char('\n'));

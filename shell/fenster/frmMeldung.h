@@ -16,7 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class ZkTimer;
 
-class frmMeldung : public QDialog {
+class FrmMeldung : public QDialog {
     Q_OBJECT
 public:
     // Public members; they keep their values between showings.
@@ -26,7 +26,7 @@ public:
     static bool timer0s5;
 
     // The one instance (created on first use).
-    static frmMeldung *instanz();
+    static FrmMeldung *instanz();
     // Shows `Text` (non-modal).  The closing time comes from the timer
     // flags (2000, then 1000, then 500 ms; a later one wins; none: the
     // window stays until OK); `intervallMs` >= 0 overrides them.  A window
@@ -48,19 +48,19 @@ private slots:
     void cmdOkClick();
 
 private:
-    explicit frmMeldung(QWidget *parent = nullptr);
+    explicit FrmMeldung(QWidget *parent = nullptr);
 };
 
-class frmMeldungDatei : public QDialog {
+class FrmMeldungDatei : public QDialog {
     Q_OBJECT
 public:
     static QString Text;
     static QString Pfad;
     // The export's overwrite operation; gets the chosen path (always a file
     // directly inside the "Export" folder).
-    static Anschluss<void(const QString &)> Ueberschreibe;
+    static Anschluss<void(const QString &)> Überschreibe;
 
-    static frmMeldungDatei *instanz();
+    static FrmMeldungDatei *instanz();
     // Shows the question (window-modal, no nested event loop).
     static void zeigen();
 
@@ -82,7 +82,7 @@ private slots:
     void cmdAbbrechenClick();
 
 private:
-    explicit frmMeldungDatei(QWidget *parent = nullptr);
+    explicit FrmMeldungDatei(QWidget *parent = nullptr);
 };
 
 // Connects the error log and the catalogue's new-text notice to these

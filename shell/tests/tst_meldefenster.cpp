@@ -32,8 +32,8 @@ private slots:
     {
         QFile::remove(modError::dateiPfad());
         frmA.parFehlerNurFenster = 0;
-        frmMeldung::timer2s = frmMeldung::timer1s = frmMeldung::timer0s5 = false;
-        frmMeldung::instanz()->hide();
+        FrmMeldung::timer2s = FrmMeldung::timer1s = FrmMeldung::timer0s5 = false;
+        FrmMeldung::instanz()->hide();
     }
 
     void fehlerfenster_data()
@@ -50,7 +50,7 @@ private slots:
         frmA.parFehlerNurFenster = int16_t(schalter);
         // Even a notice with timer2s shown before must not stretch the
         // error window's one second.
-        frmMeldung::timer2s = true;
+        FrmMeldung::timer2s = true;
         FehlerText = QStringLiteral("frmRennFenster.Timer1_Timer Überlauf 6");
         FehlerEintragen();
         const QStringList z = logZeilen();
@@ -58,13 +58,13 @@ private slots:
         QCOMPARE(z[0], QStringLiteral("Fehleraufzeichnung"));
         QCOMPARE(z[1], QStringLiteral(" "));
         QCOMPARE(z[3], QStringLiteral("frmRennFenster.Timer1_Timer Überlauf 6"));
-        frmMeldung *f = frmMeldung::instanz();
+        FrmMeldung *f = FrmMeldung::instanz();
         QCOMPARE(f->isVisible(), gezeigt);
         if (!gezeigt)
             return;
         // Shown without a modal loop: this code runs on at once.
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        QCOMPARE(frmMeldung::Text, z[2] + QLatin1Char('\r') + z[3]);
+        QCOMPARE(FrmMeldung::Text, z[2] + QLatin1Char('\r') + z[3]);
         QCOMPARE(f->Text1->toPlainText(), z[2] + QLatin1Char('\n') + z[3]);
         modTimer::TestUhrVorrücken(999);
         QVERIFY(f->isVisible());
@@ -89,11 +89,11 @@ private slots:
         QFETCH(bool, t1);
         QFETCH(bool, t05);
         QFETCH(int, ms);
-        frmMeldung::timer2s = t2;
-        frmMeldung::timer1s = t1;
-        frmMeldung::timer0s5 = t05;
-        frmMeldung::zeigen(QStringLiteral("Spur 3 aus"));
-        frmMeldung *f = frmMeldung::instanz();
+        FrmMeldung::timer2s = t2;
+        FrmMeldung::timer1s = t1;
+        FrmMeldung::timer0s5 = t05;
+        FrmMeldung::zeigen(QStringLiteral("Spur 3 aus"));
+        FrmMeldung *f = FrmMeldung::instanz();
         QCOMPARE(f->Text1->toPlainText(), QStringLiteral("Spur 3 aus"));
         QVERIFY(f->isVisible());
         if (ms == 0) {
@@ -108,7 +108,7 @@ private slots:
             QVERIFY(!f->isVisible());
         }
         // The flags survive the window.
-        QCOMPARE(frmMeldung::timer2s, t2);
+        QCOMPARE(FrmMeldung::timer2s, t2);
     }
 
     void exportPfad_data()
@@ -127,7 +127,7 @@ private slots:
     {
         QFETCH(QString, eingabe);
         QFETCH(QString, name);
-        const QString p = frmMeldungDatei::exportPfad(eingabe);
+        const QString p = FrmMeldungDatei::exportPfad(eingabe);
         if (name.isEmpty()) {
             QVERIFY(p.isEmpty());
             return;
@@ -140,27 +140,27 @@ private slots:
     void ueberschreibenFragen()
     {
         QStringList gewaehlt;
-        frmMeldungDatei::Ueberschreibe = [&](const QString &p) { gewaehlt << p; };
-        frmMeldungDatei::Text = QStringLiteral("Datei existiert");
-        frmMeldungDatei::Pfad = QDir(Datenordner::unterordner(QStringLiteral("Export"))).filePath(QStringLiteral("x.csv"));
-        frmMeldungDatei::zeigen();
-        frmMeldungDatei *f = frmMeldungDatei::instanz();
+        FrmMeldungDatei::Überschreibe = [&](const QString &p) { gewaehlt << p; };
+        FrmMeldungDatei::Text = QStringLiteral("Datei existiert");
+        FrmMeldungDatei::Pfad = QDir(Datenordner::unterordner(QStringLiteral("Export"))).filePath(QStringLiteral("x.csv"));
+        FrmMeldungDatei::zeigen();
+        FrmMeldungDatei *f = FrmMeldungDatei::instanz();
         QVERIFY(f->isVisible());
-        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), frmMeldungDatei::Pfad);
-        auto *ueber = f->findChild<QPushButton *>(QStringLiteral("cmdÜberschreiben"));
-        QVERIFY(ueber);
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), FrmMeldungDatei::Pfad);
+        auto *über = f->findChild<QPushButton *>(QStringLiteral("cmdÜberschreiben"));
+        QVERIFY(über);
         // A name that leaves no file keeps the window open.
         f->Text1->setText(QStringLiteral("../"));
-        ueber->click();
+        über->click();
         QVERIFY(f->isVisible());
         QVERIFY(gewaehlt.isEmpty());
         f->Text1->setText(QStringLiteral("../../geheim.csv"));
-        ueber->click();
+        über->click();
         QVERIFY(!f->isVisible());
         QCOMPARE(gewaehlt, QStringList{QDir(Datenordner::unterordner(QStringLiteral("Export")))
                                            .filePath(QStringLiteral("geheim.csv"))});
         // Cancel closes and chooses nothing.
-        frmMeldungDatei::zeigen();
+        FrmMeldungDatei::zeigen();
         f->findChild<QPushButton *>(QStringLiteral("cmdAbbrechen"))->click();
         QVERIFY(!f->isVisible());
         QCOMPARE(gewaehlt.size(), 1);

@@ -8,11 +8,11 @@ namespace {
 class FakeMesser : public SchriftMesser {
 public:
     double zeichen = 10;
-    QList<double> groessen;
+    QList<double> grössen;
     QStringList texte;
     QSizeF messen(const QString &text, const QString &, double s, bool) override
     {
-        groessen << s;
+        grössen << s;
         texte << text;
         return QSizeF(text.size() * zeichen * s, 20 * s);
     }
@@ -48,7 +48,7 @@ private slots:
         int h = 322, w = 100000;
         const double s = frmB::MaxSchrift(QStringLiteral("8"), h, w, QStringLiteral("Arial"), true, 10);
         const QList<double> erwartet{10, 10.25, 10.5, 10.75, 11, 11.25, 11.5, 11.75, 12, 12.25, 13.25, 14.25, 15.25};
-        QCOMPARE(m->groessen, erwartet);
+        QCOMPARE(m->grössen, erwartet);
         QCOMPARE(s, 14.25); // the last size that fits (15.25 is 305 high)
         QCOMPARE(frmB::schriftGroesse(), 14.25);
     }
@@ -69,10 +69,10 @@ private slots:
         frmB::MusterText[1] = QStringLiteral("kurz");
         frmB::MusterText[2] = QStringLiteral("abcd efghi jklmnop");
         frmB::Feld c;
-        c.hoehe = 1000;
+        c.höhe = 1000;
         c.breite = 2000;
         c.schrift = QStringLiteral("Arial");
-        c.groesse = 10;
+        c.grösse = 10;
         QCOMPARE(frmB::MaxSchrift2Zeilig(c), 17.0);
         QVERIFY(m->texte.contains(QStringLiteral("abcd efghi")));
         QVERIFY(!m->texte.contains(QStringLiteral("jklmnop")));
@@ -101,11 +101,11 @@ private slots:
     void gross()
     {
         QFETCH(QString, text);
-        QFETCH(int, hoehe);
+        QFETCH(int, höhe);
         QFETCH(int, breite);
         QFETCH(double, start);
         QFETCH(double, erwartet);
-        QCOMPARE(frmB::MaxSchriftGross(text, hoehe, breite, QStringLiteral("Arial"), true, start), erwartet);
+        QCOMPARE(frmB::MaxSchriftGross(text, höhe, breite, QStringLiteral("Arial"), true, start), erwartet);
         QCOMPARE(frmB::schriftGroesse(), erwartet);
     }
 

@@ -41,7 +41,7 @@ static void katalog(const QStringList &zeilen, const QString &zusatz = QString()
     q = QSqlQuery();
     db.commit();
     db = QSqlDatabase();
-    zkdb::schliessen(QStringLiteral("fixture"));
+    zkdb::schließen(QStringLiteral("fixture"));
 }
 
 static QStringList zeileInDatei(const QString &nr)
@@ -58,7 +58,7 @@ static QStringList zeileInDatei(const QString &nr)
                 for (int k = 0; k < 6; ++k)
                     r << q.value(k).toString();
     }
-    zkdb::schliessen(QStringLiteral("pruefen"));
+    zkdb::schließen(QStringLiteral("pruefen"));
     return r;
 }
 
