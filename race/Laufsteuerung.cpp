@@ -58,6 +58,36 @@ void SerieFortsetzen(int durchgang, bool neuerDatensatz)
     d().RennenGestartet = true;
 }
 
+void SerieWiederaufnehmen(RennArt art, qint64 rennId, const SerienZähler &z)
+{
+    RennAbend().Wiederaufnehmen(art, rennId);
+    QualiListeLeeren();
+    Anzeige.lstQualiSichtbar = false;
+    d().RennDatenNeu = true;
+    d().SrBeendet = false;
+    d().SrAbgebrochen = false;
+    d().JederGegenJeden = z.jederGegenJeden;
+    d().QualiAktiv = z.qualiAktiv;
+    d().SrNeuAufgestellt = z.neuAufgestellt;
+    d().RennenGestartet = z.rennenGestartet;
+    d().Durchgang = int16_t(std::clamp(z.durchgang, 1, 8));
+    d().LaufNr = int16_t(std::max(z.laufNr, 0));
+    d().LaufZaehler = int16_t(std::max(z.laufZähler, 0));
+}
+
+SerienZähler AktuelleSerienZähler()
+{
+    SerienZähler z;
+    z.durchgang = d().Durchgang;
+    z.laufNr = d().LaufNr;
+    z.laufZähler = d().LaufZaehler;
+    z.jederGegenJeden = d().JederGegenJeden;
+    z.qualiAktiv = d().QualiAktiv;
+    z.neuAufgestellt = d().SrNeuAufgestellt;
+    z.rennenGestartet = d().RennenGestartet;
+    return z;
+}
+
 void QualiVorbereiten()
 {
     d().SrBeendet = false;

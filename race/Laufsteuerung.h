@@ -25,6 +25,21 @@ void JederGegenJedenBeginnen();
 // under its record; `neuerDatensatz` begins a new series instead (after the
 // eighth round).
 void SerieFortsetzen(int durchgang, bool neuerDatensatz);
+// A series kept from an earlier run of the program goes on: the race night
+// takes its record and kind (Rennabend::Wiederaufnehmen), the counters and
+// the series flags are those it was kept with.
+struct SerienZähler {
+    int durchgang = 1;
+    int laufNr = 0;
+    int laufZähler = 0;
+    bool jederGegenJeden = false;
+    bool qualiAktiv = false;
+    bool neuAufgestellt = false;
+    bool rennenGestartet = false;
+};
+void SerieWiederaufnehmen(RennArt art, qint64 rennId, const SerienZähler &z);
+// The counters and flags as SerieWiederaufnehmen takes them.
+SerienZähler AktuelleSerienZähler();
 // The qualifying is chosen (setup window): round 1, no series started yet.
 void QualiVorbereiten();
 // The qualifying begins (its first run follows in the line-up window).

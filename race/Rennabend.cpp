@@ -39,6 +39,18 @@ bool Rennabend::Fortsetzen()
     return true;
 }
 
+void Rennabend::Wiederaufnehmen(RennArt art, qint64 id)
+{
+    m_rennId = id > 0 ? id : 0;
+    m_art = art;
+    m_rennNr = ++m_begonnen;
+    if (serie() || art == RennArt::Qualifikation) {
+        m_serieId = m_rennId;
+        m_serieArt = art == RennArt::Qualifikation ? RennArt::Serienrennen : art;
+        m_serieNr = m_rennNr;
+    }
+}
+
 void Rennabend::RennIdVergeben(qint64 id)
 {
     if (id <= 0)

@@ -46,6 +46,10 @@ public:
     // record, even when a training ran in between.  False when no series
     // was begun in this run of the program.
     bool Fortsetzen();
+    // A series kept from an earlier run of the program (a stored series
+    // state) becomes the race being run and the last series begun, under
+    // its record `id` and kind `art` and a number of this run.
+    void Wiederaufnehmen(RennArt art, qint64 id);
     // The storing created the record of the race being run.
     void RennIdVergeben(qint64 id);
     // Record `id` was deleted; when it was the race being run, that race has

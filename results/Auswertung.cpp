@@ -5,6 +5,7 @@
 #include "race/Rennabend.h"
 #include "race/Laufsteuerung.h"
 #include "race/RennAnbindung.h"
+#include "results/SerienStandSpeicher.h"
 #include "series/RennArt.h"
 #include "series/RennSetup.h"
 #include "shell/Abfrage.h"
@@ -713,6 +714,7 @@ qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const Seri
         RsErgebnisEndstandSpeichern(id, sl);
         if (hatRunden(e))
             besterLaufSpeichern(id, e);
+        SerienStandSpeicher::SchreibenInTransaktion(id);
     });
     if (!ok)
         return 0;

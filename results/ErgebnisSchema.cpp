@@ -49,7 +49,7 @@ namespace ErgebnisSchema {
 QStringList Tabellen()
 {
     return {QStringLiteral("Rennen"), QStringLiteral("Ergebnis"), QStringLiteral("FahrerLaufErgTab"),
-            QStringLiteral("SpurErgebnis"), QStringLiteral("ZeitTab")};
+            QStringLiteral("SpurErgebnis"), QStringLiteral("ZeitTab"), QStringLiteral("SerienStand")};
 }
 
 QString TabellenAnweisung(const QString &tabelle)

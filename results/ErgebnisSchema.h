@@ -1,5 +1,6 @@
-// The five result tables of the race database (Rennen, Ergebnis,
-// FahrerLaufErgTab, SpurErgebnis, ZeitTab) and their indexes.
+// The result tables of the race database (Rennen, Ergebnis,
+// FahrerLaufErgTab, SpurErgebnis, ZeitTab, and SerienStand for the series
+// being run) and their indexes.
 //
 // The shipped empty database is written from masterdata/schema/
 // TorvexDatV1.sql; a file of an older build lacks the tables (or some of
@@ -13,7 +14,7 @@
 #include <QStringList>
 
 namespace ErgebnisSchema {
-// The five tables in the order they are created.
+// The tables in the order they are created.
 QStringList Tabellen();
 // The CREATE TABLE statement of a result table from the schema script.
 QString TabellenAnweisung(const QString &tabelle);

@@ -236,6 +236,18 @@ CREATE TABLE ZeitTab (
 );
 CREATE INDEX ZeitTabLauf ON ZeitTab (rennenid, durchgang, LaufNr, SpurNr);
 
+-- The series being run, kept with each of its stored heats so that it can
+-- go on after the program was closed or failed; one row (id 1) at most.
+CREATE TABLE SerienStand (
+  id        INTEGER PRIMARY KEY NOT NULL,
+  rennenid  INTEGER DEFAULT 0,
+  art       INTEGER DEFAULT 0,
+  name      TEXT,
+  durchgang INTEGER DEFAULT 1,
+  LaufNr    INTEGER DEFAULT 0,
+  Stand     BLOB
+);
+
 -- Window settings (kept for the file format; not used by the program).
 CREATE TABLE tblFenster (
   id   INTEGER PRIMARY KEY NOT NULL,

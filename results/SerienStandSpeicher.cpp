@@ -1,0 +1,78 @@
+#include "results/SerienStandSpeicher.h"
+
+#include "masterdata/modDB.h"
+#include "shell/Abfrage.h"
+#include "shell/modError.h"
+
+namespace SerienStandSpeicher {
+namespace {
+const QString TAG = QStringLiteral("SerienStand.");
+
+QString cn()
+{
+    return modDB::verbindungsName();
+}
+
+template <class F> bool geschützt(const QString &prozedur, F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &e) {
+        modError::melden(TAG + prozedur + QLatin1Char(' '), QString::fromStdString(e.what()), -1);
+    }
+    return false;
+}
+} // namespace
+
+void SchreibenInTransaktion(qint64 rennId)
+{
+    SerienStand s = SerienStandErfassen();
+    s.rennId = rennId;
+    zkdb::befehl(cn(), QStringLiteral("DELETE FROM SerienStand"));
+    zkdb::befehl(cn(),
+                 QStringLiteral("INSERT INTO SerienStand (id, rennenid, art, name, durchgang, LaufNr, Stand) "
+                                "VALUES (1, ?, ?, ?, ?, ?, ?)"),
+                 {s.rennId, int(s.art), s.rennName, s.zähler.durchgang, s.zähler.laufNr, SerienStandPacken(s)});
+}
+
+bool Schreiben()
+{
+    return geschützt(QStringLiteral("Schreiben"), [] {
+        zkdb::Transaktion tx(cn());
+        SchreibenInTransaktion(RennAbend().rennId());
+        tx.bestaetigen();
+    });
+}
+
+std::optional<SerienStand> Lesen()
+{
+    std::optional<SerienStand> r;
+    geschützt(QStringLiteral("Lesen"), [&] {
+        const QList<QVariantList> z =
+            zkdb::zeilen(cn(), QStringLiteral("SELECT Stand FROM SerienStand ORDER BY id LIMIT 1"));
+        if (z.isEmpty())
+            return;
+        r = SerienStandEntpacken(z[0].value(0).toByteArray());
+        if (!r)
+            modError::melden(TAG + QStringLiteral("Lesen "),
+                             QStringLiteral("Der gespeicherte Serienstand ist nicht lesbar."), -1);
+    });
+    return r;
+}
+
+bool Löschen()
+{
+    return geschützt(QStringLiteral("Loeschen"),
+                     [] { zkdb::befehl(cn(), QStringLiteral("DELETE FROM SerienStand")); });
+}
+
+QString Beschreibung(const SerienStand &s)
+{
+    QString t = RennArtName(s.art);
+    if (!s.rennName.trimmed().isEmpty())
+        t += QStringLiteral(" \"") + s.rennName.trimmed() + QLatin1Char('"');
+    t += QStringLiteral(", Durchgang %1, Lauf %2").arg(s.zähler.durchgang).arg(s.zähler.laufNr + 1);
+    return t;
+}
+} // namespace SerienStandSpeicher

@@ -1,0 +1,29 @@
+// The series being run, kept in the race database (table SerienStand).
+//
+// The kept state (series/SerienStand.h) is written with every stored
+// series heat, inside that heat's transaction (Auswertung), so a heat is
+// never stored without the state that follows it and a failed heat leaves
+// the state of the heat before.  It is written on its own when a series is
+// set up or a round ends, and removed when the series is finished or
+// abandoned.  At the next start a kept state is offered for continuing.
+#pragma once
+
+#include "series/SerienStand.h"
+
+#include <optional>
+
+namespace SerienStandSpeicher {
+// Writes the state of the series being run now, inside the caller's
+// transaction on the race database, under record `rennId` (the record the
+// caller has just begun or written to); throws ZkFehler on failure.
+void SchreibenInTransaktion(qint64 rennId);
+// The same in a transaction of its own; logs and returns false on failure.
+bool Schreiben();
+// The kept state; nothing when none is kept or it cannot be read (then
+// the reason is logged).
+std::optional<SerienStand> Lesen();
+// Removes the kept state; false (logged) on failure.
+bool Löschen();
+// What the start offers: "<kind> <name>, Durchgang <n>, Lauf <n>".
+QString Beschreibung(const SerienStand &s);
+} // namespace SerienStandSpeicher

@@ -1,0 +1,261 @@
+// The series state kept in the race database (series/SerienStand.h,
+// results/SerienStandSpeicher.h): what is written comes back as it was, it
+// goes with each stored series heat in that heat's transaction, and it is
+// put back through its owners.
+#include "results/SerienStandSpeicher.h"
+#include "results/tests/ErgebnisTestHilfe.h"
+
+#include "race/Laufsteuerung.h"
+#include "series/Gruppen.h"
+#include "series/Laufbildung.h"
+#include "series/RennSetup.h"
+#include "series/Teilnehmer.h"
+#include "series/Wertung.h"
+#include "shell/testsupport/ZkTest.h"
+
+#include <QLocale>
+
+using namespace ergtest;
+
+namespace {
+void teilnehmer(int anzahl)
+{
+    for (int i = 1; i <= anzahl; ++i) {
+        FreieTeilnNrSuchen();
+        TeilnEintragen(TN.FreieTeilnNr, int16_t(100 + i), QStringLiteral("Fahrer %1 ÄÖÜ").arg(i));
+    }
+    AnzTeilnErmitteln();
+}
+
+// A series somewhere in its run: participants with totals, qualifying and
+// round values, two groups, a heat plan, a qualifying list, the counters.
+void serieMitten(int anzahl, int durchgang, int laufNr, bool quali)
+{
+    TN = TeilnehmerDaten();
+    GE = GruppenDaten();
+    LB = LaufbildungDaten();
+    SW = WertungDaten();
+    teilnehmer(anzahl);
+    for (int i = 1; i <= anzahl; ++i) {
+        TeilnehmerEintrag &e = TN.Teilnehmer[size_t(i)];
+        e.Gruppe = int16_t(i % 2);
+        e.SummeRunden = 10.25 * i;
+        e.SummeZeit = 61.125 + i;
+        e.Gesamtrang = int16_t(anzahl + 1 - i);
+        e.Fahrzeit = 12.5f;
+        e.QErgebnis[1] = quali ? 4.5 + 0.01 * i : 0;
+        e.QRang[1] = int16_t(quali ? i : 0);
+        e.RundenDurchgang[size_t(durchgang)] = 3.5 * i;
+        e.ZeitDurchgang[size_t(durchgang)] = 30 + i;
+        GE.zelle(i % 2 == 0 ? 1 : 2, i % 2) = int16_t(100 + i);
+    }
+    GE.anzGruppen = 2;
+    GE.anzL = 4;
+    for (int l = 1; l <= 4; ++l) {
+        LB.zelle(1, l) = int16_t(100 + l);
+        LB.zelle(laufzeile::Gruppe, l) = int16_t(l % 2);
+    }
+    LB.LaufTabelleWartend[5][3] = 107;
+    LB.GruppenReihenfolge[1] = 1;
+    LB.GruppenReihenfolge[2] = 0;
+    LB.LäufeProDurchgang = 4;
+    LB.anzLäufe = 4;
+    LB.MaxLäufe = 4;
+    LB.GruppeGrösserAlsSpuren = true;
+    SW.QualiTeilnNr = int16_t(quali ? anzahl : 0);
+    SW.QualiErgebnisListe[1] = QualiEintrag{QStringLiteral("Fahrer 1 ÄÖÜ"), 4.51};
+    Setup.RennBenennung = QStringLiteral("Vereinsmeisterschaft");
+    Setup.QualiFertig = quali;
+    rennartSetzen(true, true);
+    frmA.parDauerRundenrennen = 17;
+    frmA.parSRMitQuali = quali ? 1 : 0;
+    frmA.parSRDauerQuali = 3;
+    frmA.parSRAnzGesamtRunden = 2;
+    Laufsteuerung::SerienZähler z;
+    z.durchgang = durchgang;
+    z.laufNr = laufNr;
+    z.laufZähler = laufNr;
+    z.rennenGestartet = !quali;
+    z.qualiAktiv = quali;
+    Laufsteuerung::SerieWiederaufnehmen(quali ? RennArt::Qualifikation : RennArt::Serienrennen, 0, z);
+}
+
+// Everything the series state holds, clobbered.
+void allesVergessen()
+{
+    TN = TeilnehmerDaten();
+    GE = GruppenDaten();
+    LB = LaufbildungDaten();
+    SW = WertungDaten();
+    Setup = SetupDaten();
+    Daten = DatenModul();
+    RennAbend().Zurücksetzen();
+    RennAbend().Beginnen(RennArt::FreiesTraining);
+    frmA.parDauerRundenrennen = 60;
+    frmA.parSRMitQuali = 0;
+    frmA.parSerienRennen = false;
+    frmA.parTrainingAktiviert = true;
+}
+
+LaufErgebnis heat(int laufNr, int durchgang)
+{
+    LaufErgebnis e = lauf({spur(1, QStringLiteral("Fahrer 1 ÄÖÜ"), 10, 5.0), spur(2, QStringLiteral("Fahrer 2 ÄÖÜ"), 9, 5.5)},
+                          true, laufNr, durchgang);
+    e.anlass = ErgebnisAnlass::Laufende;
+    return e;
+}
+
+Auswertung::SerienLauf standDerSerie()
+{
+    Auswertung::SerienLauf s;
+    s.anzLäufe = 4;
+    for (int i = 1; i <= 2; ++i) {
+        Auswertung::SerienTeilnehmer t;
+        t.name = QStringLiteral("Fahrer %1 ÄÖÜ").arg(i);
+        t.auto_ = QStringLiteral("Auto");
+        t.gesRunden = 10 - i;
+        t.gesZeit = 50;
+        t.platz = i;
+        s.teilnehmer.push_back(t);
+    }
+    return s;
+}
+} // namespace
+
+class TstSerienStand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init()
+    {
+        frisch();
+        Daten = DatenModul();
+    }
+
+    // Written, read back and put back: the owners hold what they held,
+    // whatever ran in between.
+    void zurueckWieGeschrieben_data()
+    {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<int>("durchgang");
+        QTest::addColumn<int>("laufNr");
+        QTest::addColumn<bool>("quali");
+        QTest::newRow("qualifying, first run") << 6 << 1 << 0 << true;
+        QTest::newRow("round 1, heat 3") << 8 << 1 << 3 << false;
+        QTest::newRow("round 8, last heat, full list") << MaxTeilnehmer << 8 << 4 << false;
+    }
+    void zurueckWieGeschrieben()
+    {
+        QFETCH(int, anzahl);
+        QFETCH(int, durchgang);
+        QFETCH(int, laufNr);
+        QFETCH(bool, quali);
+        serieMitten(anzahl, durchgang, laufNr, quali);
+        RennAbend().RennIdVergeben(42);
+        const QByteArray vorher = SerienStandPacken(SerienStandErfassen());
+        const TeilnehmerFeld tn = TN.Teilnehmer;
+        QVERIFY(SerienStandSpeicher::Schreiben());
+
+        allesVergessen();
+        const std::optional<SerienStand> s = SerienStandSpeicher::Lesen();
+        QVERIFY(s.has_value());
+        QCOMPARE(s->rennId, qint64(42));
+        QVERIFY(SerienStandSpeicher::Beschreibung(*s).contains(QStringLiteral("Vereinsmeisterschaft")));
+        SerienStandHerstellen(*s);
+
+        QCOMPARE(RennAbend().rennId(), qint64(42));
+        QCOMPARE(RennAbend().art(), quali ? RennArt::Qualifikation : RennArt::Serienrennen);
+        QCOMPARE(int(Daten.Durchgang), durchgang);
+        QCOMPARE(int(Daten.LaufNr), laufNr);
+        QCOMPARE(Daten.QualiAktiv, quali);
+        QCOMPARE(int(TN.AnzTeilnehmer), anzahl);
+        for (int i = 1; i <= anzahl; ++i) {
+            QCOMPARE(TN.Teilnehmer[size_t(i)].Name, tn[size_t(i)].Name);
+            QCOMPARE(TN.Teilnehmer[size_t(i)].SummeRunden, tn[size_t(i)].SummeRunden);
+            QCOMPARE(TN.Teilnehmer[size_t(i)].QErgebnis[1], tn[size_t(i)].QErgebnis[1]);
+            QCOMPARE(TN.Teilnehmer[size_t(i)].ZeitDurchgang[size_t(durchgang)], tn[size_t(i)].ZeitDurchgang[size_t(durchgang)]);
+        }
+        QCOMPARE(int(LB.LaufTabelleWartend[5][3]), 107);
+        QCOMPARE(LB.GruppeGrösserAlsSpuren, true);
+        QCOMPARE(int(GE.anzGruppen), 2);
+        QCOMPARE(SW.QualiErgebnisListe[1].Name, QStringLiteral("Fahrer 1 ÄÖÜ"));
+        QCOMPARE(Setup.RennBenennung, QStringLiteral("Vereinsmeisterschaft"));
+        // The race settings: a qualifying stays a qualifying of 3 minutes,
+        // a series keeps its 17 laps (not the training that ran since).
+        QCOMPARE(int(frmA.parDauerRundenrennen), 17);
+        QCOMPARE(int(frmA.parSRMitQuali), quali ? 1 : 0);
+        QVERIFY(frmA.parSerienRennen);
+        QVERIFY(!frmA.parTrainingAktiviert);
+        // And everything else, byte for byte.
+        QCOMPARE(SerienStandPacken(SerienStandErfassen()), vorher);
+        // "Rennen fortsetzen" finds the series.
+        RennAbend().Beginnen(RennArt::FreiesTraining);
+        QVERIFY(RennAbend().Fortsetzen());
+        QCOMPARE(RennAbend().rennId(), qint64(42));
+    }
+
+    // A damaged or foreign value is not taken for a series.
+    void unlesbarIstKeinStand_data()
+    {
+        QTest::addColumn<QByteArray>("daten");
+        const QByteArray gut = [] {
+            serieMitten(3, 1, 1, false);
+            return SerienStandPacken(SerienStandErfassen());
+        }();
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << gut.left(gut.size() / 2);
+        QTest::newRow("one byte more") << gut + QByteArray(1, '\0');
+        QTest::newRow("foreign") << QByteArray("SQLite format 3");
+    }
+    void unlesbarIstKeinStand()
+    {
+        QFETCH(QByteArray, daten);
+        QVERIFY(!SerienStandEntpacken(daten).has_value());
+        dbtest::sql(QStringLiteral("INSERT INTO SerienStand (id, Stand) VALUES (1, x'%1')")
+                        .arg(QString::fromLatin1(daten.toHex())));
+        QVERIFY(!SerienStandSpeicher::Lesen().has_value());
+    }
+
+    // Each stored series heat keeps the state with it; a heat whose storing
+    // fails leaves the state of the heat before, a finished series none.
+    void mitJedemLauf()
+    {
+        Auswertung::Hinweis = [](int) {};
+        serieMitten(2, 1, 1, false);
+        RennAbend().Beginnen(RennArt::Serienrennen);
+        QVERIFY(Auswertung::SerienLaufSpeichern(heat(1, 1), standDerSerie()));
+        std::optional<SerienStand> s = SerienStandSpeicher::Lesen();
+        QVERIFY(s.has_value());
+        QVERIFY(s->rennId > 0);
+        QCOMPARE(s->rennId, RennAbend().rennId());
+        QCOMPARE(s->zähler.laufNr, 1);
+
+        Laufsteuerung::NächsterLauf();
+        TN.Teilnehmer[1].SummeRunden = 99;
+        QVERIFY(Auswertung::SerienLaufSpeichern(heat(2, 1), standDerSerie()));
+        s = SerienStandSpeicher::Lesen();
+        QCOMPARE(s->zähler.laufNr, 2);
+        QCOMPARE(s->teilnehmer[1].SummeRunden, 99.0);
+
+        // The third heat fails in its last table: its rows and its state
+        // are not there, the state after heat 2 is.
+        Laufsteuerung::NächsterLauf();
+        TN.Teilnehmer[1].SummeRunden = 123;
+        dbtest::sql(QStringLiteral("CREATE TRIGGER kaputt BEFORE INSERT ON SerienStand "
+                                   "WHEN (SELECT count(*) FROM FahrerLaufErgTab WHERE LaufNr = 3) > 0 "
+                                   "BEGIN SELECT RAISE(ABORT, 'Platte voll'); END"));
+        QVERIFY(!Auswertung::SerienLaufSpeichern(heat(3, 1), standDerSerie()));
+        QCOMPARE(anzahl(QStringLiteral("FahrerLaufErgTab"), QStringLiteral("LaufNr = 3")), 0);
+        s = SerienStandSpeicher::Lesen();
+        QVERIFY(s.has_value());
+        QCOMPARE(s->zähler.laufNr, 2);
+        QCOMPARE(s->teilnehmer[1].SummeRunden, 99.0);
+
+        QVERIFY(SerienStandSpeicher::Löschen());
+        QVERIFY(!SerienStandSpeicher::Lesen().has_value());
+    }
+};
+
+ZK_TEST_MAIN(TstSerienStand)
+#include "tst_serienstand.moc"
