@@ -16,6 +16,8 @@
 #ifndef Q_MOC_RUN
 #include "series/Startaufstellung.h"
 #include "series/Wertung.h"
+#include "shell/katalog/Zusatztexte.h"
+#include "shell/modT.h"
 #endif
 
 using namespace setuptest;
@@ -147,6 +149,9 @@ private slots:
         a.AlleSpurenEin = [] { ++auf().lampenEin; };
         a.AlleSpurenAus = [] { ++auf().lampenAus; };
         Serie.TeilnehmerRundeLoeschen = [] { TeilnehmerSerieZurücksetzen(Daten.Durchgang); };
+        Aufstellung().frage = nullptr;
+        Aufstellung().getippteKorrektur = nullptr;
+        Aufstellung().fensterGeometrie = nullptr;
     }
 
     // A pause of 12 s: the display counts down in tenths, the pause sound
@@ -557,6 +562,153 @@ private slots:
         QVERIFY(SW.QualiErgebnisListe[1].Name.isEmpty());
         QCOMPARE(SW.QualiTeilnNr, int16_t(0));
         Ablauf.QualiAbbrechen = nullptr;
+    }
+
+    // The first line-up of a session shows the lane captions and colours
+    // of the settings, although the race window has not read them yet.
+    void ersteAufstellungMitSpurnamen()
+    {
+        serie(8, 1);
+        for (int sp = 1; sp <= MaxSpuren; ++sp) {
+            frmA.txzÜSpur(sp) = QStringLiteral("Bahn %1").arg(sp);
+            frmA.parFarbeHiGruSpur(sp) = 0x0000FF + sp;
+            frmA.parFarbeVoGruSpur(sp) = 0xFFFF00 + sp;
+            Daten.SpurBezeichnung[sp].clear();
+            Daten.SpurFarbeHintergrund[sp] = 0;
+            Daten.SpurFarbeVordergrund[sp] = 0;
+        }
+        Aufstellung().Aktivieren();
+        for (int sp = 1; sp <= 4; ++sp) {
+            const AufstellungZeile &z = Aufstellung().Ansicht.aufstellung[size_t(sp)];
+            QCOMPARE(z.Spur, QStringLiteral("Bahn %1").arg(sp));
+            QCOMPARE(z.FarbeHintergrund, 0x0000FF + sp);
+            QCOMPARE(z.FarbeVordergrund, 0xFFFF00 + sp);
+        }
+    }
+
+    // The heat result shows the heat's own ranking (laps, then time), even
+    // when the race window's running order says otherwise; the line-up
+    // shows the rank its gaps are measured in: the leader has no gap, every
+    // other rank has one.
+    void platzPasstZuLaufUndAbstand_data()
+    {
+        QTest::addColumn<int>("fahrer");
+        QTest::newRow("one group (same drivers next)") << 4;
+        QTest::newRow("two groups") << 8;
+    }
+    void platzPasstZuLaufUndAbstand()
+    {
+        QFETCH(int, fahrer);
+        serie(fahrer, 1);
+        ersteAufstellungUndStart();
+        // laps 10, 11, 9, 12: lane 4 wins, then 2, 1, 3; the race window
+        // ranked the other way round.
+        const std::array<const char *, 5> renn{"", "2", "3", "1", "4"};
+        for (int sp = 1; sp <= 4; ++sp)
+            Daten.Platzierung[size_t(sp)] = QString::fromLatin1(renn[size_t(sp)]);
+        standardLauf();
+        const AufstellungAnsicht &v = Aufstellung().Ansicht;
+        const std::array<const char *, 5> lauf{"", "3.", "2.", "4.", "1."};
+        for (int sp = 1; sp <= 4; ++sp)
+            QCOMPARE(v.ergebnis[size_t(sp)].Platzierung, QString::fromLatin1(lauf[size_t(sp)]));
+        QStringList plätze;
+        for (int sp = 1; sp <= 4; ++sp) {
+            const AufstellungZeile &z = v.aufstellung[size_t(sp)];
+            if (!z.belegt)
+                continue;
+            plätze << z.Platzierung;
+            const int r = z.Platzierung.chopped(1).toInt();
+            QVERIFY2(r >= 1, qPrintable(z.Platzierung));
+            QCOMPARE(z.RckErsterSichtbar, r >= 2);
+        }
+        plätze.sort();
+        QCOMPARE(plätze, (QStringList{"1.", "2.", "3.", "4."}));
+    }
+
+    // A correction typed but not taken over when Start is pressed: Yes takes
+    // it over and starts, No drops it and starts, Cancel stays.
+    void korrekturOffenBeimStart_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<double>("runden");
+        QTest::addColumn<bool>("gestartet");
+        QTest::newRow("Yes") << int(AufstellungAntwort::Ja) << 11.5 << true;
+        QTest::newRow("No") << int(AufstellungAntwort::Nein) << 11.0 << true;
+        QTest::newRow("Cancel") << int(AufstellungAntwort::Abbrechen) << 11.0 << false;
+    }
+    void korrekturOffenBeimStart()
+    {
+        QFETCH(int, antwort);
+        QFETCH(double, runden);
+        QFETCH(bool, gestartet);
+        serie(8, 1);
+        ersteAufstellungUndStart();
+        standardLauf();
+        Startaufstellung &a = Aufstellung();
+        QStringList fragen;
+        a.frage = [&](const QString &text, bool mitAbbrechen) {
+            fragen << text + (mitAbbrechen ? QString() : QStringLiteral(" (no Cancel)"));
+            return AufstellungAntwort(antwort);
+        };
+        a.getippteKorrektur = [] {
+            return std::make_pair(QStringList{QString(), "10", "11,5", "9", "12"}, QStringList{});
+        };
+        // Without a typed correction Start asks nothing.
+        QVERIFY(!a.Ansicht.übernehmenSichtbar);
+        a.KorrekturGeändert();
+        QVERIFY(a.Ansicht.übernehmenSichtbar);
+        const int fenster = auf().rennfenster;
+        a.cmdStart_Click();
+        QCOMPARE(fragen, QStringList{modT::meldung(zusatzmeldung::mldKorrekturOffen)});
+        QCOMPARE(SW.Runden[2], runden);
+        QCOMPARE(auf().korrigiert, runden == 11.5 ? 1 : 0);
+        QCOMPARE(Daten.LaufNr, int16_t(gestartet ? 2 : 1));
+        QCOMPARE(auf().rennfenster, fenster + (gestartet ? 1 : 0));
+        QCOMPARE(a.Offen, !gestartet);
+        if (!gestartet) {
+            // Still there to be taken over or dropped.
+            QVERIFY(a.Ansicht.übernehmenSichtbar);
+            a.frage = nullptr;
+            a.getippteKorrektur = nullptr;
+        }
+    }
+
+    // Repeating a heat deletes its stored rows: only after a Yes to the
+    // question that names the heat.
+    void wiederholenFragt_data()
+    {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void wiederholenFragt()
+    {
+        QFETCH(bool, ja);
+        serie(8, 1);
+        ersteAufstellungUndStart();
+        standardLauf();
+        Aufstellung().cmdStart_Click();
+        QCOMPARE(Daten.LaufNr, int16_t(2));
+        standardLauf();
+        Startaufstellung &a = Aufstellung();
+        QStringList fragen;
+        a.frage = [&](const QString &text, bool mitAbbrechen) {
+            fragen << text + (mitAbbrechen ? QStringLiteral(" (with Cancel)") : QString());
+            return ja ? AufstellungAntwort::Ja : AufstellungAntwort::Nein;
+        };
+        const int fenster = auf().rennfenster;
+        const TeilnehmerFeld vorher = TN.Teilnehmer;
+        a.cmdWiederholen_Click();
+        QCOMPARE(fragen, QStringList{modT::meldung(zusatzmeldung::mldLaufWiederholen).arg(2)});
+        QVERIFY(fragen.at(0).contains(QLatin1String("2")));
+        QCOMPARE(auf().gelöscht.size(), ja ? 1 : 0);
+        QCOMPARE(auf().rennfenster, fenster + (ja ? 1 : 0));
+        QCOMPARE(a.Offen, !ja);
+        if (!ja) {
+            for (int i = 1; i <= 8; ++i)
+                QCOMPARE(TN.Teilnehmer[size_t(i)].anzLäufe, vorher[size_t(i)].anzLäufe);
+        }
+        a.frage = nullptr;
     }
 };
 
