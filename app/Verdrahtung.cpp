@@ -202,7 +202,7 @@ void aufstellungAnbindungFüllen()
     Serie.NaechsteQualiTeilnehmer = Serienauskunft::NaechsteQualiTeilnehmer;
     Serie.QualiTeilnehmerNr = Serienauskunft::QualiTeilnehmerNr;
     Serie.QualiTeilnehmerAnzahl = Serienauskunft::QualiTeilnehmerAnzahl;
-    Serie.NaechsterLauf = Serienauskunft::NaechsterLauf;
+    Serie.NächsterLauf = Serienauskunft::NächsterLauf;
 }
 
 // Writes the race engine's texts for the external display to the data port.

@@ -159,7 +159,7 @@ bool AutoLoeschen()
         Satzliste &r = rs();
         if (!r.hatZeile() || r.anzahl() <= 1 || r.ganzzahl(QStringLiteral("id"), -1) == 0)
             return;
-        r.loeschen();
+        r.löschen();
         ok = true;
     });
     return ok;

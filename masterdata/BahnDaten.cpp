@@ -174,7 +174,7 @@ bool BahnLoeschen()
     Satzliste &rs = modDB::RsBahn();
     if (rs.anzahl() < 2 || !rs.hatZeile())
         return false;
-    rs.loeschen();
+    rs.löschen();
     return true;
 }
 

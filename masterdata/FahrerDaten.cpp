@@ -236,7 +236,7 @@ bool FahrerLoeschen()
         Satzliste &r = rs();
         if (!r.hatZeile() || r.anzahl() <= 1 || r.ganzzahl(QStringLiteral("id"), -1) == 1)
             return;
-        r.loeschen();
+        r.löschen();
         ok = true;
     });
     return ok;

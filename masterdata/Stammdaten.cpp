@@ -17,7 +17,7 @@ RennBahnDaten &rennBahn()
     return d;
 }
 
-QList<Teilnehmer> EinfacheTeilnehmerliste::eintraege() const
+QList<Teilnehmer> EinfacheTeilnehmerliste::einträge() const
 {
     QList<Teilnehmer> r;
     for (const Teilnehmer &t : m_liste)

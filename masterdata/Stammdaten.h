@@ -55,7 +55,7 @@ class Teilnehmerliste {
 public:
     virtual ~Teilnehmerliste() = default;
     // Entries with an id above 0, in index order (at most 200).
-    virtual QList<Teilnehmer> eintraege() const = 0;
+    virtual QList<Teilnehmer> einträge() const = 0;
     // AlleTeilnehmerLöschen: every entry free (id 0).
     virtual void alleLoeschen() = 0;
     // TeilnEintragen: the next entry gets id and name.
@@ -71,7 +71,7 @@ public:
 // A simple list of 200 entries, used until the series list is installed.
 class EinfacheTeilnehmerliste : public Teilnehmerliste {
 public:
-    QList<Teilnehmer> eintraege() const override;
+    QList<Teilnehmer> einträge() const override;
     void alleLoeschen() override;
     void eintragen(qint64 id, const QString &name) override;
     void sichern() override { m_sicherung = m_liste; }

@@ -75,14 +75,14 @@ void DateiTest()
     const QString pfad = Datenordner::datei(dateiName());
     if (QFileInfo::exists(pfad)) {
         QString fehler;
-        if (!zkdb::oeffnen(verbindungsName(), pfad, false, false, &fehler))
+        if (!zkdb::öffnen(verbindungsName(), pfad, false, false, &fehler))
             modError::melden(QStringLiteral("modDB.DateiTest "), fehler, 3051);
     }
     for (const char *t : tabellen) {
         Satzliste &rs = satzliste(QString::fromLatin1(t));
         rs.schließen();
         if (zkdb::istOffen(verbindungsName()))
-            rs.oeffnen(verbindungsName(), QString::fromLatin1(t));
+            rs.öffnen(verbindungsName(), QString::fromLatin1(t));
     }
     if (QFileInfo::exists(Datenordner::datei(QStringLiteral("Text.mdb"))))
         modT::KatalogVerbinden();
@@ -191,12 +191,12 @@ bool DatenbankV0Konvertieren(QString *fehlerAus)
     // 1. Read the old tables completely before anything is changed.
     const QString altVerbindung = QStringLiteral("CnV0");
     Satzliste altAuto, altFahrer, altBahn;
-    bool gelesen = zkdb::oeffnen(altVerbindung, Datenordner::datei(QStringLiteral("TorvexDat.mdb")), true, false,
+    bool gelesen = zkdb::öffnen(altVerbindung, Datenordner::datei(QStringLiteral("TorvexDat.mdb")), true, false,
                                  &fehler);
     if (gelesen) {
         for (auto [rs, t] : {std::pair{&altAuto, "tblAuto"}, std::pair{&altFahrer, "tblFahrer"},
                              std::pair{&altBahn, "tblBahnDaten"}}) {
-            if (!rs->oeffnen(altVerbindung, QString::fromLatin1(t)) || !rs->hatFeld(QStringLiteral("id"))) {
+            if (!rs->öffnen(altVerbindung, QString::fromLatin1(t)) || !rs->hatFeld(QStringLiteral("id"))) {
                 fehler = rs->letzterFehler().isEmpty() ? QStringLiteral("Feld id fehlt in ") + QString::fromLatin1(t)
                                                        : rs->letzterFehler();
                 gelesen = false;
@@ -264,7 +264,7 @@ bool DatenbankV0Konvertieren(QString *fehlerAus)
     }
     // 3. The record sets show the new rows.
     for (const char *t : {"tblAuto", "tblFahrer", "tblBahnDaten"})
-        satzliste(QString::fromLatin1(t)).oeffnen(verbindungsName(), QString::fromLatin1(t));
+        satzliste(QString::fromLatin1(t)).öffnen(verbindungsName(), QString::fromLatin1(t));
     if (fehlerAus)
         fehlerAus->clear();
     return true;

@@ -96,7 +96,7 @@ struct SerienZugriff {
     Anschluss<QStringList()> NaechsteQualiTeilnehmer{"Serie.NaechsteQualiTeilnehmer"};
     Anschluss<int()> QualiTeilnehmerNr{"Serie.QualiTeilnehmerNr"};
     Anschluss<int()> QualiTeilnehmerAnzahl{"Serie.QualiTeilnehmerAnzahl"};
-    Anschluss<bool(QStringList &fahrer, QStringList &weitere)> NaechsterLauf{"Serie.NaechsterLauf"};
+    Anschluss<bool(QStringList &fahrer, QStringList &weitere)> NächsterLauf{"Serie.NaechsterLauf"};
 };
 
 struct BahnZugriff {

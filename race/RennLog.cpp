@@ -216,7 +216,7 @@ QStringList wartend()
     return l;
 }
 
-int zaehler()
+int zähler()
 {
     return int(puffer().zeilen.size()) + 1;
 }

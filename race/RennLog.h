@@ -47,5 +47,5 @@ QString dateiPfad();
 QStringList wartend();
 // RennLogZaehler: the next free entry, 1..30 (1 + the lines waiting while
 // the file can be written).
-int zaehler();
+int zähler();
 } // namespace RennLog

@@ -127,7 +127,7 @@ void RennSteuerung::TextInit()
                 z += QStringLiteral(" > ") + nächste.at(i);
         } else if (d.Serienrennen) {
             QStringList fahrer, weitere;
-            if (Serie.NaechsterLauf && Serie.NaechsterLauf(fahrer, weitere)) {
+            if (Serie.NächsterLauf && Serie.NächsterLauf(fahrer, weitere)) {
                 z = RennTextOhneKuerzel(241) + QStringLiteral(": ");
                 for (const QString &f : fahrer)
                     z += QStringLiteral(" - ") + f;
@@ -136,7 +136,7 @@ void RennSteuerung::TextInit()
                     for (const QString &f : weitere)
                         z += QStringLiteral(" - ") + f;
                 }
-            } else if (Serie.NaechsterLauf) {
+            } else if (Serie.NächsterLauf) {
                 z = RennTextOhneKuerzel(242);
             }
         } else if (d.Zeittraining || d.FreiesTraining || d.Centerbetrieb) {

@@ -98,7 +98,7 @@ QString GruppenZeile()
            + QLatin1Char('/') + QString::number(LB.gruppenGrösse(h));
 }
 
-bool NaechsterLauf(QStringList &fahrer, QStringList &weitere)
+bool NächsterLauf(QStringList &fahrer, QStringList &weitere)
 {
     const int n = Daten.LaufNr + 1;
     if (n > LB.MaxLäufe)

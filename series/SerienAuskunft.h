@@ -45,7 +45,7 @@ int RundenDurchgangDesTeilnehmers(int spur);
 QString GruppenZeile();
 // The drivers of the next heat on lanes 1..AnzahlSpuren and those named at
 // the positions beyond the lanes; false after the last heat.
-bool NaechsterLauf(QStringList &fahrer, QStringList &weitere);
+bool NächsterLauf(QStringList &fahrer, QStringList &weitere);
 // Heats of the plan.
 int LaufAnzahl();
 

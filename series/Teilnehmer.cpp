@@ -226,7 +226,7 @@ void TeilnehmerDatenZurückholen()
 
 // ------------------------------------------------------------------ the driver window's view
 
-QList<StammAnbindung::Teilnehmer> SerienTeilnehmerliste::eintraege() const
+QList<StammAnbindung::Teilnehmer> SerienTeilnehmerliste::einträge() const
 {
     QList<StammAnbindung::Teilnehmer> r;
     for (int i = 1; i <= MaxTeilnehmer; ++i) {

@@ -120,7 +120,7 @@ void TeilnehmerDatenZurückholen();
 // The list as the driver window sees it (StammAnbindung::Teilnehmerliste).
 class SerienTeilnehmerliste : public StammAnbindung::Teilnehmerliste {
 public:
-    QList<StammAnbindung::Teilnehmer> eintraege() const override;
+    QList<StammAnbindung::Teilnehmer> einträge() const override;
     void alleLoeschen() override;
     void eintragen(qint64 id, const QString &name) override;
     void sichern() override;

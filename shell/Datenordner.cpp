@@ -22,8 +22,8 @@ static QString findeOhneGroßKlein(const QDir &dir, const QString &name, QDir::F
 {
     if (dir.exists(name))
         return name;
-    const QStringList eintraege = dir.entryList(filter | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &e : eintraege)
+    const QStringList einträge = dir.entryList(filter | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &e : einträge)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return e;
     return name;

@@ -19,7 +19,7 @@ QString bezeichner(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-bool oeffnen(const QString &verbindung, const QString &pfad, bool nurLesen, bool anlegen, QString *fehler)
+bool öffnen(const QString &verbindung, const QString &pfad, bool nurLesen, bool anlegen, QString *fehler)
 {
     auto setzeFehler = [&](const QString &t) {
         if (fehler)
@@ -85,7 +85,7 @@ bool hatTabellen(const QString &pfad, const QStringList &tabellen)
         return false;
     static int zähler = 0;
     const QString name = QStringLiteral("zk_pruefen_%1").arg(++zähler);
-    if (!oeffnen(name, pfad, true))
+    if (!öffnen(name, pfad, true))
         return false;
     bool alle = true;
     for (const QString &t : tabellen)
@@ -158,7 +158,7 @@ bool skriptAusfuehren(const QString &verbindung, const QString &skript, QString 
 }
 } // namespace zkdb
 
-bool Satzliste::oeffnen(const QString &verbindung, const QString &tabelle)
+bool Satzliste::öffnen(const QString &verbindung, const QString &tabelle)
 {
     schließen();
     m_verbindung = verbindung;
@@ -362,7 +362,7 @@ void Satzliste::neueZeile()
     m_pos = int(m_zeilen.size()) - 1;
 }
 
-void Satzliste::loeschen()
+void Satzliste::löschen()
 {
     if (!m_offen)
         throw ZkFehler(QStringLiteral("Datensatzgruppe ist geschlossen"), 3704);
@@ -491,7 +491,7 @@ void Satzliste::schreibFehler()
     // The pending changes cannot reach the file: read it again, so that the
     // record set shows what is stored and the next save starts clean.
     const int pos = m_pos;
-    if (oeffnen(m_verbindung, tabelle))
+    if (öffnen(m_verbindung, tabelle))
         geheZu(std::clamp(pos, 0, std::max(0, anzahl() - 1)));
     m_fehler = grund;
     if (m_schreibFehlerZeigen && schreibFehlerAnzeige) {

@@ -27,7 +27,7 @@ namespace zkdb {
 // journal_mode=WAL and synchronous=FULL (a commit is on disk when it
 // returns, so a power cut after a save loses nothing).  `nurLesen` opens the
 // file read-only (used for the old version-0 database).
-bool oeffnen(const QString &verbindung, const QString &pfad, bool nurLesen = false, bool anlegen = false,
+bool öffnen(const QString &verbindung, const QString &pfad, bool nurLesen = false, bool anlegen = false,
              QString *fehler = nullptr);
 void schließen(const QString &verbindung);
 // How long a statement waits for a file locked by another program.
@@ -55,7 +55,7 @@ public:
 
     // Reads all rows of `tabelle` ("SELECT * FROM tabelle").  An open record
     // set is closed first (pending changes are dropped).
-    bool oeffnen(const QString &verbindung, const QString &tabelle);
+    bool öffnen(const QString &verbindung, const QString &tabelle);
     void schließen();
     bool istOffen() const { return m_offen; }
     QString tabelle() const { return m_tabelle; }
@@ -109,7 +109,7 @@ public:
     void neueZeile();
     // Deletes the current row; the cursor goes to the next row, or to the
     // last when the deleted row was the last.
-    void loeschen();
+    void löschen();
     // Writes all pending changes of this record set in one transaction.
     // On failure nothing is written, false is returned (letzterFehler()
     // says why), the failure is logged and shown (schreibFehlerAnzeige),

@@ -188,7 +188,7 @@ bool KatalogVerbinden(QString *fehler)
             *fehler = QStringLiteral("keine Tabelle tblTexte, kein Textkatalog");
         return false;
     }
-    return zkdb::oeffnen(verbindungsName(), pfad, false, false, fehler);
+    return zkdb::öffnen(verbindungsName(), pfad, false, false, fehler);
 }
 
 void KatalogTrennen()
@@ -251,7 +251,7 @@ QString TextLesen(int nr, const QString &code)
     if (rs.istOffen())
         return lesen(rs, nr, code);
     Satzliste einmal;
-    if (!KatalogVerbinden() || !einmal.oeffnen(verbindungsName(), QStringLiteral("tblTexte")))
+    if (!KatalogVerbinden() || !einmal.öffnen(verbindungsName(), QStringLiteral("tblTexte")))
         return QString();
     return lesen(einmal, nr, code);
 }
@@ -262,7 +262,7 @@ QString MeldungLesen(int nr, const QString &code)
     if (rs.istOffen())
         return lesen(rs, nr, code);
     Satzliste einmal;
-    if (!KatalogVerbinden() || !einmal.oeffnen(verbindungsName(), QStringLiteral("tblMeldungen")))
+    if (!KatalogVerbinden() || !einmal.öffnen(verbindungsName(), QStringLiteral("tblMeldungen")))
         return QString();
     return lesen(einmal, nr, code);
 }
@@ -274,7 +274,7 @@ static bool zeileEintragen(int nr, const QString &d, const QString &gb, const QS
     Satzliste &rs = rsTexte();
     bool einmal = false;
     if (!rs.istOffen()) {
-        if (!KatalogVerbinden() || !rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte")))
+        if (!KatalogVerbinden() || !rs.öffnen(verbindungsName(), QStringLiteral("tblTexte")))
             return false;
         verzeichnisVergessen();
         einmal = true;
@@ -408,7 +408,7 @@ void TexteAusDb()
                                        + QStringLiteral(": ") + verbindungsFehler
                                  : QStringLiteral("Text.mdb fehlt");
         modError::melden(QStringLiteral("modT.TexteAusDb "), grund, 3024);
-    } else if (!rs.oeffnen(verbindungsName(), QStringLiteral("tblTexte"))) {
+    } else if (!rs.öffnen(verbindungsName(), QStringLiteral("tblTexte"))) {
         unlesbarerKatalog() = pfad;
         modError::melden(QStringLiteral("modT.TexteAusDb "),
                          QStringLiteral("Text.mdb kann nicht gelesen werden: ") + pfad + QStringLiteral(": ")
@@ -451,7 +451,7 @@ void MldIni()
     Satzliste &rs = rsMeldungen();
     verzeichnisVergessen();
     if (KatalogVerbinden())
-        rs.oeffnen(verbindungsName(), QStringLiteral("tblMeldungen"));
+        rs.öffnen(verbindungsName(), QStringLiteral("tblMeldungen"));
     std::set<int> nummern;
     for (int nr = 1; nr <= 43; ++nr)
         nummern.insert(nr);
@@ -526,7 +526,7 @@ void TexteIni()
     fensterErneuern();
 }
 
-void zuruecksetzen()
+void zurücksetzen()
 {
     texte().clear();
     meldungen().clear();

@@ -112,5 +112,5 @@ const std::vector<Vorgabe> &vorgaben();
 const std::vector<int> &gelesenenummern();
 
 // Forgets every text and message (tests).
-void zuruecksetzen();
+void zurücksetzen();
 } // namespace modT

@@ -107,7 +107,7 @@ private slots:
         for (const auto &t : Dateien::tonDateien())
             schreiben(QDir(m_share.path()).filePath(QStringLiteral("Sound/") + t.datei), t.datei.toUtf8());
         EinstellungenZurücksetzen();
-        modT::zuruecksetzen();
+        modT::zurücksetzen();
         m_log.clear();
     }
 

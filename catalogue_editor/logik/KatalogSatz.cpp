@@ -59,7 +59,7 @@ KatalogSatz::KatalogSatz(QObject *parent)
     m_kollator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-void KatalogSatz::oeffnen(const QSqlDatabase &db, const QString &tabelle)
+void KatalogSatz::öffnen(const QSqlDatabase &db, const QString &tabelle)
 {
     schließen();
     if (!tabelleErlaubt(tabelle))

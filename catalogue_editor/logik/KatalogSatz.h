@@ -42,7 +42,7 @@ public:
 
     // Reads all rows of `tabelle` ("SELECT * FROM tabelle").  Throws ZkFehler
     // when the table cannot be read; the set then stays closed.
-    void oeffnen(const QSqlDatabase &db, const QString &tabelle);
+    void öffnen(const QSqlDatabase &db, const QString &tabelle);
     void schließen();
     bool istOffen() const { return m_offen; }
     QString tabelle() const { return m_tabelle; }

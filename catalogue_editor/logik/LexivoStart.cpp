@@ -29,8 +29,8 @@ QStringList sprachListe()
 
 LexivoStart::LexivoStart()
 {
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("CnTexte_%1").arg(++zaehler);
+    static int zähler = 0;
+    m_verbindung = QStringLiteral("CnTexte_%1").arg(++zähler);
 }
 
 LexivoStart::~LexivoStart()
@@ -72,8 +72,8 @@ void LexivoStart::satzeOeffnen()
     if (!m_verbunden)
         return;
     const QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
-    sicher(QStringLiteral("frmA.SatzOeffnen "), [&] { m_texte.oeffnen(db, QStringLiteral("tblTexte")); });
-    sicher(QStringLiteral("frmA.SatzOeffnen "), [&] { m_meldungen.oeffnen(db, QStringLiteral("tblMeldungen")); });
+    sicher(QStringLiteral("frmA.SatzOeffnen "), [&] { m_texte.öffnen(db, QStringLiteral("tblTexte")); });
+    sicher(QStringLiteral("frmA.SatzOeffnen "), [&] { m_meldungen.öffnen(db, QStringLiteral("tblMeldungen")); });
 }
 
 void LexivoStart::satzeSchliessen()

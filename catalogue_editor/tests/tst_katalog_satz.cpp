@@ -78,7 +78,7 @@ private slots:
             q.addBindValue(englisch.isNull() ? QVariant(QMetaType::fromType<QString>()) : englisch);
             QVERIFY(q.exec());
             KatalogSatz s;
-            s.oeffnen(db, QStringLiteral("tblTexte"));
+            s.öffnen(db, QStringLiteral("tblTexte"));
             QCOMPARE(s.nachschlagen(2, QStringLiteral("GB")), erwartet);
             QCOMPARE(s.nachschlagen(150, QStringLiteral("GB")), QString()); // no row
         }
@@ -88,7 +88,7 @@ private slots:
     {
         QSqlDatabase db = oeffneDb();
         KatalogSatz s;
-        s.oeffnen(db, QStringLiteral("tblTexte"));
+        s.öffnen(db, QStringLiteral("tblTexte"));
         const QStringList vorher = nummern(s);
         QVERIFY(!s.sortieren(QStringLiteral("d; DROP TABLE tblTexte")));
         QVERIFY(!s.sortieren(QStringLiteral("ID")));
@@ -108,7 +108,7 @@ private slots:
     {
         QSqlDatabase db = oeffneDb();
         KatalogSatz s;
-        s.oeffnen(db, QStringLiteral("tblTexte"));
+        s.öffnen(db, QStringLiteral("tblTexte"));
         s.sortieren(QStringLiteral("Nr"));
         QVERIFY(!s.aendern(0, PosNr, QStringLiteral("999"))); // the number is not editable
         QVERIFY(s.aendern(1, PosD + 5, QStringLiteral("L'heure")));

@@ -56,7 +56,7 @@ class TstLexivo : public QObject {
     std::unique_ptr<LexivoStart> m_start;
     std::unique_ptr<FrmTexte> m_fenster;
 
-    FrmTexte *oeffnen()
+    FrmTexte *öffnen()
     {
         m_start = std::make_unique<LexivoStart>();
         m_start->start();
@@ -82,7 +82,7 @@ private slots:
 
     void startDeutschLinksEnglischRechtsNachNummer()
     {
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         auto *g1 = kind<QTableView>(f, QStringLiteral("DataGrid1"));
         auto *g2 = kind<QTableView>(f, QStringLiteral("DataGrid2"));
         auto *g3 = kind<QTableView>(f, QStringLiteral("DataGrid3"));
@@ -104,7 +104,7 @@ private slots:
 
     void franzoesischRechtsSortiertUndSuchtFranzoesisch()
     {
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         auto *g2 = kind<QTableView>(f, QStringLiteral("DataGrid2"));
         auto *g3 = kind<QTableView>(f, QStringLiteral("DataGrid3"));
         klick(f, QStringLiteral("cmd_Tbl2_6"));
@@ -136,7 +136,7 @@ private slots:
         QFETCH(bool, nachDeutschSortiert);
         QFETCH(QString, buchstabe);
         QFETCH(QString, erwartet);
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         if (nachDeutschSortiert)
             klick(f, QStringLiteral("cmdSort_1"));
         QTest::keyClicks(kind<QLineEdit>(f, QStringLiteral("txtEingabe_0")), buchstabe);
@@ -146,7 +146,7 @@ private slots:
 
     void vorUndZurueckLaufenRundherum()
     {
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         auto *g3 = kind<QTableView>(f, QStringLiteral("DataGrid3"));
         QCOMPARE(aktuelleNr(g3), QStringLiteral("001"));
         klick(f, QStringLiteral("cmdAuf"));
@@ -161,7 +161,7 @@ private slots:
     void schliessenOhneSchreibenLaesstDateiUnveraendert()
     {
         const QByteArray vorher = fixture::pruefsumme();
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         auto *g1 = kind<QTableView>(f, QStringLiteral("DataGrid1"));
         QVERIFY(g1->model()->setData(g1->model()->index(1, 2), QStringLiteral("Uhrzeit")));
         klick(f, QStringLiteral("cmdEnde"));
@@ -173,7 +173,7 @@ private slots:
 
     void aktualisierenSchreibtGetippteZelle()
     {
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f));
         auto *g2 = kind<QTableView>(f, QStringLiteral("DataGrid2"));
@@ -193,7 +193,7 @@ private slots:
 
     void meldungsfensterSchreibtBeimSchliessen()
     {
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         klick(f, QStringLiteral("cmdMeldungen"));
         FrmMld *m = f->meldungsFenster();
         QVERIFY(m && m->isVisible());
@@ -214,7 +214,7 @@ private slots:
 
     void sprachlisteLiestTexteErstNachDemStartNeu()
     {
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         auto *liste = kind<QComboBox>(f, QStringLiteral("combSprache"));
         auto *ende = kind<QPushButton>(f, QStringLiteral("cmdEnde"));
         liste->setCurrentIndex(1); // GB, before the first timer tick
@@ -230,7 +230,7 @@ private slots:
     void ohneKatalogdateiLeerUndNichtAngelegt()
     {
         QFile::remove(fixture::dateiPfad());
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         QCOMPARE(kind<QTableView>(f, QStringLiteral("DataGrid1"))->model()->rowCount(), 0);
         QVERIFY(kind<QPushButton>(f, QStringLiteral("cmdEnde"))->text().isEmpty());
         klick(f, QStringLiteral("cmdAb"));
@@ -244,7 +244,7 @@ private slots:
 
     void schreibfehlerGehtInsFehlerprotokoll()
     {
-        FrmTexte *f = oeffnen();
+        FrmTexte *f = öffnen();
         auto *g1 = kind<QTableView>(f, QStringLiteral("DataGrid1"));
         QVERIFY(g1->model()->setData(g1->model()->index(0, 2), QStringLiteral("Ende")));
         // The table vanishes under the editor (another program rebuilt the file).

@@ -488,7 +488,7 @@ void FrmBahnDaten::closeEvent(QCloseEvent *e)
                     // "No": what was changed in this window is dropped, so
                     // that no later save writes it after all.
                     sicher(tag + QStringLiteral("Form_Unload "), [] {
-                        modDB::RsBahn().oeffnen(modDB::verbindungsName(), QStringLiteral("tblBahnDaten"));
+                        modDB::RsBahn().öffnen(modDB::verbindungsName(), QStringLiteral("tblBahnDaten"));
                         BahnDaten::aktuelleBahnFinden();
                     });
                     modifiziert = false;

@@ -196,7 +196,7 @@ void FrmFahrerDaten::laden()
                 rs.ersteZeile();
         }
         lstTeilnehmer->clear();
-        for (const StammAnbindung::Teilnehmer &t : StammAnbindung::teilnehmerliste().eintraege())
+        for (const StammAnbindung::Teilnehmer &t : StammAnbindung::teilnehmerliste().einträge())
             lstTeilnehmer->addItem(t.name);
         const bool wahl = FahrerDaten::TeilnehmerWahlAktiv;
         for (QWidget *w :

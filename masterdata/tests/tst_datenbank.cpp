@@ -17,7 +17,7 @@ static void alteDatenbank(const QString &zusatz)
 {
     const QString pfad = QDir(Datenordner::pfad()).filePath(QStringLiteral("TorvexDat.mdb"));
     QString fehler;
-    QVERIFY(zkdb::oeffnen(QStringLiteral("fixture"), pfad, false, true, &fehler));
+    QVERIFY(zkdb::öffnen(QStringLiteral("fixture"), pfad, false, true, &fehler));
     QString skript = QStringLiteral(
         "CREATE TABLE tblAuto (ID INTEGER, Name TEXT, Setup1 TEXT, Setup2 TEXT, Setup3 TEXT, Setup4 TEXT, Setup5 TEXT);\n"
         "CREATE TABLE tblFahrer (ID INTEGER, Name TEXT, AutoID INTEGER);\n"
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(rs.findeAbErster(QStringLiteral("id"), 1));
         rs.setzen(QStringLiteral("name"), QStringLiteral("Umbenannt"));
         QVERIFY(rs.findeAbErster(QStringLiteral("id"), 0));
-        rs.loeschen();
+        rs.löschen();
         rs.neueZeile();
         rs.setzen(QStringLiteral("id"), 1);
         rs.setzen(QStringLiteral("name"), QStringLiteral("Doppelt"));
@@ -180,7 +180,7 @@ private slots:
             f.write(inhalt);
         } else {
             QString fehler;
-            QVERIFY(zkdb::oeffnen(QStringLiteral("pruefling"), pfad, false, true, &fehler));
+            QVERIFY(zkdb::öffnen(QStringLiteral("pruefling"), pfad, false, true, &fehler));
             QVERIFY2(zkdb::skriptAusfuehren(QStringLiteral("pruefling"), skript, &fehler), qPrintable(fehler));
             zkdb::schließen(QStringLiteral("pruefling"));
         }
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(rs.bof());
         // Deleting the last row leaves the cursor on the new last row.
         rs.letzteZeile();
-        rs.loeschen();
+        rs.löschen();
         QCOMPARE(rs.text(QStringLiteral("name")), QStringLiteral("Ferrari"));
     }
 

@@ -228,7 +228,7 @@ private slots:
         StammAnbindung::teilnehmerlisteSetzen(nullptr);
         QVERIFY(!FahrerDaten::TeilnehmerWahlAktiv);
         QCOMPARE(liste.m_sicherung.size(), 1);
-        const QList<StammAnbindung::Teilnehmer> t = liste.eintraege();
+        const QList<StammAnbindung::Teilnehmer> t = liste.einträge();
         QCOMPARE(t.size(), 2);
         QCOMPARE(t[0].id, qint64(3));
         QCOMPARE(t[0].name, QStringLiteral("O'Neil Jürgen"));

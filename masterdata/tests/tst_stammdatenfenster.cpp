@@ -49,7 +49,7 @@ static QString systemZahl(double d)
     return QLocale::system().toString(d, 'f', 3);
 }
 
-static QStringList eintraege(QListWidget *l)
+static QStringList einträge(QListWidget *l)
 {
     QStringList r;
     for (int i = 0; i < l->count(); ++i)
@@ -90,7 +90,7 @@ private slots:
         FrmFahrerDaten *f = FrmFahrerDaten::instanz();
         f->zeigen();
         auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
-        QCOMPARE(eintraege(liste), (QStringList{QStringLiteral("Anna"), QStringLiteral("Fahrer 1"),
+        QCOMPARE(einträge(liste), (QStringList{QStringLiteral("Anna"), QStringLiteral("Fahrer 1"),
                                                 QStringLiteral("max"), QStringLiteral("Mia"),
                                                 QStringLiteral("O'Neil Jürgen")}));
         // Quick search "m" finds "Mia" (not "max": exact as to case).
@@ -109,11 +109,11 @@ private slots:
         // Driver 1 cannot be deleted.
         liste->setCurrentRow(1);
         klick(f, QStringLiteral("cmdLöschen"));
-        QVERIFY(eintraege(liste).contains(QStringLiteral("Fahrer 1")));
+        QVERIFY(einträge(liste).contains(QStringLiteral("Fahrer 1")));
         // "max" can.
         liste->setCurrentRow(2);
         klick(f, QStringLiteral("cmdLöschen"));
-        QVERIFY(!eintraege(liste).contains(QStringLiteral("max")));
+        QVERIFY(!einträge(liste).contains(QStringLiteral("max")));
         QCOMPARE(liste->currentItem()->text(), QStringLiteral("Mia"));
         klick(f, QStringLiteral("cmdAktualisieren"));
         QVERIFY(!ids(QStringLiteral("tblFahrer")).contains(6));
@@ -128,7 +128,7 @@ private slots:
         tippen(f, QStringLiteral("txtFahrer"), QStringLiteral("D'Artagnan; Größe"));
         klick(f, QStringLiteral("cmdAktualisieren"));
         QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("name"), 4), QStringLiteral("D'Artagnan; Größe"));
-        QVERIFY(eintraege(kind<QListWidget>(f, QStringLiteral("lstFahrer"))).contains(QStringLiteral("D'Artagnan; Größe")));
+        QVERIFY(einträge(kind<QListWidget>(f, QStringLiteral("lstFahrer"))).contains(QStringLiteral("D'Artagnan; Größe")));
     }
 
     // A double-click puts the chosen driver on the lane.  Closing the
@@ -160,7 +160,7 @@ private slots:
         // The lane's stored driver is 0: driver 1 is shown.
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtFahrer"))->text(), QStringLiteral("Fahrer 1"));
         auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
-        liste->setCurrentRow(eintraege(liste).indexOf(QStringLiteral("O'Neil Jürgen")));
+        liste->setCurrentRow(einträge(liste).indexOf(QStringLiteral("O'Neil Jürgen")));
         if (aktion == QLatin1String("Doppelklick"))
             emit liste->itemDoubleClicked(liste->currentItem());
         else
@@ -186,19 +186,19 @@ private slots:
         QVERIFY(teiln->isVisible());
         liste->setCurrentRow(0); // Anna
         QTest::keyClick(liste, Qt::Key_Return);
-        QCOMPARE(eintraege(teiln), QStringList{QStringLiteral("Anna")});
-        QVERIFY(!eintraege(liste).contains(QStringLiteral("Anna")));
+        QCOMPARE(einträge(teiln), QStringList{QStringLiteral("Anna")});
+        QVERIFY(!einträge(liste).contains(QStringLiteral("Anna")));
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAnzTeilnehmer"))->text(), QStringLiteral("1"));
         // The button adds as Enter does.
         QVERIFY(kind<QPushButton>(f, QStringLiteral("cmdTeilnHinzufügen"))->isVisible());
-        liste->setCurrentRow(eintraege(liste).indexOf(QStringLiteral("O'Neil Jürgen")));
+        liste->setCurrentRow(einträge(liste).indexOf(QStringLiteral("O'Neil Jürgen")));
         klick(f, QStringLiteral("cmdTeilnHinzufügen"));
-        QCOMPARE(eintraege(teiln), (QStringList{QStringLiteral("Anna"), QStringLiteral("O'Neil Jürgen")}));
-        QVERIFY(!eintraege(liste).contains(QStringLiteral("O'Neil Jürgen")));
+        QCOMPARE(einträge(teiln), (QStringList{QStringLiteral("Anna"), QStringLiteral("O'Neil Jürgen")}));
+        QVERIFY(!einträge(liste).contains(QStringLiteral("O'Neil Jürgen")));
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtAnzTeilnehmer"))->text(), QStringLiteral("2"));
         klick(f, QStringLiteral("cmdBeenden"));
         QVERIFY(!FahrerDaten::TeilnehmerWahlAktiv);
-        const QList<StammAnbindung::Teilnehmer> t = StammAnbindung::teilnehmerliste().eintraege();
+        const QList<StammAnbindung::Teilnehmer> t = StammAnbindung::teilnehmerliste().einträge();
         QCOMPARE(t.size(), 2);
         QCOMPARE(t[0].id, qint64(2));
         QCOMPARE(t[1].name, QStringLiteral("O'Neil Jürgen"));
@@ -206,7 +206,7 @@ private slots:
         f->zeigen();
         QVERIFY(!kind<QListWidget>(f, QStringLiteral("lstTeilnehmer"))->isVisible());
         QVERIFY(!kind<QPushButton>(f, QStringLiteral("cmdTeilnHinzufügen"))->isVisible());
-        QVERIFY(StammAnbindung::teilnehmerliste().eintraege().isEmpty());
+        QVERIFY(StammAnbindung::teilnehmerliste().einträge().isEmpty());
     }
 
     void autosBlaetternSchreibtNichts()
@@ -215,7 +215,7 @@ private slots:
         f->zeigen(); // lane 2 -> driver 1 -> car 0: the first row by name
         // Audi (setup1 "A1") -> BMW (setup1 empty) -> Citroën -> back.
         auto *grid = kind<QListWidget>(f, QStringLiteral("DataGrid1"));
-        QCOMPARE(eintraege(grid), (QStringList{QStringLiteral("Audi"), QStringLiteral("BMW"), QStringLiteral("Citroën")}));
+        QCOMPARE(einträge(grid), (QStringList{QStringLiteral("Audi"), QStringLiteral("BMW"), QStringLiteral("Citroën")}));
         grid->setCurrentRow(0);
         emit grid->itemClicked(grid->item(0));
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtSetup1"))->text(), QStringLiteral("A1"));

@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     QFile::remove(temp);
     const QString verbindung = QStringLiteral("werkzeug");
     QString fehler;
-    bool ok = zkdb::oeffnen(verbindung, temp, false, true, &fehler);
+    bool ok = zkdb::öffnen(verbindung, temp, false, true, &fehler);
     if (ok) {
         {
             QSqlQuery q(QSqlDatabase::database(verbindung));

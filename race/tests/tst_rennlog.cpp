@@ -304,13 +304,13 @@ private slots:
         for (int i = 1; i <= 29; ++i)
             RennLog::RennenLoggen(QStringLiteral("ImpiO"), 1, QStringLiteral("Z%1").arg(i), QStringLiteral("1.000"), 2.0);
         QVERIFY(!QFile::exists(RennLog::dateiPfad()));
-        QCOMPARE(RennLog::zaehler(), 30);
+        QCOMPARE(RennLog::zähler(), 30);
         RennLog::RennenLoggen(QStringLiteral("ImpiO"), 1, QStringLiteral("Z30"), QStringLiteral("1.000"), 2.0);
         const QStringList z = dateiZeilen();
         QCOMPARE(z.size(), 30); // "Logfile" and 29 lines
         QVERIFY(z.at(1).contains(QStringLiteral(";Z1;")));
         QVERIFY(z.at(29).contains(QStringLiteral(";Z29;")));
-        QCOMPARE(RennLog::zaehler(), 2);
+        QCOMPARE(RennLog::zähler(), 2);
         QCOMPARE(RennLog::wartend().size(), 1);
         QVERIFY(RennLog::wartend().first().contains(QStringLiteral(";Z30;")));
     }
@@ -328,13 +328,13 @@ private slots:
     }
 
     // Deleting without a file only empties the buffer; with a file the file goes.
-    void loeschen()
+    void löschen()
     {
         RennLog::RennenLoggen(QStringLiteral("ChaosEin"), -1, QString(), QStringLiteral("1.000"), 0);
         QVERIFY(!QFile::exists(RennLog::dateiPfad()));
         RennLog::RennLogLöschen();
         QCOMPARE(RennLog::wartend(), QStringList());
-        QCOMPARE(RennLog::zaehler(), 1);
+        QCOMPARE(RennLog::zähler(), 1);
         QVERIFY(!QFile::exists(RennLog::dateiPfad()));
         QVERIFY(!fehlerLog().contains(QStringLiteral("RennLog")));
         RennLog::RennenLoggen(QStringLiteral("ChaosEin"), -1, QString(), QStringLiteral("1.000"), 0);

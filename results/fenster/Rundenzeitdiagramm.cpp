@@ -244,18 +244,18 @@ void Rundenzeitdiagramm::zeichnen()
     // the entries below the chart's foot.  The chart is made as wide and as
     // high as its legend needs; the scroll area shows the rest.
     const QFontMetrics fm(chart->legend()->font());
-    int breite = 0, eintraege = 0;
+    int breite = 0, einträge = 0;
     for (QLegendMarker *m : chart->legend()->markers())
         if (m->isVisible()) {
             breite = std::max(breite, fm.horizontalAdvance(QTextDocumentFragment::fromHtml(m->label()).toPlainText()));
-            ++eintraege;
+            ++einträge;
         }
     // Marker, gaps and the legend's margins beside the text; a line of the
     // legend is a little higher than the text.
     const int legende = breite + fm.height() + 40;
     const int zeile = fm.height() + 8;
     diagramm->setMinimumSize(std::max(kPlotMinBreite + legende, int(std::ceil(legende / kLegendenAnteil)) + 40),
-                             std::max(kPlotMinHoehe, eintraege * zeile + 80));
+                             std::max(kPlotMinHoehe, einträge * zeile + 80));
     QChart *alt = diagramm->chart();
     diagramm->setChart(chart);
     delete alt;

@@ -27,7 +27,7 @@ private slots:
     void bahntextOhneRauschen()
     {
         dbtest::sql(QStringLiteral("UPDATE tblBahnDaten SET minzeit = %1 WHERE id = 1").arg(double(1.8f), 0, 'g', 17));
-        QVERIFY(modDB::RsBahn().oeffnen(cn(), QStringLiteral("tblBahnDaten")));
+        QVERIFY(modDB::RsBahn().öffnen(cn(), QStringLiteral("tblBahnDaten")));
         Daten.BahnRekordZeit = double(float(3.093));
         Daten.BahnRekordFahrer = QStringLiteral("Anna");
         Daten.BahnRekordSpur = 2;

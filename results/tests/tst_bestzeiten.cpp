@@ -26,7 +26,7 @@ void bestzeiten(const QMap<int, double> &zeiten, int bestSpur = 1)
                         .arg(it.key())
                         .arg(it.value()));
     dbtest::sql(QStringLiteral("UPDATE tblBahnDaten SET BestzeitSpurNr = %1 WHERE id = 1").arg(bestSpur));
-    QVERIFY(modDB::RsBahn().oeffnen(cn(), QStringLiteral("tblBahnDaten")));
+    QVERIFY(modDB::RsBahn().öffnen(cn(), QStringLiteral("tblBahnDaten")));
 }
 
 QString feld(const QString &f)

@@ -560,7 +560,7 @@ private slots:
             dbtest::sql(QStringLiteral("INSERT INTO tblBahnDaten (id, name, minzeit, masstab, BestzeitSpurNr, "
                                        "BestZeitSpur1, BestZeitFahrerSpur1) VALUES (%1, 'Strecke%1', 1.5, 24, 1, 4.5, 'Fahrer%1')")
                             .arg(i));
-        QVERIFY(modDB::RsBahn().oeffnen(modDB::verbindungsName(), QStringLiteral("tblBahnDaten")));
+        QVERIFY(modDB::RsBahn().öffnen(modDB::verbindungsName(), QStringLiteral("tblBahnDaten")));
         frmA.parBahnId = 5;
         QVERIFY(BahnDaten::aktuelleBahnFinden());
 

@@ -587,7 +587,7 @@ private slots:
     {
         dbtest::sql(QStringLiteral("UPDATE tblBahnDaten SET name = 'Clubbahn', BestzeitSpurNr = 2, BestZeitSpur2 = 3.1, "
                                    "BestZeitFahrerSpur2 = ' ', BestZeitAutoSpur2 = '' WHERE id = 1"));
-        QVERIFY(modDB::RsBahn().oeffnen(cn(), QStringLiteral("tblBahnDaten")));
+        QVERIFY(modDB::RsBahn().öffnen(cn(), QStringLiteral("tblBahnDaten")));
         frmA.parBahnId = 1;
         QVERIFY(Auswertung::DatensatzLaufErSpeichern(lauf({spur(1, QStringLiteral("Anna"), 3, 4.0, QStringLiteral("1"))})));
         QCOMPARE(wert(QStringLiteral("SELECT BahnRekordFahrer || '/' || BahnRekordAuto FROM Rennen WHERE id = 1")).toString(),

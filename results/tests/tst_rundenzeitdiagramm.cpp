@@ -236,11 +236,11 @@ private slots:
         d.laufWaehlen(0);
         QCOMPARE(d.anzahlLinien(), 12);
         QCoreApplication::processEvents();
-        QStringList eintraege;
+        QStringList einträge;
         for (QLegendMarker *m : d.diagramm->chart()->legend()->markers())
             if (m->isVisible())
-                eintraege << m->label();
-        QCOMPARE(eintraege, (QStringList{"Anna", "Bert", "Carla", "Dieter", "Chaosrunde", "Beste Runde"}));
+                einträge << m->label();
+        QCOMPARE(einträge, (QStringList{"Anna", "Bert", "Carla", "Dieter", "Chaosrunde", "Beste Runde"}));
         QMap<QString, QString> stilVon;
         for (QLineSeries *l : linien(d)) {
             if (stilVon.contains(l->name()))

@@ -109,7 +109,7 @@ private slots:
     // Without a catalogue the German defaults stand in.
     void texteOhneKatalogDeutsch()
     {
-        modT::zuruecksetzen();
+        modT::zurücksetzen();
         rennenEinstellen(true, QStringLiteral("min"), 3, 0, 2);
         Merkerbilden();
         QCOMPARE(RennTypTextErmitteln(), QStringLiteral("Serienrennen"));
@@ -396,7 +396,7 @@ private slots:
                            "BestZeitFahrerSpur2) VALUES (3, 'Alpha', 2.5, 2, 4.321, 'Anna')"));
         sql(QStringLiteral("INSERT INTO tblBahnDaten (id, name) VALUES (7, 'Beta')"));
         sql(QStringLiteral("INSERT INTO tblBahnDaten (id, name) VALUES (9, 'Gamma')"));
-        QVERIFY(modDB::RsBahn().oeffnen(modDB::verbindungsName(), QStringLiteral("tblBahnDaten")));
+        QVERIFY(modDB::RsBahn().öffnen(modDB::verbindungsName(), QStringLiteral("tblBahnDaten")));
         modDB::RsBahn().sortieren(QStringLiteral("id"));
 
         frmA.parBahnId = 42; // no such track: the first one
@@ -427,7 +427,7 @@ private slots:
         sql(QStringLiteral("INSERT INTO tblBahnDaten (id, name, FahrerIDSpur1, FahrerIDSpur2, FahrerIDSpur3) "
                            "VALUES (1, 'Alpha', 11, 12, 99)"));
         for (const char *t : {"tblBahnDaten", "tblFahrer", "tblAuto"})
-            QVERIFY(modDB::satzliste(QString::fromLatin1(t)).oeffnen(modDB::verbindungsName(), QString::fromLatin1(t)));
+            QVERIFY(modDB::satzliste(QString::fromLatin1(t)).öffnen(modDB::verbindungsName(), QString::fromLatin1(t)));
         frmA.parBahnId = 1;
         BahndatenErmitteln();
         AutoUndFahrerTexte();

@@ -219,13 +219,13 @@ private slots:
         laufPlan(2, {14, 0, 15, 99, 0, 0, 0, 0, 13});
         Daten.LaufNr = 1;
         QStringList fahrer, weitere;
-        QVERIFY(Serienauskunft::NaechsterLauf(fahrer, weitere));
+        QVERIFY(Serienauskunft::NächsterLauf(fahrer, weitere));
         QCOMPARE(fahrer, QStringList{"Dora"});
         QCOMPARE(weitere, (QStringList{"Emil", "Carl"}));
         Daten.LaufNr = 2;
         fahrer.clear();
         weitere.clear();
-        QVERIFY(!Serienauskunft::NaechsterLauf(fahrer, weitere));
+        QVERIFY(!Serienauskunft::NächsterLauf(fahrer, weitere));
         QVERIFY(fahrer.isEmpty() && weitere.isEmpty());
     }
 

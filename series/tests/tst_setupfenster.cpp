@@ -49,7 +49,7 @@ private slots:
         sql(QStringLiteral("DELETE FROM tblBahnDaten"));
         sql(QStringLiteral("INSERT INTO tblBahnDaten (id, name, minzeit) VALUES (1, 'Alpha', 1.5)"));
         sql(QStringLiteral("INSERT INTO tblBahnDaten (id, name, minzeit) VALUES (2, 'Beta', 2)"));
-        QVERIFY(modDB::RsBahn().oeffnen(modDB::verbindungsName(), QStringLiteral("tblBahnDaten")));
+        QVERIFY(modDB::RsBahn().öffnen(modDB::verbindungsName(), QStringLiteral("tblBahnDaten")));
     }
     void init()
     {

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(TN.AnzTeilnehmer, int16_t(200));
         QVERIFY(!PrüfeEintragVorhanden(999));
         QVERIFY(!PrüfeEintragVorhanden(998));
-        QCOMPARE(serienTeilnehmerliste().eintraege().size(), 200);
+        QCOMPARE(serienTeilnehmerliste().einträge().size(), 200);
     }
 
     // The driver window's choosing: with parSRFrgDatenLetztesRennenÜbernehmen

@@ -16,11 +16,11 @@ static QString katalogPfad()
 // A small catalogue: rows are (table, nr, d, gb, nl, i, e, f); "NULL" = null.
 static void katalog(const QStringList &zeilen, const QString &zusatz = QString())
 {
-    modT::zuruecksetzen();
+    modT::zurücksetzen();
     for (const char *s : {"", "-wal", "-shm"})
         QFile::remove(katalogPfad() + QString::fromLatin1(s));
     QString fehler;
-    QVERIFY(zkdb::oeffnen(QStringLiteral("fixture"), katalogPfad(), false, true, &fehler));
+    QVERIFY(zkdb::öffnen(QStringLiteral("fixture"), katalogPfad(), false, true, &fehler));
     QString skript;
     for (const char *t : {"tblTexte", "tblMeldungen", "tblToolTip"})
         skript += QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, nr TEXT, d TEXT, gb TEXT, "
@@ -47,7 +47,7 @@ static void katalog(const QStringList &zeilen, const QString &zusatz = QString()
 static QStringList zeileInDatei(const QString &nr)
 {
     QString fehler;
-    zkdb::oeffnen(QStringLiteral("pruefen"), katalogPfad(), true, false, &fehler);
+    zkdb::öffnen(QStringLiteral("pruefen"), katalogPfad(), true, false, &fehler);
     QStringList r;
     {
         QSqlQuery q(QSqlDatabase::database(QStringLiteral("pruefen")));
@@ -195,7 +195,7 @@ private slots:
     void katalogFehlt()
     {
         katalog({});
-        modT::zuruecksetzen();
+        modT::zurücksetzen();
         QFile::remove(katalogPfad());
         frmA.parSprache = 1;
         modT::TexteAusDb();
@@ -226,7 +226,7 @@ private slots:
     void katalogUnlesbar()
     {
         katalog({});
-        modT::zuruecksetzen();
+        modT::zurücksetzen();
         for (const char *s : {"", "-wal", "-shm"})
             QFile::remove(katalogPfad() + QString::fromLatin1(s));
         {

@@ -19,7 +19,7 @@ struct Eintrag {
 
 // Filled by the registrars during static initialisation, hence a function
 // local and not a namespace-scope object.
-std::vector<Eintrag> &eintraege()
+std::vector<Eintrag> &einträge()
 {
     static std::vector<Eintrag> liste;
     return liste;
@@ -28,12 +28,12 @@ std::vector<Eintrag> &eintraege()
 
 zktest::Registrierung::Registrierung(const char *datei, Fabrik fabrik, Vorlauf vorlauf)
 {
-    eintraege().push_back({QFileInfo(QString::fromUtf8(datei)).completeBaseName().toUtf8(), datei, fabrik, vorlauf});
+    einträge().push_back({QFileInfo(QString::fromUtf8(datei)).completeBaseName().toUtf8(), datei, fabrik, vorlauf});
 }
 
 int main(int argc, char *argv[])
 {
-    auto &liste = eintraege();
+    auto &liste = einträge();
     std::sort(liste.begin(), liste.end(), [](const Eintrag &a, const Eintrag &b) { return a.name < b.name; });
     if (argc < 2 || std::strcmp(argv[1], "--list") == 0) {
         for (const Eintrag &e : liste)
