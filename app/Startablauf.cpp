@@ -18,6 +18,7 @@
 #include "race/fenster/frmRennFenster.h"
 #include "results/Auswertung.h"
 #include "results/ErgebnisSchema.h"
+#include "results/SerienStandSpeicher.h"
 #include "series/fenster/frmTrainingStarten.h"
 
 #include <QDateTime>
@@ -75,6 +76,13 @@ Startablauf::Schritte Startablauf::Schritte::torvex()
     s.SchnittstellenTimerStarten = [] { frmCom().ÜberwachungStarten(); };
     s.DurchgangZurücksetzen = [] { Laufsteuerung::DurchgangSetzen(1); };
     s.AbfrageDatenLöschen = Auswertung::AbfrageDatenLöschen;
+    s.SerieFortsetzenAnbieten = [](const std::function<Antwort(const QString &)> &fragen) {
+        using E = SerienStandSpeicher::Entscheidung;
+        SerienStandSpeicher::FortsetzenAnbieten([&](const QString &frage) {
+            const Antwort a = fragen(frage);
+            return a == Antwort::Ja ? E::Fortsetzen : a == Antwort::Nein ? E::Verwerfen : E::Offenlassen;
+        });
+    };
     s.PortSucheStarten = [] { frmCom().SucheStarten(); };
     s.AlleSpurenEin = ::AlleSpurenEin;
     s.AlleSpurenAus = ::AlleSpurenAus;
@@ -160,6 +168,14 @@ void Startablauf::startTick()
         break;
     case 17:
         sicher(tagTimer1, [this] { ausführen(schritte.AbfrageDatenLöschen); });
+        sicher(tagTimer1, [this] {
+            if (schritte.SerieFortsetzenAnbieten)
+                schritte.SerieFortsetzenAnbieten([this](const QString &frage) {
+                    if (anzeige.jaNeinFragen)
+                        return anzeige.jaNeinFragen(frage);
+                    return anzeige.fragen ? anzeige.fragen(frage) : Antwort::Abbrechen;
+                });
+        });
         break;
     default:
         break;

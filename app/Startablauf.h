@@ -40,6 +40,8 @@ public:
         Anschluss<void()> mauszeigerNormal{"Startablauf.mauszeigerNormal", AnschlussBasis::optional};
         // A question with Yes, No and Cancel; without it the answer is Cancel.
         Anschluss<Antwort(const QString &frage)> fragen{"Startablauf.fragen", AnschlussBasis::optional};
+        // A question with Yes and No only; without it `fragen` is asked.
+        Anschluss<Antwort(const QString &frage)> jaNeinFragen{"Startablauf.jaNeinFragen", AnschlussBasis::optional};
         // A notice with OK.
         Anschluss<void(const QString &text)> hinweisen{"Startablauf.hinweisen", AnschlussBasis::optional};
     };
@@ -80,6 +82,10 @@ public:
         std::function<void()> DurchgangZurücksetzen;
         // Tick 17: old races deleted by the save policy.
         std::function<void()> AbfrageDatenLöschen;
+        // Tick 17, then: a series left unfinished by an earlier run is
+        // offered for continuing (the question is asked through `fragen`;
+        // Yes puts it back, No drops the offer, no answer keeps it).
+        std::function<void(const std::function<Antwort(const QString &frage)> &fragen)> SerieFortsetzenAnbieten;
         // Interface time-out (1 s): the interface's counter raised, the new
         // value.  Torvex leaves it empty: the interface supervises its link
         // itself, and the start window does not count as well.

@@ -57,6 +57,7 @@
 #include "results/Bestzeiten.h"
 #include "results/RekordeLaden.h"
 #include "results/SerienSpeichern.h"
+#include "results/SerienStandSpeicher.h"
 #include "results/fenster/frmBestzeitListeBearbeiten.h"
 #include "results/fenster/frmRekordeEintragen.h"
 // evaluation, output window, export
@@ -155,6 +156,8 @@ void serienAnbindungFüllen()
     Serie.TeilnehmerRundeLoeschen = [] { TeilnehmerSerieZurücksetzen(Daten.Durchgang); };
     Serie.LaufMarker = Serienauskunft::LaufMarker;
     Serie.LaufAnzahl = Serienauskunft::LaufAnzahl;
+    // An abandoned series is not offered for continuing at the next start.
+    Laufsteuerung::SerieVerworfen = [] { SerienStandSpeicher::Löschen(); };
 }
 
 // The series run heat by heat: the line-up window between the heats, the

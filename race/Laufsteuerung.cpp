@@ -148,10 +148,13 @@ void SerieVerlassen()
     d().SrBeendet = true;
 }
 
+Anschluss<void()> SerieVerworfen{"Laufsteuerung.SerieVerworfen", AnschlussBasis::optional};
+
 void SerieAbgebrochen()
 {
     d().SrAbgebrochen = true;
     d().SrNeuAufgestellt = true;
+    SerieVerworfen();
 }
 
 void NeuAufgestellt(bool neu)

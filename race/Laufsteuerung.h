@@ -9,6 +9,7 @@
 #pragma once
 
 #include "race/Rennabend.h"
+#include "shell/Anschluss.h"
 
 #include <QString>
 #include <array>
@@ -61,6 +62,9 @@ void SerieAbschliessen();
 // as abandoned and the next start builds a new line-up.
 void SerieVerlassen();
 void SerieAbgebrochen();
+// Told when a series is abandoned: the kept series state is dropped
+// (results/SerienStandSpeicher.h; filled by the wiring).
+extern Anschluss<void()> SerieVerworfen;
 // A new line-up (group division or heat plan changed): the next heat starts
 // from the line-up, not from a standing.
 void NeuAufgestellt(bool neu);

@@ -67,12 +67,38 @@ bool Löschen()
                      [] { zkdb::befehl(cn(), QStringLiteral("DELETE FROM SerienStand")); });
 }
 
+QString Frage(const SerienStand &s)
+{
+    return QStringLiteral("Eine Serie wurde nicht beendet: %1.\n\nSerie fortsetzen?").arg(Beschreibung(s));
+}
+
+bool FortsetzenAnbieten(const std::function<Entscheidung(const QString &frage)> &fragen)
+{
+    const std::optional<SerienStand> s = Lesen();
+    if (!s)
+        return false;
+    const Entscheidung e = fragen ? fragen(Frage(*s)) : Entscheidung::Offenlassen;
+    if (e == Entscheidung::Verwerfen)
+        Löschen();
+    if (e != Entscheidung::Fortsetzen)
+        return false;
+    SerienStandHerstellen(*s);
+    return true;
+}
+
 QString Beschreibung(const SerienStand &s)
 {
     QString t = RennArtName(s.art);
     if (!s.rennName.trimmed().isEmpty())
         t += QStringLiteral(" \"") + s.rennName.trimmed() + QLatin1Char('"');
-    t += QStringLiteral(", Durchgang %1, Lauf %2").arg(s.zähler.durchgang).arg(s.zähler.laufNr + 1);
+    if (s.srFertig)
+        t += QStringLiteral(", Durchgang %1 beendet, weiter mit Durchgang %2")
+                 .arg(s.zähler.durchgang)
+                 .arg(s.zähler.durchgang + 1);
+    else if (s.zähler.qualiAktiv)
+        t += QStringLiteral(", Qualifikation");
+    else
+        t += QStringLiteral(", Durchgang %1, nächster Lauf %2").arg(s.zähler.durchgang).arg(s.zähler.laufNr + 1);
     return t;
 }
 } // namespace SerienStandSpeicher

@@ -10,6 +10,8 @@
 
 #include "series/SerienStand.h"
 
+#include <QString>
+#include <functional>
 #include <optional>
 
 namespace SerienStandSpeicher {
@@ -24,6 +26,15 @@ bool Schreiben();
 std::optional<SerienStand> Lesen();
 // Removes the kept state; false (logged) on failure.
 bool Löschen();
+// The start's offer (after the databases are open): with a kept series,
+// `fragen` is asked whether it goes on, naming the series and its next
+// heat.  Yes puts it back (SerienStandHerstellen) and returns true; No
+// drops the offer (the stored heats stay); no answer (false from
+// `antwortDa`) keeps it for the next start.
+enum class Entscheidung { Fortsetzen, Verwerfen, Offenlassen };
+bool FortsetzenAnbieten(const std::function<Entscheidung(const QString &frage)> &fragen);
+// The question's text.
+QString Frage(const SerienStand &s);
 // What the start offers: "<kind> <name>, Durchgang <n>, Lauf <n>".
 QString Beschreibung(const SerienStand &s);
 } // namespace SerienStandSpeicher

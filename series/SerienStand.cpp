@@ -118,6 +118,7 @@ SerienStand SerienStandErfassen()
     s.rennName = Setup.RennBenennung;
     s.zähler = Laufsteuerung::AktuelleSerienZähler();
     s.qualiFertig = Setup.QualiFertig;
+    s.srFertig = Setup.SrFertig;
     s.anzTeilnehmer = TN.AnzTeilnehmer;
     s.teilnehmer = TN.Teilnehmer;
     s.gruppen = GE;
@@ -148,7 +149,7 @@ void SerienStandHerstellen(const SerienStand &s)
     SW.QualiErgebnisListe = s.qualiListe;
     Setup.RennBenennung = s.rennName;
     Setup.QualiFertig = s.qualiFertig;
-    Setup.SrFertig = false;
+    Setup.SrFertig = s.srFertig;
     Setup.NeuerRennDatensatz = false;
     Laufsteuerung::SerieWiederaufnehmen(s.art, s.rennId, s.zähler);
 }
@@ -163,7 +164,7 @@ QByteArray SerienStandPacken(const SerienStand &s)
     const auto &z = s.zähler;
     d << qint32(z.durchgang) << qint32(z.laufNr) << qint32(z.laufZähler) << z.jederGegenJeden << z.qualiAktiv
       << z.neuAufgestellt << z.rennenGestartet;
-    d << s.qualiFertig << s.anzTeilnehmer;
+    d << s.qualiFertig << s.srFertig << s.anzTeilnehmer;
     for (const TeilnehmerEintrag &e : s.teilnehmer)
         eintrag<false>(d, e);
     schreiben(d, s.gruppen.Gruppen);
@@ -204,7 +205,7 @@ std::optional<SerienStand> SerienStandEntpacken(const QByteArray &daten)
     z.durchgang = dg;
     z.laufNr = lauf;
     z.laufZähler = zähler;
-    d >> s.qualiFertig >> s.anzTeilnehmer;
+    d >> s.qualiFertig >> s.srFertig >> s.anzTeilnehmer;
     for (TeilnehmerEintrag &e : s.teilnehmer)
         eintrag<true>(d, e);
     lesen(d, s.gruppen.Gruppen);

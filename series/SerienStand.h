@@ -28,6 +28,9 @@ struct SerienStand {
     QString rennName;
     Laufsteuerung::SerienZähler zähler;
     bool qualiFertig = false;
+    // The round reached its final standing ("Rennen fortsetzen" begins the
+    // next round).
+    bool srFertig = false;
     int16_t anzTeilnehmer = 0;
     TeilnehmerFeld teilnehmer{};
     GruppenDaten gruppen{};

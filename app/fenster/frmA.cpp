@@ -156,6 +156,12 @@ FrmAFenster::FrmAFenster(QWidget *parent)
                : r == QMessageBox::No ? Startablauf::Antwort::Nein
                                       : Startablauf::Antwort::Abbrechen;
     };
+    a.jaNeinFragen = [](const QString &frage) {
+        return QMessageBox::question(nullptr, modT::versionText(), frage, QMessageBox::Yes | QMessageBox::No)
+                       == QMessageBox::Yes
+                   ? Startablauf::Antwort::Ja
+                   : Startablauf::Antwort::Nein;
+    };
 
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())

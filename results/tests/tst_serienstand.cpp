@@ -252,8 +252,75 @@ private slots:
         QCOMPARE(s->zähler.laufNr, 2);
         QCOMPARE(s->teilnehmer[1].SummeRunden, 99.0);
 
-        QVERIFY(SerienStandSpeicher::Löschen());
+        // Abandoned from the line-up window: nothing is offered any more.
+        Laufsteuerung::SerieVerworfen = [] { SerienStandSpeicher::Löschen(); };
+        Laufsteuerung::SerieAbgebrochen();
+        Laufsteuerung::SerieVerworfen = nullptr;
         QVERIFY(!SerienStandSpeicher::Lesen().has_value());
+        QCOMPARE(anzahl(QStringLiteral("FahrerLaufErgTab"), QStringLiteral("LaufNr = 2")), 2);
+    }
+
+    // At start: Yes puts the series back, No drops the offer and keeps the
+    // stored heats, no answer keeps the offer; without a kept series
+    // nothing is asked.
+    void angebotBeimStart_data()
+    {
+        QTest::addColumn<int>("entscheidung");
+        QTest::addColumn<bool>("zurück");
+        QTest::addColumn<bool>("bleibt");
+        using E = SerienStandSpeicher::Entscheidung;
+        QTest::newRow("yes") << int(E::Fortsetzen) << true << true;
+        QTest::newRow("no") << int(E::Verwerfen) << false << false;
+        QTest::newRow("no answer") << int(E::Offenlassen) << false << true;
+    }
+    void angebotBeimStart()
+    {
+        QFETCH(int, entscheidung);
+        QFETCH(bool, zurück);
+        QFETCH(bool, bleibt);
+        using E = SerienStandSpeicher::Entscheidung;
+        QStringList gefragt;
+        auto fragen = [&](const QString &f) {
+            gefragt << f;
+            return E(entscheidung);
+        };
+        QVERIFY(!SerienStandSpeicher::FortsetzenAnbieten(fragen));
+        QVERIFY(gefragt.isEmpty());
+
+        serieMitten(4, 2, 3, false);
+        Setup.SrFertig = false;
+        RennAbend().RennIdVergeben(7);
+        QVERIFY(SerienStandSpeicher::Schreiben());
+        allesVergessen();
+        QCOMPARE(SerienStandSpeicher::FortsetzenAnbieten(fragen), zurück);
+        QCOMPARE(gefragt.size(), 1);
+        QVERIFY2(gefragt[0].contains(QStringLiteral("Vereinsmeisterschaft")), qPrintable(gefragt[0]));
+        QVERIFY2(gefragt[0].contains(QStringLiteral("Durchgang 2, nächster Lauf 4")), qPrintable(gefragt[0]));
+        QCOMPARE(SerienStandSpeicher::Lesen().has_value(), bleibt);
+        QCOMPARE(int(TN.AnzTeilnehmer), zurück ? 4 : 0);
+        QCOMPARE(RennAbend().art(), zurück ? RennArt::Serienrennen : RennArt::FreiesTraining);
+        QCOMPARE(RennAbend().rennId(), zurück ? qint64(7) : qint64(0));
+    }
+
+    // A round that reached its final standing comes back with the setup's
+    // "Rennen fortsetzen", which goes on with the next round under the
+    // same record.
+    void rundeFertigGehtWeiter()
+    {
+        serieMitten(4, 1, 4, false);
+        Setup.SrFertig = true;
+        frmA.parSRFrgDatenLetztesRennenÜbernehmen = 1;
+        RennAbend().RennIdVergeben(9);
+        QVERIFY(SerienStandSpeicher::Schreiben());
+        allesVergessen();
+        QVERIFY(!StartButtonIni(AktuelleStartKnopfLage()).weiterführen);
+        QVERIFY(SerienStandSpeicher::FortsetzenAnbieten([](const QString &) {
+            return SerienStandSpeicher::Entscheidung::Fortsetzen;
+        }));
+        QVERIFY(StartButtonIni(AktuelleStartKnopfLage()).weiterführen);
+        Laufsteuerung::SerieFortsetzen(Daten.Durchgang + 1, false);
+        QCOMPARE(RennAbend().rennId(), qint64(9));
+        QCOMPARE(int(Daten.Durchgang), 2);
     }
 };
 
