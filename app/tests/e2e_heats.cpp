@@ -27,7 +27,7 @@ private slots:
     void lauf_data()
     {
         QTest::addColumn<QByteArray>("einheit");
-        QTest::addColumn<int>("laenge");
+        QTest::addColumn<int>("länge");
         QTest::addColumn<int>("modus");
         QTest::addColumn<Ende>("ende");
         QTest::newRow("30 s, Ende bei Zeitablauf") << QByteArray("optReSekunden") << 30 << 0 << Ende::ZeitAbgelaufen;

@@ -72,7 +72,7 @@ private slots:
     void ausstattung_data()
     {
         QTest::addColumn<QByteArray>("eingang");
-        QTest::addColumn<int>("eingaenge");
+        QTest::addColumn<int>("eingänge");
         QTest::addColumn<int>("relais");
         QTest::newRow("beide") << QByteArray("IN=6;BR=4;") << 6 << 4;
         QTest::newRow("null") << QByteArray("IN=0;BR=0;") << 0 << 0;

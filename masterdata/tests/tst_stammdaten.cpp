@@ -74,7 +74,7 @@ private slots:
     void fahrerLoeschen_data()
     {
         QTest::addColumn<qint64>("id");
-        QTest::addColumn<bool>("geloescht");
+        QTest::addColumn<bool>("gelöscht");
         QTest::newRow("Fahrer 1 nie") << qint64(1) << false;
         QTest::newRow("Anna") << qint64(2) << true;
     }
@@ -263,7 +263,7 @@ private slots:
     void autoLoeschen_data()
     {
         QTest::addColumn<qint64>("id");
-        QTest::addColumn<bool>("geloescht");
+        QTest::addColumn<bool>("gelöscht");
         QTest::newRow("Strich-Auto nie") << qint64(0) << false;
         QTest::newRow("Ferrari") << qint64(2) << true;
     }
@@ -419,7 +419,7 @@ private slots:
     void spurlaenge_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("laenge"); // -1: refused
+        QTest::addColumn<int>("länge"); // -1: refused
         QTest::newRow("320") << "320" << 320;
         QTest::newRow("größte") << "32767" << 32767;
         QTest::newRow("passt nicht in 16 Bit") << "32768" << -1;

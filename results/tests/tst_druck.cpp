@@ -348,7 +348,7 @@ private slots:
     // stays above the footer rule and nothing is lost.
     void kleineGruppenBleibenAufDerSeite_data()
     {
-        QTest::addColumn<int>("groesse");
+        QTest::addColumn<int>("grösse");
         QTest::newRow("1") << 1;
         QTest::newRow("2") << 2;
         QTest::newRow("5") << 5;

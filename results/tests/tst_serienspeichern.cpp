@@ -74,7 +74,7 @@ private slots:
     void qualiPlaetze_data()
     {
         QTest::addColumn<QList<double>>("ergebnisse");
-        QTest::addColumn<QList<int>>("plaetze");
+        QTest::addColumn<QList<int>>("plätze");
         QTest::newRow("none") << QList<double>{} << QList<int>{};
         QTest::newRow("one") << QList<double>{4.2} << QList<int>{1};
         QTest::newRow("in order") << QList<double>{4.1, 4.2, 4.3} << QList<int>{1, 2, 3};

@@ -85,7 +85,7 @@ private slots:
     void gross_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("hoehe");
+        QTest::addColumn<int>("höhe");
         QTest::addColumn<int>("breite");
         QTest::addColumn<double>("start");
         QTest::addColumn<double>("erwartet");
