@@ -26,6 +26,7 @@
 #include "app/fenster/frmA.h"
 #include "shell/modError.h"
 #include "race/modSound.h"
+#include "shell/katalog/Zusatztexte.h"
 #include "shell/modT.h"
 #include "shell/modTimer.h"
 
@@ -264,6 +265,18 @@ public:
 
     // A click as the race director makes it: the control must be there,
     // visible and enabled.
+    // "Lauf Wiederholen" in the line-up window: the question before the
+    // stored heat is deleted is answered Yes; false when it was not asked.
+    bool wiederholen(QWidget *aufstellung)
+    {
+        const QString frage = modT::meldung(zusatzmeldung::mldLaufWiederholen).arg(Daten.LaufNr);
+        jaAuf << frage;
+        const qsizetype vorher = meldungen.count(frage);
+        const bool geklickt = klicken(aufstellung, "cmdWiederholen");
+        jaAuf.removeAll(frage);
+        return geklickt && meldungen.count(frage) > vorher;
+    }
+
     static bool klicken(QWidget *w, const char *name)
     {
         auto *b = kind<QAbstractButton>(w, name);

@@ -209,7 +209,7 @@ class E2eRennabend : public QObject {
                 id = RennAbend().rennId();
             merken(id, dg, lauf);
             if (lauf == wiederholen && !wiederholt) {
-                QVERIFY(TorvexAufBahn::klicken(auf, "cmdWiederholen"));
+                QVERIFY(t.wiederholen(auf));
                 t.fluss();
                 QCOMPARE(int(Daten.LaufNr), lauf);
                 serienlauf(3, false);
@@ -356,7 +356,7 @@ private slots:
         serienlauf(3, true);
         QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
         QCOMPARE(RennAbend().rennId(), qint64(0));
-        QVERIFY(TorvexAufBahn::klicken(auf, "cmdWiederholen"));
+        QVERIFY(t.wiederholen(auf));
         t.fluss();
         QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
         serienlauf(3, false);
@@ -435,7 +435,7 @@ private slots:
                 if (mal == 0)
                     QVERIFY(TorvexAufBahn::klicken(auf, "cmdStart"));
                 else
-                    QVERIFY(TorvexAufBahn::klicken(auf, "cmdWiederholen"));
+                    QVERIFY(TorvexAufBahn::klicken(auf, "cmdWiederholen")); // no question in the qualifying
                 t.fluss();
                 QCOMPARE(Daten.ZAblauf, Phase::LaufOhneAmpel);
                 Plan p;

@@ -200,7 +200,7 @@ private slots:
                 laufFahren(false, false);
                 if (QTest::currentTestFailed())
                     return;
-                QVERIFY(TorvexAufBahn::klicken(auf, "cmdWiederholen"));
+                QVERIFY(t.wiederholen(auf));
                 t.fluss();
                 QCOMPARE(Daten.LaufNr, int16_t(3));
                 wiederholt = true;
