@@ -95,7 +95,9 @@ Startablauf::Schritte Startablauf::Schritte::torvex()
     return s;
 }
 
-Startablauf::Startablauf(Schritte s, QObject *parent) : QObject(parent), schritte(std::move(s))
+Startablauf::Startablauf(Schritte s, QObject *parent)
+    : QObject(parent)
+    , schritte(std::move(s))
 {
     Timer1.setInterval(100);
     Timer2.setInterval(1000);
@@ -264,16 +266,17 @@ bool Startablauf::SchreibrechtPrüfen()
 {
     NurLesen = false;
     const QString ordner = Datenordner::pfad();
-    const QStringList nicht =
-        Dateien::nichtBeschreibbar(ordner, {Dateien::datenbankName(), Dateien::texteName()});
+    const QStringList nicht = Dateien::nichtBeschreibbar(ordner, {Dateien::datenbankName(), Dateien::texteName()});
     if (nicht.isEmpty())
         return true;
     modError::melden(tagFormload, QStringLiteral("nicht beschreibbar: ") + nicht.join(QStringLiteral(", ")), 75);
     const QString frage =
-        modT::TextVorDemStart(zusatztext::txtNichtBeschreibbar, "Der Datenordner oder seine Datenbanken können nicht beschrieben werden:")
+        modT::TextVorDemStart(zusatztext::txtNichtBeschreibbar,
+                              "Der Datenordner oder seine Datenbanken können nicht beschrieben werden:")
         + QLatin1Char('\n') + nicht.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-        + modT::TextVorDemStart(zusatztext::txtNurLesenWeiter, "Schreibgeschützt weitermachen? Änderungen und Ergebnisse werden dann nicht "
-                                     "gespeichert. (Nein beendet Torvex.)");
+        + modT::TextVorDemStart(zusatztext::txtNurLesenWeiter,
+                                "Schreibgeschützt weitermachen? Änderungen und Ergebnisse werden dann nicht "
+                                "gespeichert. (Nein beendet Torvex.)");
     if (anzeige.fragen && anzeige.fragen(frage) == Antwort::Ja) {
         NurLesen = true;
         return true;
@@ -288,11 +291,13 @@ bool Startablauf::RenndatenbankPrüfen()
         return true;
     const QString beiseite = Dateien::freierName(pfad, QStringLiteral("fremd"));
     modError::melden(tagFormload, QStringLiteral("keine Renndatenbank: ") + pfad, 3343);
-    const QString frage =
-        modT::TextVorDemStart(zusatztext::txtKeineRenndatenbank, "Diese Datei ist keine Renndatenbank und wird nicht verändert:") + QLatin1Char('\n')
-        + QDir::toNativeSeparators(pfad) + QStringLiteral("\n\n")
-        + modT::TextVorDemStart(zusatztext::txtBeiseiteLegen, "Soll sie umbenannt und mit einer leeren Datenbank begonnen werden? Neuer Name:")
-        + QLatin1Char('\n') + QDir::toNativeSeparators(beiseite);
+    const QString frage = modT::TextVorDemStart(zusatztext::txtKeineRenndatenbank,
+                                                "Diese Datei ist keine Renndatenbank und wird nicht verändert:")
+                          + QLatin1Char('\n') + QDir::toNativeSeparators(pfad) + QStringLiteral("\n\n")
+                          + modT::TextVorDemStart(
+                              zusatztext::txtBeiseiteLegen,
+                              "Soll sie umbenannt und mit einer leeren Datenbank begonnen werden? Neuer Name:")
+                          + QLatin1Char('\n') + QDir::toNativeSeparators(beiseite);
     if (!anzeige.fragen || anzeige.fragen(frage) != Antwort::Ja)
         return false;
     if (!QFile::rename(pfad, beiseite)) {
@@ -321,8 +326,9 @@ void Startablauf::DatenbankV0Anbieten()
             return;
         modError::melden(tagFormload, QStringLiteral("TorvexDat.mdb nicht lesbar: ") + alt, 3343);
         anzeige.hinweisen(
-              modT::TextVorDemStart(zusatztext::txtDbV0Unlesbar, "Die alte Datenbank kann nicht gelesen werden und wird nicht konvertiert:")
-                  + QLatin1Char('\n') + QDir::toNativeSeparators(alt));
+            modT::TextVorDemStart(zusatztext::txtDbV0Unlesbar,
+                                  "Die alte Datenbank kann nicht gelesen werden und wird nicht konvertiert:")
+            + QLatin1Char('\n') + QDir::toNativeSeparators(alt));
         Einstellungsspeicher::schreiben(frmA.strqzlini, QStringLiteral("Allgemein"), QStringLiteral("DbV0Unlesbar"),
                                         kennung);
         return;

@@ -33,10 +33,13 @@ public:
         Anschluss<void()> splashZeigen{"Startablauf.splashZeigen", AnschlussBasis::optional};
         Anschluss<void()> splashVerbergen{"Startablauf.splashVerbergen", AnschlussBasis::optional};
         Anschluss<void()> startfensterZeigen{"Startablauf.startfensterZeigen", AnschlussBasis::optional};
-        Anschluss<void(const QString &)> pfadAnzeigen{"Startablauf.pfadAnzeigen", AnschlussBasis::optional};   // Text2
-        Anschluss<void()> verbindenVerbergen{"Startablauf.verbindenVerbergen", AnschlussBasis::optional};            // cmdVerbinden
-        Anschluss<void()> centerbetriebVerbergen{"Startablauf.centerbetriebVerbergen", AnschlussBasis::optional};        // cmdCenterbetrieb
-        Anschluss<void(bool simulation)> label1Setzen{"Startablauf.label1Setzen", AnschlussBasis::optional};   // simulation notice or empty
+        Anschluss<void(const QString &)> pfadAnzeigen{"Startablauf.pfadAnzeigen", AnschlussBasis::optional}; // Text2
+        Anschluss<void()> verbindenVerbergen{"Startablauf.verbindenVerbergen",
+                                             AnschlussBasis::optional}; // cmdVerbinden
+        Anschluss<void()> centerbetriebVerbergen{"Startablauf.centerbetriebVerbergen",
+                                                 AnschlussBasis::optional}; // cmdCenterbetrieb
+        Anschluss<void(bool simulation)> label1Setzen{"Startablauf.label1Setzen",
+                                                      AnschlussBasis::optional}; // simulation notice or empty
         Anschluss<void()> mauszeigerNormal{"Startablauf.mauszeigerNormal", AnschlussBasis::optional};
         // A question with Yes, No and Cancel; without it the answer is Cancel.
         Anschluss<Antwort(const QString &frage)> fragen{"Startablauf.fragen", AnschlussBasis::optional};
@@ -156,8 +159,15 @@ public:
     // named to the user (the program goes on with its built-in texts).
     void TextkatalogPrüfen();
 
-    static QString frageV0() { return QStringLiteral("-Datenbank Version0 gefunden, soll konvertiert werden? (Herstellerenpfehlung = JA!!!)"); }
-    static QString frageV0Nochmal() { return QStringLiteral("Nochmalige Sicherheitsabfrage: Datenbank konvertieren????? alte Daten gehen sonst verloren"); }
+    static QString frageV0()
+    {
+        return QStringLiteral("-Datenbank Version0 gefunden, soll konvertiert werden? (Herstellerenpfehlung = JA!!!)");
+    }
+    static QString frageV0Nochmal()
+    {
+        return QStringLiteral(
+            "Nochmalige Sicherheitsabfrage: Datenbank konvertieren????? alte Daten gehen sonst verloren");
+    }
 
 private:
     void startEnde();

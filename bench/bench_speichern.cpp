@@ -117,7 +117,8 @@ void BM_LaufSpeichern(benchmark::State &state)
         prüfen(Auswertung::DatensatzLaufErSpeichern(e), "DatensatzLaufErSpeichern");
         state.PauseTiming();
         prüfen(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid > %1").arg(n)) == Spuren * RundenJeSpur,
-                qPrintable(QStringLiteral("laps stored: %1").arg(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid > %1").arg(n)))));
+               qPrintable(QStringLiteral("laps stored: %1")
+                              .arg(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid > %1").arg(n)))));
         zurück(n);
         state.ResumeTiming();
     }
@@ -148,8 +149,8 @@ void BM_RennenLoeschen(benchmark::State &state)
         prüfen(Auswertung::RennDatensatzLöschen(id), "RennDatensatzLoeschen");
         state.PauseTiming();
         prüfen(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = %1").arg(id)) == 0
-                    && anzahl(QStringLiteral("Rennen"), QStringLiteral("id = %1").arg(id)) == 0,
-                "race deleted");
+                   && anzahl(QStringLiteral("Rennen"), QStringLiteral("id = %1").arg(id)) == 0,
+               "race deleted");
         state.ResumeTiming();
     }
 }

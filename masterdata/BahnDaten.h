@@ -10,7 +10,7 @@
 namespace BahnDaten {
 // One lane of the row at RsBahn's cursor (HoleDatenProSpurVonAdoBahn).
 struct SpurDaten {
-    int länge = 0;            // 0 when empty
+    int länge = 0;             // 0 when empty
     double bestZeit = 999;     // 999 when empty
     QString fahrer, autoName, datum; // "?" when empty
     QString setup[6];          // 1..5, "?" when empty

@@ -125,9 +125,10 @@ static bool zeilenUebernehmen(QSqlQuery &q, const QString &tabelle, const Satzli
         fragen << QStringLiteral("?");
     }
     const QString einfügen = QStringLiteral("INSERT INTO ") + zkdb::bezeichner(tabelle) + QStringLiteral(" (")
-                              + namen.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                              + fragen.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const QString prüfen = QStringLiteral("SELECT 1 FROM ") + zkdb::bezeichner(tabelle) + QStringLiteral(" WHERE id = ?");
+                             + namen.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                             + fragen.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString prüfen = QStringLiteral("SELECT 1 FROM ") + zkdb::bezeichner(tabelle)
+                           + QStringLiteral(" WHERE id = ?");
     for (int z = 0; z < alt.anzahl(); ++z) {
         const QVariant id = alt.wertIn(z, QStringLiteral("id"));
         if (id.isNull())
@@ -192,7 +193,7 @@ bool DatenbankV0Konvertieren(QString *fehlerAus)
     const QString altVerbindung = QStringLiteral("CnV0");
     Satzliste altAuto, altFahrer, altBahn;
     bool gelesen = zkdb::öffnen(altVerbindung, Datenordner::datei(QStringLiteral("TorvexDat.mdb")), true, false,
-                                 &fehler);
+                                &fehler);
     if (gelesen) {
         for (auto [rs, t] : {std::pair{&altAuto, "tblAuto"}, std::pair{&altFahrer, "tblFahrer"},
                              std::pair{&altBahn, "tblBahnDaten"}}) {

@@ -244,8 +244,8 @@ QStringList DruckLaufDetails(qint64 id)
         const bool serie = text::istSerienrennen(ren);
         const double masstab = wert(bahnDesRennens(ren), QStringLiteral("masstab"));
         z << mitStrichen(QStringLiteral("- ") + t(149) + QLatin1Char(' '));
-        const QList<Zeile> läufe =
-            abfrage(QStringLiteral("SELECT * FROM FahrerLaufErgTab WHERE rennenid = ? ORDER BY id"), {id});
+        const QList<Zeile> läufe = abfrage(
+            QStringLiteral("SELECT * FROM FahrerLaufErgTab WHERE rennenid = ? ORDER BY id"), {id});
         qint64 runden = 1, heats = 1;
         for (const Zeile &l : läufe) {
             if (ganz(l, QStringLiteral("durchgang")) > 1)

@@ -370,7 +370,7 @@ void bahnZeileSetzen(Setzer &s, const BahnZeile &b, double y, bool details, int 
     s.linie(spalte(1), y + 10, 260, y + 10);
     const double zeile = 8;
     // Headings row, then ten rows: length, best time, date, driver, car, setups 1..5.
-    const QStringList legende = {ue.länge, ue.bestzeit, ue.am, ue.von, ue.mit,
+    const QStringList legende = {ue.länge,    ue.bestzeit, ue.am,       ue.von,      ue.mit,
                                  ue.setup[1], ue.setup[2], ue.setup[3], ue.setup[4], ue.setup[5]};
     const double oben = y + 15;
     for (int i = 0; i < legende.size(); ++i)
@@ -379,8 +379,16 @@ void bahnZeileSetzen(Setzer &s, const BahnZeile &b, double y, bool details, int 
         const double x = spalte(k);
         const BahnDaten::SpurDaten &d = b.spur[k];
         s.text(x, oben, ue.spurName[k], punkte);
-        const QStringList werte = {QString::number(d.länge), zeitText(d.bestZeit), d.datum, d.fahrer, d.autoName,
-                                   d.setup[1], d.setup[2], d.setup[3], d.setup[4], d.setup[5]};
+        const QStringList werte = {QString::number(d.länge),
+                                   zeitText(d.bestZeit),
+                                   d.datum,
+                                   d.fahrer,
+                                   d.autoName,
+                                   d.setup[1],
+                                   d.setup[2],
+                                   d.setup[3],
+                                   d.setup[4],
+                                   d.setup[5]};
         for (int i = 0; i < werte.size(); ++i)
             s.text(x, oben + (i + 1) * zeile, werte.at(i), punkte);
     }

@@ -48,8 +48,8 @@ bool enthaelt(const QStringList &liste, const QString &name)
 namespace ErgebnisSchema {
 QStringList Tabellen()
 {
-    return {QStringLiteral("Rennen"), QStringLiteral("Ergebnis"), QStringLiteral("FahrerLaufErgTab"),
-            QStringLiteral("SpurErgebnis"), QStringLiteral("ZeitTab"), QStringLiteral("SerienStand")};
+    return {QStringLiteral("Rennen"),       QStringLiteral("Ergebnis"), QStringLiteral("FahrerLaufErgTab"),
+            QStringLiteral("SpurErgebnis"), QStringLiteral("ZeitTab"),  QStringLiteral("SerienStand")};
 }
 
 QString TabellenAnweisung(const QString &tabelle)

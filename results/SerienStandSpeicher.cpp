@@ -49,8 +49,8 @@ std::optional<SerienStand> Lesen()
 {
     std::optional<SerienStand> r;
     geschützt(QStringLiteral("Lesen"), [&] {
-        const QList<QVariantList> z =
-            zkdb::zeilen(cn(), QStringLiteral("SELECT Stand FROM SerienStand ORDER BY id LIMIT 1"));
+        const QList<QVariantList> z = zkdb::zeilen(cn(),
+                                                   QStringLiteral("SELECT Stand FROM SerienStand ORDER BY id LIMIT 1"));
         if (z.isEmpty())
             return;
         r = SerienStandEntpacken(z[0].value(0).toByteArray());
@@ -63,8 +63,7 @@ std::optional<SerienStand> Lesen()
 
 bool Löschen()
 {
-    return geschützt(QStringLiteral("Loeschen"),
-                     [] { zkdb::befehl(cn(), QStringLiteral("DELETE FROM SerienStand")); });
+    return geschützt(QStringLiteral("Loeschen"), [] { zkdb::befehl(cn(), QStringLiteral("DELETE FROM SerienStand")); });
 }
 
 QString Frage(const SerienStand &s)

@@ -596,8 +596,8 @@ bool Startaufstellung::korrekturVorDemStart()
 {
     if (!Ansicht.übernehmenSichtbar || Daten.QualiAktiv || !getippteKorrektur)
         return true;
-    const AufstellungAntwort antwort =
-        frage ? frage(modT::meldung(zusatzmeldung::mldKorrekturOffen), true) : AufstellungAntwort::Ja;
+    const AufstellungAntwort antwort = frage ? frage(modT::meldung(zusatzmeldung::mldKorrekturOffen), true)
+                                             : AufstellungAntwort::Ja;
     if (antwort == AufstellungAntwort::Abbrechen)
         return false;
     if (antwort == AufstellungAntwort::Ja) {

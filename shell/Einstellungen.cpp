@@ -193,7 +193,7 @@ using Ziel = std::variant<std::monostate, int16_t S::*, int32_t S::*, bool S::*,
 
 struct Eintrag {
     const char *sektion;
-    const char *schlüssel;      // as read
+    const char *schlüssel;       // as read
     const char *schreibname;     // as written (nullptr: the same)
     Typ typ;
     Form form;
@@ -467,8 +467,7 @@ QString u(const char *s)
 void konvertierungFehler(const Eintrag &e, const QString &text)
 {
     modError::melden(tagEinstellungenLesen,
-                     QStringLiteral("Ungültiger Wert \"%1\" für %2/%3").arg(text, u(e.sektion), u(e.schlüssel)),
-                     13);
+                     QStringLiteral("Ungültiger Wert \"%1\" für %2/%3").arg(text, u(e.sektion), u(e.schlüssel)), 13);
 }
 
 void eintragLesen(const Eintrag &e)
@@ -607,8 +606,7 @@ void sektionLesen(const char *sektion, const std::function<bool(const Eintrag &)
 
 bool istVorabSchluessel(const Eintrag &e)
 {
-    return qstrcmp(e.schlüssel, "parF1ModusNachDurschnittsRundenzeit") == 0
-           || qstrcmp(e.schlüssel, "parSRLoggen") == 0;
+    return qstrcmp(e.schlüssel, "parF1ModusNachDurschnittsRundenzeit") == 0 || qstrcmp(e.schlüssel, "parSRLoggen") == 0;
 }
 } // namespace
 

@@ -28,7 +28,7 @@ namespace zkdb {
 // returns, so a power cut after a save loses nothing).  `nurLesen` opens the
 // file read-only (used for the old version-0 database).
 bool öffnen(const QString &verbindung, const QString &pfad, bool nurLesen = false, bool anlegen = false,
-             QString *fehler = nullptr);
+            QString *fehler = nullptr);
 void schließen(const QString &verbindung);
 // How long a statement waits for a file locked by another program.
 constexpr int wartezeitMs() { return 500; }

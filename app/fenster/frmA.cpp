@@ -106,13 +106,11 @@ FrmAFenster::FrmAFenster(QWidget *parent)
     öffnen(cmdAutodaten, "frmA.cmdAutodaten_Click ", [] { FrmAutoDaten::instanz()->zeigen(); });
     öffnen(cmdBahndaten, "frmA.cmdBahndaten_Click ", [] { FrmBahnDaten::instanz()->zeigen(); });
     öffnen(cmdEinstellungen, "frmA.cmdEinstellungen_Click ", [] { EinstellungenÖffnen(); });
-    connect(cmdAuswertung, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { FrmAuswertung::öffnen(); });
-    });
+    connect(cmdAuswertung, &QPushButton::clicked, this,
+            [] { sicher(QStringLiteral("frmA.cmdAuswertung_Click "), [] { FrmAuswertung::öffnen(); }); });
     connect(cmdVerbinden, &QPushButton::clicked, this, [this] { ablauf.cmdVerbinden(); });
-    connect(cmdCenterbetrieb, &QPushButton::clicked, this, [] {
-        sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { CenterbetriebÜberSetupStarten(); });
-    });
+    connect(cmdCenterbetrieb, &QPushButton::clicked, this,
+            [] { sicher(QStringLiteral("frmA.cmdCenterbetrieb_Click "), [] { CenterbetriebÜberSetupStarten(); }); });
     jaNeinFragen = [this](const QString &frage) {
         return QMessageBox::question(this, modT::versionText(), frage, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No)
@@ -152,7 +150,7 @@ FrmAFenster::FrmAFenster(QWidget *parent)
     a.fragen = [](const QString &frage) {
         const auto r = QMessageBox::question(nullptr, modT::versionText(), frage,
                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        return r == QMessageBox::Yes ? Startablauf::Antwort::Ja
+        return r == QMessageBox::Yes  ? Startablauf::Antwort::Ja
                : r == QMessageBox::No ? Startablauf::Antwort::Nein
                                       : Startablauf::Antwort::Abbrechen;
     };

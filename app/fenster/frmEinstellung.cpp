@@ -93,7 +93,8 @@ protected:
 // A read-only sound field that takes dropped names.
 class TonFeld : public QLineEdit {
 public:
-    explicit TonFeld(QWidget *p) : QLineEdit(p)
+    explicit TonFeld(QWidget *p)
+        : QLineEdit(p)
     {
         setReadOnly(true);
         setAcceptDrops(true);
@@ -190,7 +191,8 @@ QString *tonZiel(const QString &feld)
 
 } // namespace
 
-FrmEinstellung::FrmEinstellung(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmEinstellung::FrmEinstellung(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmEinstellung"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -214,7 +216,8 @@ FrmEinstellung::FrmEinstellung(QWidget *parent) : QWidget(parent, Qt::Window)
             EinstellungenInitialisieren();
     });
     // A change of language renews the texts and closes the dialog.
-    modT::fensterAnmelden(this, [this] { FensterIni(); }, [this] { close(); });
+    modT::fensterAnmelden(
+        this, [this] { FensterIni(); }, [this] { close(); });
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     installEventFilter(this);
@@ -354,11 +357,11 @@ void FrmEinstellung::aufbauen()
         füller.push_back([sprache] { sprache->setCurrentIndex(std::clamp<int>(frmA.parSprache - 1, 0, 5)); });
         zeile(g, chk(p, "chkFehlerDatei", 19, "Fehler im Fenster anzeigen", &frmA.parFehlerNurFenster, false));
         zeile(g, chk(p, "chkAutoRennEinstellung", 289, "Renneinstellung automatisch", &frmA.parRes3, false));
-        zeile(g, flg(p, "chkTestzeit", zusatztext::txtTestzeit, "-Testzeit", &frmA.parTestzeit, true, sicht), zahl(p, "txtTestZeitDauer"),
-              label(p, "lblTestZeitDauer", zusatztext::txtSDauer, "s Dauer"));
+        zeile(g, flg(p, "chkTestzeit", zusatztext::txtTestzeit, "-Testzeit", &frmA.parTestzeit, true, sicht),
+              zahl(p, "txtTestZeitDauer"), label(p, "lblTestZeitDauer", zusatztext::txtSDauer, "s Dauer"));
         zeile(g, flg(p, "chkComLog", zusatztext::txtSchnittstelleLoggen, "Schnittstelle loggen", &frmA.ComLog, true));
-        zeile(g, flg(p, "chkCountDownFGrossesFenster", zusatztext::txtCountdownGrossesFenster, "-Countdown in großem Fenster ausgeben",
-                     &frmA.parChaosCountDownextrafenster, true));
+        zeile(g, flg(p, "chkCountDownFGrossesFenster", zusatztext::txtCountdownGrossesFenster,
+                     "-Countdown in großem Fenster ausgeben", &frmA.parChaosCountDownextrafenster, true));
         zeile(g, chk(p, "chkPosNachDurchschnitt", 412, "Position nach Durchschnitt", &frmA.parPosNachDurchs, true));
         auto *f11 = benannt(new QGroupBox(p), "Frame11", 20, "Chaos");
         auto *g11 = new QGridLayout(f11);
@@ -378,7 +381,8 @@ void FrmEinstellung::aufbauen()
         auto *g7 = new QGridLayout(f7);
         auto *fix = opt(f7, "optStratZeitFix", 83, "fest");
         auto *zufall = opt(f7, "optStartZeitZufall", 84, "mit Zufallszeit");
-        zufall->setToolTip(textOder(zusatztext::txtTipZufallszeit, "zusätzlich zur Startdauer wird die einstellbare Zufallszeit angefügt"));
+        zufall->setToolTip(textOder(zusatztext::txtTipZufallszeit,
+                                    "zusätzlich zur Startdauer wird die einstellbare Zufallszeit angefügt"));
         zeile(g7, fix);
         zeile(g7, zufall);
         beiKlick(fix, false, [neuFüllen] {
@@ -403,7 +407,8 @@ void FrmEinstellung::aufbauen()
                              sichtbarkeiten();
                              neuFüllen();
                          });
-        früh->setToolTip(textOder(zusatztext::txtTipFruehstart, "ohne Überwachung schaltet der Bahnstrom erst bei GRÜN ein"));
+        früh->setToolTip(
+            textOder(zusatztext::txtTipFruehstart, "ohne Überwachung schaltet der Bahnstrom erst bei GRÜN ein"));
         zeile(g, früh);
         auto *ff = benannt(new QGroupBox(p), "frameFrühstart", 0, "");
         auto *gf = new QGridLayout(ff);
@@ -625,9 +630,8 @@ void FrmEinstellung::aufbauen()
         zeile(g, chk(p, "chkErsterInvers", 55, "Führenden hervorheben", &frmA.parFuehrenderOptHervorheben, false));
         zeile(g, chk(p, "chkRestAnzeige", 56, "Restlaufanzeige", &frmA.parMitRestlaufanzeige, false));
         auto *farben = benannt(new QPushButton(p), "cmdFarbauswahl", 57, "Farbauswahl");
-        connect(farben, &QPushButton::clicked, this, [] {
-            sicher(tag + QStringLiteral("cmdFarbauswahl_Click "), [] { FarbauswahlÖffnen(); });
-        });
+        connect(farben, &QPushButton::clicked, this,
+                [] { sicher(tag + QStringLiteral("cmdFarbauswahl_Click "), [] { FarbauswahlÖffnen(); }); });
         zeile(g, farben);
     }
     // ---------------------------------------------------------------- page 7
@@ -669,8 +673,8 @@ void FrmEinstellung::aufbauen()
         zeile(g, label(p, "lblTonRennende", 273, "Rennende"), tonFeld(p, "txtTonRennende"));
         zeile(g, label(p, "lblTonZieldurchfahrt", 170, "Zieldurchfahrt"), tonFeld(p, "txtTonZieldurchfahrt"));
         zeile(g, label(p, "lblTonStart", 336, "Startcountdown"));
-        const char *start[6][2] = {{"txtTonStart", "5s"},   {"txtTonStart4", "4s"}, {"txtTonStart3", "3s"},
-                                   {"txtTonStart2", "2s"},  {"txtTonStart1", "1s"}, {"txtTonStart0", "0s"}};
+        const char *start[6][2] = {{"txtTonStart", "5s"},  {"txtTonStart4", "4s"}, {"txtTonStart3", "3s"},
+                                   {"txtTonStart2", "2s"}, {"txtTonStart1", "1s"}, {"txtTonStart0", "0s"}};
         for (auto &s : start)
             zeile(g, label(p, "", 0, s[1]), tonFeld(p, s[0]));
         zeile(g, label(p, "lblRennRest", 338, "Restzeit-Töne"));
@@ -757,8 +761,8 @@ void FrmEinstellung::FensterIni()
     sicher(tag + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(58, "Einstellungen"));
         Fensterlage::titelBreite(this);
-        const char *karten[8] = {"Allgemein", "Startablauf", "Bahnstrom", "Serienrennen",
-                                 "Weitere Hardware", "Darstellung", "Töne", "Speichern"};
+        const char *karten[8] = {"Allgemein",        "Startablauf", "Bahnstrom", "Serienrennen",
+                                 "Weitere Hardware", "Darstellung", "Töne",      "Speichern"};
         const int kartenText[8] = {14, 22, 23, 24, 25, 26, 27, 28};
         for (int i = 0; i < 8; ++i)
             m_tabs->setTabText(i, textOder(kartenText[i], karten[i]));
@@ -796,7 +800,8 @@ void FrmEinstellung::sichtbarkeiten()
     };
     zeigen("txtTestZeitDauer", frmA.parTestzeit);
     zeigen("lblTestZeitDauer", frmA.parTestzeit);
-    for (const char *n : {"txtStartZeitMin", "txtStartZeitMax", "lblStartZeitMin", "lblStartZeitMax", "lblStartGrenzwerte"})
+    for (const char *n :
+         {"txtStartZeitMin", "txtStartZeitMax", "lblStartZeitMin", "lblStartZeitMax", "lblStartGrenzwerte"})
         zeigen(n, frmA.parMitZufallszeit);
     zeigen("frameFrühstart", frmA.parMitFruehstartueberwachung != 0);
     zeigen("txtStartStrafzeit", !frmA.parAbbruchFruehstart);
@@ -816,9 +821,9 @@ void FrmEinstellung::AmpelInitialisieren()
         for (int i = 0; i < 6; ++i) {
             auto *t = findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i + 1));
             QPalette pal = t->palette();
-            const QColor c = lampen[i] == Eingaberegeln::Lampe::Rot    ? m_rot
+            const QColor c = lampen[i] == Eingaberegeln::Lampe::Rot     ? m_rot
                              : lampen[i] == Eingaberegeln::Lampe::Gruen ? m_grün
-                                                                           : m_neutral;
+                                                                        : m_neutral;
             pal.setColor(QPalette::Base, c);
             t->setPalette(pal);
         }

@@ -190,7 +190,7 @@ private slots:
         }
         // Master data.
         for (QWidget *w : std::initializer_list<QWidget *>{FrmFahrerDaten::instanz(), FrmAutoDaten::instanz(),
-                                                          FrmBahnDaten::instanz()}) {
+                                                           FrmBahnDaten::instanz()}) {
             if (auto *f = qobject_cast<FrmFahrerDaten *>(w))
                 f->zeigen();
             else if (auto *a = qobject_cast<FrmAutoDaten *>(w))

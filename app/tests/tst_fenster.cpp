@@ -129,7 +129,8 @@ private slots:
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmEinstellung") || w->objectName() == QLatin1String("frmFarbauswahl"))
+            if (w->objectName() == QLatin1String("frmEinstellung")
+                || w->objectName() == QLatin1String("frmFarbauswahl"))
                 delete w;
         // The board is off again.
         frmA.parTafelAktiv = false;
@@ -141,12 +142,15 @@ private slots:
         FrmAFenster w;
         QCOMPARE(w.objectName(), QStringLiteral("frmA"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Torvex 1.23c"));
-        const std::pair<const char *, const char *> knöpfe[] = {
-            {"cmdTraining", "&Rennen / Training"}, {"cmdFahrerdaten", "&Fahrerdaten"},
-            {"cmdAutodaten", "&Autodaten"},       {"cmdBahndaten", "Bah&ndaten"},
-            {"cmdEinstellungen", "&Einstellungen"}, {"cmdAuswertung", "Renn-&Daten Auswerten"},
-            {"cmdVerbinden", "&Schnittstelle Suchen"}, {"cmdCenterbetrieb", "&Centerbetrieb"},
-            {"cmdEnde", "&Beenden"}};
+        const std::pair<const char *, const char *> knöpfe[] = {{"cmdTraining", "&Rennen / Training"},
+                                                                {"cmdFahrerdaten", "&Fahrerdaten"},
+                                                                {"cmdAutodaten", "&Autodaten"},
+                                                                {"cmdBahndaten", "Bah&ndaten"},
+                                                                {"cmdEinstellungen", "&Einstellungen"},
+                                                                {"cmdAuswertung", "Renn-&Daten Auswerten"},
+                                                                {"cmdVerbinden", "&Schnittstelle Suchen"},
+                                                                {"cmdCenterbetrieb", "&Centerbetrieb"},
+                                                                {"cmdEnde", "&Beenden"}};
         for (const auto &[name, text] : knöpfe)
             QCOMPARE(kind<QPushButton>(&w, name)->text(), QString::fromUtf8(text));
         QVERIFY(kind<QLineEdit>(&w, "Text2")->isReadOnly());
@@ -203,10 +207,11 @@ private slots:
         FrmAFenster w;
         QStringList log;
         w.ablauf.schritte.PortSucheStarten = [&] { log << "suche"; };
-        const std::pair<const char *, const char *> knöpfe[] = {
-            {"cmdTraining", "frmTrainingStarten"}, {"cmdFahrerdaten", "frmFahrerDaten"},
-            {"cmdAutodaten", "frmAutoDaten"},     {"cmdBahndaten", "frmBahnDaten"},
-            {"cmdEinstellungen", "frmEinstellung"}};
+        const std::pair<const char *, const char *> knöpfe[] = {{"cmdTraining", "frmTrainingStarten"},
+                                                                {"cmdFahrerdaten", "frmFahrerDaten"},
+                                                                {"cmdAutodaten", "frmAutoDaten"},
+                                                                {"cmdBahndaten", "frmBahnDaten"},
+                                                                {"cmdEinstellungen", "frmEinstellung"}};
         for (const auto &[knopf, fenster] : knöpfe) {
             frmA.ProgrammBoot = true;
             QVERIFY(!sichtbar(fenster));
@@ -342,8 +347,8 @@ private slots:
         FrmEinstellung *d = dialogBereit();
         auto *tabs = kind<QTabBar>(d, "tabstripEinstellung");
         QCOMPARE(tabs->count(), 8);
-        const QStringList titel = {"Allgemein", "Startablauf", "Bahnstrom", "Serienrennen",
-                                   "Weitere Hardware", "Darstellung", "Töne", "Speichern"};
+        const QStringList titel = {"Allgemein",        "Startablauf", "Bahnstrom", "Serienrennen",
+                                   "Weitere Hardware", "Darstellung", "Töne",      "Speichern"};
         QCOMPARE(tabs->tabText(seite - 1), titel.at(seite - 1));
         QWidget *rahmen = d->findChild<QWidget *>(QStringLiteral("Frame1_%1").arg(seite));
         QVERIFY(rahmen);
@@ -543,7 +548,9 @@ private slots:
         frmA.parStarttyp = 1;
         frmA.parEinfachAmpel = true;
         FrmEinstellung *d = dialogBereit();
-        auto farbe = [d](int i) { return kind<QLineEdit>(d, QStringLiteral("Text%1").arg(i).toUtf8())->palette().color(QPalette::Base); };
+        auto farbe = [d](int i) {
+            return kind<QLineEdit>(d, QStringLiteral("Text%1").arg(i).toUtf8())->palette().color(QPalette::Base);
+        };
         QCOMPARE(farbe(1), QColor(255, 0, 0));
         QCOMPARE(farbe(5), QColor(0, 255, 0));
         QVERIFY(kind(d, "Text6")->isHidden());

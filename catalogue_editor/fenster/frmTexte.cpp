@@ -124,7 +124,10 @@ void FrmTexte::Form_Load()
     m_geladen = true;
 }
 
-void FrmTexte::DataGridIni() { gitter->DataGridIni(4000, 3500, true); }
+void FrmTexte::DataGridIni()
+{
+    gitter->DataGridIni(4000, 3500, true);
+}
 
 void FrmTexte::FensterIni()
 {

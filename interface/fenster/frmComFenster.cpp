@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmComFenster::FrmComFenster(Schnittstelle &schnittstelle, QWidget *parent) : QWidget(parent), m_s(schnittstelle)
+FrmComFenster::FrmComFenster(Schnittstelle &schnittstelle, QWidget *parent)
+    : QWidget(parent)
+    , m_s(schnittstelle)
 {
     setObjectName(QStringLiteral("frmCom"));
     auto *l = new QVBoxLayout(this);

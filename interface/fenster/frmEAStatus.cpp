@@ -31,7 +31,8 @@ void quadrat(QFrame *f, const QColor &farbe, bool gefüllt)
 } // namespace
 
 FrmEAStatus::FrmEAStatus(Schnittstelle &schnittstelle, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_s(schnittstelle)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    , m_s(schnittstelle)
 {
     setObjectName(QStringLiteral("frmEAStatus"));
     setWindowTitle(textOder(zusatztext::txtEAStatus, "E/A-Status"));

@@ -22,7 +22,7 @@ public:
 
     // Shows the relay and lamp commands of this interface from now on.
     static void anbinden(Schnittstelle &schnittstelle);
-    static FrmEAStatus *fenster();     // the open window or nullptr
+    static FrmEAStatus *fenster(); // the open window or nullptr
 
     void aktivieren();
     void Spuranzeige();

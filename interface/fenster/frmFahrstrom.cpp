@@ -23,7 +23,8 @@ QColor FarbeAusZahl(qint32 zahl)
 }
 
 FrmFahrstrom::FrmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_s(schnittstelle)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_s(schnittstelle)
 {
     setObjectName(QStringLiteral("frmFahrstrom"));
     setWindowTitle(textOder(zusatztext::txtSpurrelais, "Spurrelais"));

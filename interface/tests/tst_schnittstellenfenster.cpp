@@ -110,7 +110,8 @@ private slots:
         QVERIFY(ampel->property("gefuellt").toBool());
         QVERIFY(FrmEAStatus::fenster()->windowFlags() & Qt::WindowStaysOnTopHint);
         if (mitRelais)
-            QVERIFY(FrmEAStatus::fenster()->findChild<QFrame *>(QStringLiteral("Bahn_2"))->property("gefuellt").toBool());
+            QVERIFY(
+                FrmEAStatus::fenster()->findChild<QFrame *>(QStringLiteral("Bahn_2"))->property("gefuellt").toBool());
         vor(offenMs - (mitRelais ? 1000 : 0) - 1);
         QVERIFY(offen());
         vor(2);

@@ -23,7 +23,8 @@ QString neuerPfad()
 {
     static int nr = 0;
     const QString p = QDir(qEnvironmentVariable("TORVEX_HOME"))
-                          .filePath(QStringLiteral("zk-track-sim-%1-%2").arg(QCoreApplication::applicationPid()).arg(++nr));
+                          .filePath(
+                              QStringLiteral("zk-track-sim-%1-%2").arg(QCoreApplication::applicationPid()).arg(++nr));
     QFile::remove(p);
     return p;
 }
@@ -72,7 +73,8 @@ private slots:
         QTest::addColumn<QString>("gesagt");
         QTest::newRow("Datei") << QStringLiteral("datei") << QStringLiteral("is a file");
         QTest::newRow("Ordner") << QStringLiteral("ordner") << QStringLiteral("is a folder");
-        QTest::newRow("Link auf ein Geraet") << QStringLiteral("link") << QStringLiteral("is a symbolic link to /dev/null");
+        QTest::newRow("Link auf ein Geraet")
+            << QStringLiteral("link") << QStringLiteral("is a symbolic link to /dev/null");
     }
     void fremdesBleibt()
     {

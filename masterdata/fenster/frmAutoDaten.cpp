@@ -34,7 +34,8 @@ FrmAutoDaten *FrmAutoDaten::instanz()
     return f;
 }
 
-FrmAutoDaten::FrmAutoDaten(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmAutoDaten::FrmAutoDaten(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmAutoDaten"));
     setWindowTitle(QStringLiteral("Fahrzeug - Datenbank"));
@@ -376,7 +377,8 @@ FrmSetupUeberschrift *FrmSetupUeberschrift::instanz()
     return f;
 }
 
-FrmSetupUeberschrift::FrmSetupUeberschrift(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmSetupUeberschrift::FrmSetupUeberschrift(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmSetupÜberschrift"));
     auto *lay = new QGridLayout(this);

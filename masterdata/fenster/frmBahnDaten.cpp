@@ -39,7 +39,8 @@ FrmBahnDaten *FrmBahnDaten::instanz()
     return f;
 }
 
-FrmBahnDaten::FrmBahnDaten(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmBahnDaten::FrmBahnDaten(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmBahnDaten"));
     setWindowTitle(QStringLiteral("Bahndaten bearbeiten"));

@@ -34,7 +34,8 @@ FrmFahrerDaten *FrmFahrerDaten::instanz()
     return f;
 }
 
-FrmFahrerDaten::FrmFahrerDaten(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmFahrerDaten::FrmFahrerDaten(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmFahrerDaten"));
     setWindowTitle(QStringLiteral("Fahrer Wählen"));

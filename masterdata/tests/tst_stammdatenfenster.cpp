@@ -90,9 +90,9 @@ private slots:
         FrmFahrerDaten *f = FrmFahrerDaten::instanz();
         f->zeigen();
         auto *liste = kind<QListWidget>(f, QStringLiteral("lstFahrer"));
-        QCOMPARE(einträge(liste), (QStringList{QStringLiteral("Anna"), QStringLiteral("Fahrer 1"),
-                                                QStringLiteral("max"), QStringLiteral("Mia"),
-                                                QStringLiteral("O'Neil Jürgen")}));
+        QCOMPARE(einträge(liste),
+                 (QStringList{QStringLiteral("Anna"), QStringLiteral("Fahrer 1"), QStringLiteral("max"),
+                              QStringLiteral("Mia"), QStringLiteral("O'Neil Jürgen")}));
         // Quick search "m" finds "Mia" (not "max": exact as to case).
         QTest::keyClicks(kind<QLineEdit>(f, QStringLiteral("txtEingabe")), QStringLiteral("m"));
         QCOMPARE(liste->currentItem()->text(), QStringLiteral("Mia"));
@@ -128,7 +128,8 @@ private slots:
         tippen(f, QStringLiteral("txtFahrer"), QStringLiteral("D'Artagnan; Größe"));
         klick(f, QStringLiteral("cmdAktualisieren"));
         QCOMPARE(wertInDatei(QStringLiteral("tblFahrer"), QStringLiteral("name"), 4), QStringLiteral("D'Artagnan; Größe"));
-        QVERIFY(einträge(kind<QListWidget>(f, QStringLiteral("lstFahrer"))).contains(QStringLiteral("D'Artagnan; Größe")));
+        QVERIFY(
+            einträge(kind<QListWidget>(f, QStringLiteral("lstFahrer"))).contains(QStringLiteral("D'Artagnan; Größe")));
     }
 
     // A double-click puts the chosen driver on the lane.  Closing the
@@ -215,7 +216,8 @@ private slots:
         f->zeigen(); // lane 2 -> driver 1 -> car 0: the first row by name
         // Audi (setup1 "A1") -> BMW (setup1 empty) -> Citroën -> back.
         auto *grid = kind<QListWidget>(f, QStringLiteral("DataGrid1"));
-        QCOMPARE(einträge(grid), (QStringList{QStringLiteral("Audi"), QStringLiteral("BMW"), QStringLiteral("Citroën")}));
+        QCOMPARE(einträge(grid),
+                 (QStringList{QStringLiteral("Audi"), QStringLiteral("BMW"), QStringLiteral("Citroën")}));
         grid->setCurrentRow(0);
         emit grid->itemClicked(grid->item(0));
         QCOMPARE(kind<QLineEdit>(f, QStringLiteral("txtSetup1"))->text(), QStringLiteral("A1"));

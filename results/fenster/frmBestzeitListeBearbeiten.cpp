@@ -72,7 +72,8 @@ void FrmBestzeitListeBearbeiten::öffnen()
     f->raise();
 }
 
-FrmBestzeitListeBearbeiten::FrmBestzeitListeBearbeiten(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmBestzeitListeBearbeiten::FrmBestzeitListeBearbeiten(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmBestzeitListeBearbeiten"));
     auto *haupt = new QVBoxLayout(this);

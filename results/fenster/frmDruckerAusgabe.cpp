@@ -33,11 +33,14 @@ const QString tagAusgabe = QStringLiteral("frmDruckerAusgabe.");
 const QString tagBahn = QStringLiteral("frmDruckBahn.");
 } // namespace
 
-std::function<bool()> FrmDruckerAusgabe::druckerVorhanden = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+std::function<bool()> FrmDruckerAusgabe::druckerVorhanden = [] {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+};
 QString FrmDruckerAusgabe::letztePdf;
 QString FrmDruckerAusgabe::letzterFehler;
 
-FrmDruckerAusgabe::FrmDruckerAusgabe(QWidget *parent) : QDialog(parent)
+FrmDruckerAusgabe::FrmDruckerAusgabe(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDruckerAusgabe"));
     auto *lay = new QVBoxLayout(this);
@@ -209,7 +212,8 @@ void GruppenlisteDrucken()
 } // namespace DruckAusgabe
 
 // ------------------------------------------------------------ track print dialog
-FrmDruckBahn::FrmDruckBahn(QWidget *parent) : QDialog(parent)
+FrmDruckBahn::FrmDruckBahn(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDruckBahn"));
     auto *lay = new QVBoxLayout(this);

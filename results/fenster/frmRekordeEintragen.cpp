@@ -87,7 +87,8 @@ void FrmRekordeEintragen::öffnen(bool modal)
     f->raise();
 }
 
-FrmRekordeEintragen::FrmRekordeEintragen(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmRekordeEintragen::FrmRekordeEintragen(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmRekordeEintragen"));
     setWindowTitle(QStringLiteral("Rekorde Speichern"));

@@ -64,18 +64,28 @@ inline qint64 naechsteId(const QString &tabelle)
 inline void rennen(qint64 id, const QString &name, const QString &renntyp, int vorgabedauer, const QString &vorgabe,
                    const QString &modus = QStringLiteral(" "), const QString &datum = QStringLiteral("2026-03-10"))
 {
-    einfügen(QStringLiteral("Rennen"), {{"id", id}, {"name", name}, {"renntyp", renntyp}, {"rennmodus", modus},
-                                         {"vorgabe", vorgabe}, {"vorgabedauer", vorgabedauer}, {"Datum", datum},
-                                         {"uhrzeit", QStringLiteral("19:30:00")}, {"BahnName", QStringLiteral("Bahn 1")}});
+    einfügen(QStringLiteral("Rennen"), {{"id", id},
+                                        {"name", name},
+                                        {"renntyp", renntyp},
+                                        {"rennmodus", modus},
+                                        {"vorgabe", vorgabe},
+                                        {"vorgabedauer", vorgabedauer},
+                                        {"Datum", datum},
+                                        {"uhrzeit", QStringLiteral("19:30:00")},
+                                        {"BahnName", QStringLiteral("Bahn 1")}});
 }
 
 inline void ergebnis(qint64 renn, const QString &fahrer, double runden, double zeit, int platz = 0,
                      double qualizeit = 0)
 {
-    einfügen(QStringLiteral("Ergebnis"), {{"id", naechsteId(QStringLiteral("Ergebnis"))}, {"rennenid", renn},
-                                           {"Fahrer", fahrer}, {"Auto", QStringLiteral("Auto ") + fahrer},
-                                           {"Endplazierung", platz}, {"Endrunden", runden}, {"Endzeit", zeit},
-                                           {"Qualizeit", qualizeit}});
+    einfügen(QStringLiteral("Ergebnis"), {{"id", naechsteId(QStringLiteral("Ergebnis"))},
+                                          {"rennenid", renn},
+                                          {"Fahrer", fahrer},
+                                          {"Auto", QStringLiteral("Auto ") + fahrer},
+                                          {"Endplazierung", platz},
+                                          {"Endrunden", runden},
+                                          {"Endzeit", zeit},
+                                          {"Qualizeit", qualizeit}});
 }
 
 // A heat of a driver with its laps (lap k takes zeiten[k-1]; laps in
@@ -92,18 +102,33 @@ inline void lauf(qint64 renn, const QString &fahrer, int durchgang, int laufNr, 
             bestNr = k + 1;
         }
     }
-    einfügen(QStringLiteral("FahrerLaufErgTab"),
-              {{"id", naechsteId(QStringLiteral("FahrerLaufErgTab"))}, {"rennenid", renn}, {"durchgang", durchgang},
-               {"LaufNr", laufNr}, {"SpurNr", spur}, {"Fahrer", fahrer}, {"Auto", QStringLiteral("Auto ") + fahrer},
-               {"setup1", QStringLiteral("weich")}, {"setup2", QStringLiteral("-")}, {"setup3", QStringLiteral("3 mm")},
-               {"anzLäufe", anzLäufe}, {"LaufErgRnd", double(zeiten.size())}, {"LaufErgZeit", summe},
-               {"LaufErgRndOrg", double(zeiten.size())}, {"LaufErgZeitOrg", summe}, {"Bestzeit", best},
-               {"BzInRnd", bestNr}});
+    einfügen(QStringLiteral("FahrerLaufErgTab"), {{"id", naechsteId(QStringLiteral("FahrerLaufErgTab"))},
+                                                  {"rennenid", renn},
+                                                  {"durchgang", durchgang},
+                                                  {"LaufNr", laufNr},
+                                                  {"SpurNr", spur},
+                                                  {"Fahrer", fahrer},
+                                                  {"Auto", QStringLiteral("Auto ") + fahrer},
+                                                  {"setup1", QStringLiteral("weich")},
+                                                  {"setup2", QStringLiteral("-")},
+                                                  {"setup3", QStringLiteral("3 mm")},
+                                                  {"anzLäufe", anzLäufe},
+                                                  {"LaufErgRnd", double(zeiten.size())},
+                                                  {"LaufErgZeit", summe},
+                                                  {"LaufErgRndOrg", double(zeiten.size())},
+                                                  {"LaufErgZeitOrg", summe},
+                                                  {"Bestzeit", best},
+                                                  {"BzInRnd", bestNr}});
     qint64 zid = naechsteId(QStringLiteral("ZeitTab"));
     for (int k = 0; k < zeiten.size(); ++k)
-        einfügen(QStringLiteral("ZeitTab"), {{"id", zid++}, {"rennenid", renn}, {"durchgang", durchgang},
-                                              {"LaufNr", laufNr}, {"SpurNr", spur}, {"Runde", k + 1},
-                                              {"Rundenzeit", zeiten[k]}, {"Chaosrunde", chaos.contains(k + 1) ? 1 : 0}});
+        einfügen(QStringLiteral("ZeitTab"), {{"id", zid++},
+                                             {"rennenid", renn},
+                                             {"durchgang", durchgang},
+                                             {"LaufNr", laufNr},
+                                             {"SpurNr", spur},
+                                             {"Runde", k + 1},
+                                             {"Rundenzeit", zeiten[k]},
+                                             {"Chaosrunde", chaos.contains(k + 1) ? 1 : 0}});
 }
 
 inline void spurErgebnis(qint64 renn, const QString &fahrer, int durchgang, const QMap<int, double> &spuren,

@@ -14,8 +14,7 @@ using Auswertung::SerienTeilnehmer;
 
 namespace {
 // A series heat of three drivers; totals as the line-up would rank them.
-SerienLauf serie(const QList<std::tuple<QString, double, double, int>> &stand, int anzLäufe = 3,
-                 bool jgj = false)
+SerienLauf serie(const QList<std::tuple<QString, double, double, int>> &stand, int anzLäufe = 3, bool jgj = false)
 {
     SerienLauf s;
     s.anzLäufe = anzLäufe;
@@ -31,7 +30,6 @@ SerienLauf serie(const QList<std::tuple<QString, double, double, int>> &stand, i
     }
     return s;
 }
-
 
 enum class Vorgang { Einzelrennen, Serienlauf, Korrektur, LaufLöschen, RennenLoeschen };
 } // namespace

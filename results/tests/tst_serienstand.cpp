@@ -99,8 +99,9 @@ void allesVergessen()
 
 LaufErgebnis heat(int laufNr, int durchgang)
 {
-    LaufErgebnis e = lauf({spur(1, QStringLiteral("Fahrer 1 ÄÖÜ"), 10, 5.0), spur(2, QStringLiteral("Fahrer 2 ÄÖÜ"), 9, 5.5)},
-                          true, laufNr, durchgang);
+    LaufErgebnis e = lauf(
+        {spur(1, QStringLiteral("Fahrer 1 ÄÖÜ"), 10, 5.0), spur(2, QStringLiteral("Fahrer 2 ÄÖÜ"), 9, 5.5)}, true,
+        laufNr, durchgang);
     e.anlass = ErgebnisAnlass::Laufende;
     return e;
 }
@@ -174,7 +175,8 @@ private slots:
             QCOMPARE(TN.Teilnehmer[size_t(i)].Name, tn[size_t(i)].Name);
             QCOMPARE(TN.Teilnehmer[size_t(i)].SummeRunden, tn[size_t(i)].SummeRunden);
             QCOMPARE(TN.Teilnehmer[size_t(i)].QErgebnis[1], tn[size_t(i)].QErgebnis[1]);
-            QCOMPARE(TN.Teilnehmer[size_t(i)].ZeitDurchgang[size_t(durchgang)], tn[size_t(i)].ZeitDurchgang[size_t(durchgang)]);
+            QCOMPARE(TN.Teilnehmer[size_t(i)].ZeitDurchgang[size_t(durchgang)],
+                     tn[size_t(i)].ZeitDurchgang[size_t(durchgang)]);
         }
         QCOMPARE(int(LB.LaufTabelleWartend[5][3]), 107);
         QCOMPARE(LB.GruppeGrösserAlsSpuren, true);
@@ -314,9 +316,8 @@ private slots:
         QVERIFY(SerienStandSpeicher::Schreiben());
         allesVergessen();
         QVERIFY(!StartButtonIni(AktuelleStartKnopfLage()).weiterführen);
-        QVERIFY(SerienStandSpeicher::FortsetzenAnbieten([](const QString &) {
-            return SerienStandSpeicher::Entscheidung::Fortsetzen;
-        }));
+        QVERIFY(SerienStandSpeicher::FortsetzenAnbieten(
+            [](const QString &) { return SerienStandSpeicher::Entscheidung::Fortsetzen; }));
         QVERIFY(StartButtonIni(AktuelleStartKnopfLage()).weiterführen);
         Laufsteuerung::SerieFortsetzen(Daten.Durchgang + 1, false);
         QCOMPARE(RennAbend().rennId(), qint64(9));

@@ -64,20 +64,19 @@ QString mustername()
 QString musterFür(const char *n)
 {
     const QString rnd = QLatin1Char(' ') + textOder(115, "Rnd");
-    const std::pair<const char *, QString> muster[] = {
-        {"txtFahrerL", mustername()},
-        {"txtRndL", QStringLiteral("00000.00")},
-        {"txtZeitL", QStringLiteral("00000.00")},
-        {"txtPlazierungL", QStringLiteral("00.")},
-        {"txtRndO", QStringLiteral("00000") + rnd},
-        {"txtZeitO", QStringLiteral("00000.00 s")},
-        {"txtFahrer", mustername()},
-        {"txtRunden", QStringLiteral("00000.00")},
-        {"txtZeit", QStringLiteral("0:00:00.0")},
-        {"txtPlazierung", QStringLiteral("00.")},
-        {"txtRckErster", QStringLiteral("-0000.00") + rnd},
-        {"txtRckNächster", QStringLiteral("-0000.00") + rnd},
-        {"txtDurchschnittsZeit", QStringLiteral("000.000")}};
+    const std::pair<const char *, QString> muster[] = {{"txtFahrerL", mustername()},
+                                                       {"txtRndL", QStringLiteral("00000.00")},
+                                                       {"txtZeitL", QStringLiteral("00000.00")},
+                                                       {"txtPlazierungL", QStringLiteral("00.")},
+                                                       {"txtRndO", QStringLiteral("00000") + rnd},
+                                                       {"txtZeitO", QStringLiteral("00000.00 s")},
+                                                       {"txtFahrer", mustername()},
+                                                       {"txtRunden", QStringLiteral("00000.00")},
+                                                       {"txtZeit", QStringLiteral("0:00:00.0")},
+                                                       {"txtPlazierung", QStringLiteral("00.")},
+                                                       {"txtRckErster", QStringLiteral("-0000.00") + rnd},
+                                                       {"txtRckNächster", QStringLiteral("-0000.00") + rnd},
+                                                       {"txtDurchschnittsZeit", QStringLiteral("000.000")}};
     for (const auto &[name, text] : muster)
         if (qstrcmp(name, n) == 0)
             return text;
@@ -471,7 +470,8 @@ void FrmStartaufstellung::anzeigen()
             int breit = 0;
             for (const QString &z : v.list1)
                 breit = std::max(breit, fm.horizontalAdvance(z));
-            list1->setMinimumWidth(breit + 2 * list1->frameWidth() + list1->verticalScrollBar()->sizeHint().width() + 8);
+            list1->setMinimumWidth(breit + 2 * list1->frameWidth() + list1->verticalScrollBar()->sizeHint().width()
+                                   + 8);
             list1->setMinimumHeight(fm.height() * std::min<int>(int(v.list1.size()) + 1, 12) + 2 * list1->frameWidth());
         }
         auto *grid = findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));

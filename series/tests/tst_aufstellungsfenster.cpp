@@ -154,11 +154,17 @@ private slots:
             AufstellungFenster()->zeigen();
         else
             ersterLauf();
-        const std::pair<const char *, int> köpfe[] = {
-            {"lblKopfFahrerL", 114}, {"lblKopfRundenL", 198}, {"lblKopfZeitL", 116},
-            {"lblKopfPlatzL", 152},  {"lblKopfGefahren", zusatztext::txtVorKorrektur},
-            {"lblKopfFahrer", 114},  {"lblKopfRunden", 198},  {"lblKopfZeit", 116},
-            {"lblKopfPlatz", 152},   {"lblKopfErster", 117},  {"lblKopfNaechster", 118}};
+        const std::pair<const char *, int> köpfe[] = {{"lblKopfFahrerL", 114},
+                                                      {"lblKopfRundenL", 198},
+                                                      {"lblKopfZeitL", 116},
+                                                      {"lblKopfPlatzL", 152},
+                                                      {"lblKopfGefahren", zusatztext::txtVorKorrektur},
+                                                      {"lblKopfFahrer", 114},
+                                                      {"lblKopfRunden", 198},
+                                                      {"lblKopfZeit", 116},
+                                                      {"lblKopfPlatz", 152},
+                                                      {"lblKopfErster", 117},
+                                                      {"lblKopfNaechster", 118}};
         for (const auto &[name, nummer] : köpfe) {
             auto *l = kind<QLabel>(QString::fromUtf8(name));
             QVERIFY(l);

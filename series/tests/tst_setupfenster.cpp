@@ -3,7 +3,6 @@
 #include "shell/testsupport/ZkTest.h"
 #include "series/fenster/frmTrainingStarten.h"
 
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>

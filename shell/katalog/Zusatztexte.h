@@ -126,7 +126,7 @@ constexpr int aufstellungErste = 860;
 constexpr int aufstellungLetzte = 861;
 } // namespace zusatztext
 namespace zusatzmeldung {
-constexpr int mldKorrekturOffen = 860;   // a typed correction is not taken over yet: take it over?
-constexpr int mldLaufWiederholen = 861;  // "Lauf %1 wiederholen? ..." (the stored heat is deleted)
+constexpr int mldKorrekturOffen = 860;  // a typed correction is not taken over yet: take it over?
+constexpr int mldLaufWiederholen = 861; // "Lauf %1 wiederholen? ..." (the stored heat is deleted)
 constexpr int aufstellung[] = {mldKorrekturOffen, mldLaufWiederholen};
 } // namespace zusatzmeldung

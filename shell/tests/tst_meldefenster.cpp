@@ -142,7 +142,8 @@ private slots:
         QStringList gewaehlt;
         FrmMeldungDatei::Überschreibe = [&](const QString &p) { gewaehlt << p; };
         FrmMeldungDatei::Text = QStringLiteral("Datei existiert");
-        FrmMeldungDatei::Pfad = QDir(Datenordner::unterordner(QStringLiteral("Export"))).filePath(QStringLiteral("x.csv"));
+        FrmMeldungDatei::Pfad =
+            QDir(Datenordner::unterordner(QStringLiteral("Export"))).filePath(QStringLiteral("x.csv"));
         FrmMeldungDatei::zeigen();
         FrmMeldungDatei *f = FrmMeldungDatei::instanz();
         QVERIFY(f->isVisible());
