@@ -43,6 +43,16 @@ inline void sql(const QString &befehl)
     QVERIFY2(q.exec(befehl), qPrintable(befehl));
 }
 
+// The same with values bound to its "?" in order.
+inline void sql(const QString &befehl, const QVariantList &werte)
+{
+    QSqlQuery q(QSqlDatabase::database(modDB::verbindungsName()));
+    QVERIFY2(q.prepare(befehl), qPrintable(befehl));
+    for (const QVariant &w : werte)
+        q.addBindValue(w);
+    QVERIFY2(q.exec(), qPrintable(befehl));
+}
+
 // Ids of a table as stored in the file, in id order.
 inline QList<qint64> ids(const QString &tabelle)
 {

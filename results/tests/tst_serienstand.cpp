@@ -214,8 +214,7 @@ private slots:
     {
         QFETCH(QByteArray, daten);
         QVERIFY(!SerienStandEntpacken(daten).has_value());
-        dbtest::sql(QStringLiteral("INSERT INTO SerienStand (id, Stand) VALUES (1, x'%1')")
-                        .arg(QString::fromLatin1(daten.toHex())));
+        dbtest::sql(QStringLiteral("INSERT INTO SerienStand (id, Stand) VALUES (1, ?)"), {daten});
         QVERIFY(!SerienStandSpeicher::Lesen().has_value());
     }
 
