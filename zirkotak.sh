@@ -99,7 +99,10 @@ case "${1:-}" in
       BUILD_DIR=${ZK_SANITIZE_DIR:-build-sanitize}
       # Warnings as errors only in the normal build: the sanitizers make
       # g++ warn about code it cannot see through.
-      ZUSATZ=(-DZK_SANITIZE=ON -DZK_WERROR=OFF)
+      # File by file, not in unity batches: this build is also the proof
+      # that each source compiles on its own (a batch lets a file use a
+      # name that only the file before it defines).
+      ZUSATZ=(-DZK_SANITIZE=ON -DZK_WERROR=OFF -DZK_UNITY=OFF)
       # Leaks are not checked: Qt's plugins and caches live until exit.
       export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
       export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -199,22 +202,20 @@ case "${1:-}" in
     [ ${#dateien[@]} -eq 0 ] && { echo "tidy: no changed C++ files"; exit 0; }
     # The moc and resource files a source includes must exist first.
     cmake --build "$BUILD_DIR" --target all > /dev/null
-    # clang cannot read g++'s precompiled headers: a copy of the compile
-    # database includes the header's plain text instead.
+    # With unity batches the compile database names the batch files; a copy
+    # of it names every source of a batch with the batch's command.
     python3 - "$BUILD_DIR" <<'PY'
-import json, os, shutil, sys
+import json, os, re, sys
 bau = os.path.abspath(sys.argv[1])
 ziel = os.path.join(bau, 'tidy')
 os.makedirs(ziel, exist_ok=True)
-eintraege = json.load(open(os.path.join(bau, 'compile_commands.json')))
-for e in eintraege:
-    teile = e['command'].split(' ')
-    for i, t in enumerate(teile):
-        if t.endswith('cmake_pch.hxx') and i > 0 and teile[i - 1] == '-include':
-            kopie = os.path.join(ziel, t.replace(bau, '').strip('/').replace('/', '_'))
-            shutil.copyfile(t, kopie)
-            teile[i] = kopie
-    e['command'] = ' '.join(x for x in teile if x != '-Winvalid-pch')
+eintraege = []
+for e in json.load(open(os.path.join(bau, 'compile_commands.json'))):
+    if not re.search(r'unity_[0-9]+_cxx\.cxx$', e['file']):
+        eintraege.append(e)
+        continue
+    for quelle in re.findall(r'#include "([^"]+)"', open(e['file']).read()):
+        eintraege.append(dict(e, file=quelle, command=e['command'].replace(e['file'], quelle)))
 json.dump(eintraege, open(os.path.join(ziel, 'compile_commands.json'), 'w'), indent=1)
 PY
     printf '%s\n' "${dateien[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$BUILD_DIR/tidy" --quiet

@@ -22,7 +22,6 @@ function(zk_add_tests label)
   set(programm zk_tests_${label})
   add_executable(${programm} ${quellen} ${hilfen})
   target_link_libraries(${programm} PRIVATE ${ZT_LIBS} zk_testmain)
-  zk_test_pch(${programm})
   foreach(quelle ${quellen})
     get_filename_component(name ${quelle} NAME_WE)
     # A test's name is its file's name, once in the whole house.
@@ -37,22 +36,6 @@ function(zk_add_tests label)
       TIMEOUT ${ZT_TIMEOUT}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false")
   endforeach()
-endfunction()
-
-# zk_test_pch(<target>)
-#
-# The test programs compile the Qt headers once per program (a precompiled
-# header), where ZK_PCH is on (GCC; not the clang fuzz build).  ccache caches
-# such compiles only with its PCH sloppiness, set for these targets alone.
-function(zk_test_pch ziel)
-  if(NOT ZK_PCH)
-    return()
-  endif()
-  target_precompile_headers(${ziel} PRIVATE
-    <QtTest> <QtWidgets> <QtSql> <memory> <vector> <functional> <algorithm>)
-  if(ZK_CCACHE_PCH)
-    set_target_properties(${ziel} PROPERTIES CXX_COMPILER_LAUNCHER "${ZK_CCACHE_PCH}")
-  endif()
 endfunction()
 
 # zk_subsystem(<folder> LOGIC_LIBS <targets...> UI_LIBS <targets...>)

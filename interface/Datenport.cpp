@@ -7,7 +7,7 @@
 #include <QSerialPort>
 
 namespace {
-const QString kTag = QStringLiteral("frmCom.");
+const QString kTagDatenport = QStringLiteral("frmCom.");
 
 QString zahl000(double wert)
 {
@@ -45,7 +45,7 @@ bool Datenport::öffnen(int port)
         connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
             if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError || !m_port->isOpen())
                 return;
-            SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelle "),
+            SchnittstellenFehler::melden(kTagDatenport + QStringLiteral("DatenSchnittstelle "),
                                          QStringLiteral("Datenschnittstelle unterbrochen: ")
                                              + SchnittstellenFehler::leitungsFehler(*m_port),
                                          101);
@@ -91,14 +91,14 @@ void Datenport::schreiben(int port, const QString &text)
     if (!offen() || m_offenNr != port) {
         // Not open, or closed after a fault: open it again.
         if (!öffnen(port)) {
-            SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelleSchreiben "),
+            SchnittstellenFehler::melden(kTagDatenport + QStringLiteral("DatenSchnittstelleSchreiben "),
                                          QStringLiteral("Datenschnittstelle COM%1 nicht offen").arg(port), 6);
             return;
         }
     }
     const QByteArray daten = text.toLatin1();
     if (m_port->write(daten) != daten.size()) {
-        SchnittstellenFehler::melden(kTag + QStringLiteral("DatenSchnittstelleSchreiben "), m_port->errorString(),
+        SchnittstellenFehler::melden(kTagDatenport + QStringLiteral("DatenSchnittstelleSchreiben "), m_port->errorString(),
                                      int(m_port->error()));
         m_port->close();
         m_offenNr = 0;

@@ -7,19 +7,19 @@
 #include "shell/modT.h"
 
 namespace {
-Satzliste &rs()
+Satzliste &fahrerRs()
 {
     return modDB::RsFahrer();
 }
 // Goes to driver `id`; the last row when it is not found.
 bool zuFahrer(qint64 id)
 {
-    if (rs().findeAbErster(QStringLiteral("id"), id))
+    if (fahrerRs().findeAbErster(QStringLiteral("id"), id))
         return true;
-    rs().letzteZeile();
+    fahrerRs().letzteZeile();
     return false;
 }
-const QString tag = QStringLiteral("frmFahrerDaten.");
+const QString tagFahrerDaten = QStringLiteral("frmFahrerDaten.");
 } // namespace
 
 namespace FahrerDaten {
@@ -33,9 +33,9 @@ qint64 AutoIdSpur[9] = {};
 
 QString FahrerNamenErmitteln(qint64 id)
 {
-    sicher(tag + QStringLiteral("FahrerNamenErmitteln "), [id] {
+    sicher(tagFahrerDaten + QStringLiteral("FahrerNamenErmitteln "), [id] {
         zuFahrer(id);
-        const QString n = rs().text(QStringLiteral("name"));
+        const QString n = fahrerRs().text(QStringLiteral("name"));
         FahrerName = n.isEmpty() ? QStringLiteral("?") : n;
     });
     return FahrerName;
@@ -43,17 +43,17 @@ QString FahrerNamenErmitteln(qint64 id)
 
 qint64 FahrerIdErmitteln(const QString &eintrag)
 {
-    sicher(tag + QStringLiteral("FahrerIdErmitteln "), [&eintrag] {
+    sicher(tagFahrerDaten + QStringLiteral("FahrerIdErmitteln "), [&eintrag] {
         QString name = eintrag;
         const int s = int(name.indexOf(QStringLiteral("s ")));
         if (s >= 0 && name.contains(QLatin1Char(',')))
             name = name.mid(s + 2);
         if (!name.isEmpty()) {
-            rs().ersteZeile();
-            if (!rs().finden(QStringLiteral("name"), Satzliste::Vergleich::Gleich, name))
-                rs().letzteZeile();
+            fahrerRs().ersteZeile();
+            if (!fahrerRs().finden(QStringLiteral("name"), Satzliste::Vergleich::Gleich, name))
+                fahrerRs().letzteZeile();
         }
-        const QVariant id = rs().wert(QStringLiteral("id"));
+        const QVariant id = fahrerRs().wert(QStringLiteral("id"));
         FahrerId = (id.isNull() || id.toString().isEmpty()) ? 0 : id.toLongLong();
     });
     return FahrerId;
@@ -62,9 +62,9 @@ qint64 FahrerIdErmitteln(const QString &eintrag)
 qint64 AutoIdAusFahrerId(qint64 fahrerId)
 {
     qint64 r = 0;
-    sicher(tag + QStringLiteral("AutoIdAusFahrerId "), [&] {
+    sicher(tagFahrerDaten + QStringLiteral("AutoIdAusFahrerId "), [&] {
         zuFahrer(fahrerId);
-        r = rs().ganzzahl(QStringLiteral("AutoID"), 0);
+        r = fahrerRs().ganzzahl(QStringLiteral("AutoID"), 0);
     });
     return r;
 }
@@ -78,21 +78,21 @@ qint64 HoleAutoIdVonFahrerliste(qint64 fahrerId)
 bool AutoIdInFahrerlisteSpeichern(qint64 fahrerId, qint64 autoId)
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("AutoIdInFahrerlisteSpeichern "), [&] {
-        if (!rs().findeAbErster(QStringLiteral("id"), fahrerId))
+    sicher(tagFahrerDaten + QStringLiteral("AutoIdInFahrerlisteSpeichern "), [&] {
+        if (!fahrerRs().findeAbErster(QStringLiteral("id"), fahrerId))
             return;
-        rs().setzen(QStringLiteral("AutoID"), autoId);
-        ok = rs().aktualisieren();
+        fahrerRs().setzen(QStringLiteral("AutoID"), autoId);
+        ok = fahrerRs().aktualisieren();
         if (!ok)
-            throw ZkFehler(rs().letzterFehler(), 3251);
+            throw ZkFehler(fahrerRs().letzterFehler(), 3251);
     });
     return ok;
 }
 
 void Geändert()
 {
-    sicher(tag + QStringLiteral("Geändert "), [] {
-        Satzliste &r = rs();
+    sicher(tagFahrerDaten + QStringLiteral("Geändert "), [] {
+        Satzliste &r = fahrerRs();
         if (!r.istOffen())
             return;
         if (r.anzahl() == 0) {
@@ -110,7 +110,7 @@ void Geändert()
 
 void ZuordnungLaden()
 {
-    sicher(tag + QStringLiteral("ZuordnungLaden "), [] {
+    sicher(tagFahrerDaten + QStringLiteral("ZuordnungLaden "), [] {
         if (!BahnDaten::aktuelleBahnFinden() && !modDB::RsBahn().hatZeile())
             return;
         for (int spur = 1; spur <= 8; ++spur) {
@@ -125,10 +125,10 @@ void ZuordnungLaden()
 
 void ZuordnungSpeichern(int spur)
 {
-    sicher(tag + QStringLiteral("ZuordnungSpeichern "), [spur] {
+    sicher(tagFahrerDaten + QStringLiteral("ZuordnungSpeichern "), [spur] {
         if (spur < 1 || spur > 8)
             return;
-        Satzliste &r = rs();
+        Satzliste &r = fahrerRs();
         if (!r.hatZeile())
             Geändert();
         const qint64 id = r.ganzzahl(QStringLiteral("id"), 0);
@@ -148,8 +148,8 @@ void ZuordnungSpeichern(int spur)
 bool StrichZeileSichern()
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("cmdBeenden_Click "), [&] {
-        Satzliste &r = rs();
+    sicher(tagFahrerDaten + QStringLiteral("cmdBeenden_Click "), [&] {
+        Satzliste &r = fahrerRs();
         const int pos = r.position();
         if (!r.findeAbErster(QStringLiteral("id"), 0)) {
             r.neueZeile();
@@ -169,8 +169,8 @@ bool StrichZeileSichern()
 QStringList ListIni(const QStringList &teilnehmer)
 {
     QStringList liste;
-    sicher(tag + QStringLiteral("ListIni "), [&] {
-        Satzliste &r = rs();
+    sicher(tagFahrerDaten + QStringLiteral("ListIni "), [&] {
+        Satzliste &r = fahrerRs();
         if (!r.istOffen())
             return;
         r.sortieren(QStringLiteral("name"));
@@ -217,8 +217,8 @@ int ListenSchritt(int index, int anzahl, Taste taste)
 qint64 NeuerFahrer()
 {
     qint64 id = 0;
-    sicher(tag + QStringLiteral("cmdNeu_Click "), [&] {
-        Satzliste &r = rs();
+    sicher(tagFahrerDaten + QStringLiteral("cmdNeu_Click "), [&] {
+        Satzliste &r = fahrerRs();
         id = r.NeueId();
         r.neueZeile();
         r.setzen(QStringLiteral("id"), id);
@@ -232,8 +232,8 @@ qint64 NeuerFahrer()
 bool FahrerLoeschen()
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("cmdLöschen_Click "), [&] {
-        Satzliste &r = rs();
+    sicher(tagFahrerDaten + QStringLiteral("cmdLöschen_Click "), [&] {
+        Satzliste &r = fahrerRs();
         if (!r.hatZeile() || r.anzahl() <= 1 || r.ganzzahl(QStringLiteral("id"), -1) == 1)
             return;
         r.löschen();
@@ -245,8 +245,8 @@ bool FahrerLoeschen()
 bool NameSchreiben(qint64 id, const QString &name)
 {
     bool geändert = false;
-    sicher(tag + QStringLiteral("PrüfeObDatenNeu "), [&] {
-        Satzliste &r = rs();
+    sicher(tagFahrerDaten + QStringLiteral("PrüfeObDatenNeu "), [&] {
+        Satzliste &r = fahrerRs();
         const int pos = r.position();
         if (r.findeAbErster(QStringLiteral("id"), id) && r.text(QStringLiteral("name")) != name) {
             r.setzen(QStringLiteral("name"), name.left(50));
@@ -270,12 +270,12 @@ void AlleTeilnehmerLöschen()
 
 void TeilnehmerUebernehmen(const QStringList &teilnehmer)
 {
-    sicher(tag + QStringLiteral("Form_Unload "), [&] {
+    sicher(tagFahrerDaten + QStringLiteral("Form_Unload "), [&] {
         StammAnbindung::Teilnehmerliste &liste = StammAnbindung::teilnehmerliste();
         liste.sichern();
         if (TeilnehmerWahlAktiv && !teilnehmer.isEmpty()) {
             liste.alleLoeschen();
-            Satzliste &r = rs();
+            Satzliste &r = fahrerRs();
             for (const QString &n : teilnehmer) {
                 r.ersteZeile();
                 if (r.finden(QStringLiteral("name"), Satzliste::Vergleich::Gleich, n))

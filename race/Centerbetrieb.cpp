@@ -13,7 +13,7 @@ namespace Center {
 Anschluss<void()> Beobachter{"Center.Beobachter", AnschlussBasis::optional};
 
 namespace {
-const QString TAG = QStringLiteral("frmFahrzeit.");
+const QString TAG_CENTER = QStringLiteral("frmFahrzeit.");
 
 // The clock reference of a lane whose time is running: at `bezugMs` it had
 // `bezugRest` ticks left.
@@ -112,7 +112,7 @@ int MinutenAusText(const QString &text, int max)
 
 void Zubuchen(int spur, int minuten)
 {
-    sicher(TAG + QStringLiteral("Command1_Click "), [&] {
+    sicher(TAG_CENTER + QStringLiteral("Command1_Click "), [&] {
         if (!gültig(spur))
             return;
         const qint64 jetzt = modTimer::PcZeitMs();
@@ -126,7 +126,7 @@ void Zubuchen(int spur, int minuten)
 
 void Starten(int spur)
 {
-    sicher(TAG + QStringLiteral("Command2_Click "), [&] {
+    sicher(TAG_CENTER + QStringLiteral("Command2_Click "), [&] {
         if (!gültig(spur))
             return;
         const qint64 jetzt = modTimer::PcZeitMs();
@@ -143,7 +143,7 @@ void Starten(int spur)
 
 void Stoppen(int spur)
 {
-    sicher(TAG + QStringLiteral("Command2_Click "), [&] {
+    sicher(TAG_CENTER + QStringLiteral("Command2_Click "), [&] {
         if (!gültig(spur))
             return;
         const qint64 jetzt = modTimer::PcZeitMs();
@@ -163,7 +163,7 @@ void StartStop(int spur)
 
 void Ende(int spur)
 {
-    sicher(TAG + QStringLiteral("cmdEnde_Click "), [&] {
+    sicher(TAG_CENTER + QStringLiteral("cmdEnde_Click "), [&] {
         if (!gültig(spur))
             return;
         Daten.FahrzeitRest[spur] = 0;
@@ -205,7 +205,7 @@ int QuelleAusBeschriftung(const QString &beschriftung)
 
 void Tauschen(int s, int t)
 {
-    sicher(TAG + QStringLiteral("lblSpur_DragDrop "), [&] {
+    sicher(TAG_CENTER + QStringLiteral("lblSpur_DragDrop "), [&] {
         if (!gültig(s) || !gültig(t) || s == t)
             return;
         const qint64 jetzt = modTimer::PcZeitMs();
@@ -269,7 +269,7 @@ void FensterGeöffnet()
 
 void FensterGeschlossen()
 {
-    sicher(TAG + QStringLiteral("Form_Unload "), [] {
+    sicher(TAG_CENTER + QStringLiteral("Form_Unload "), [] {
         Daten.FahrzeitFensterOffen = false;
         for (int s = 1; s <= anzahl(); ++s) {
             SlotAnzeige &sl = Anzeige.slot[FensterNrBerechnen(s)];

@@ -12,7 +12,7 @@
 #include <set>
 
 namespace {
-const QString TAG = QStringLiteral("frmRennFenster.");
+const QString TAG_RENNLOG = QStringLiteral("frmRennFenster.");
 const QString DATEI = QStringLiteral("RennenLog.csv");
 
 enum class Fehlerart { Anlegen, Oeffnen, Schreiben };
@@ -37,7 +37,7 @@ void fehler(Fehlerart art, const QString &prozedur, const QString &grund)
     if (p.gemeldet.count(art))
         return;
     p.gemeldet.insert(art);
-    modError::melden(TAG + prozedur + QLatin1Char(' '),
+    modError::melden(TAG_RENNLOG + prozedur + QLatin1Char(' '),
                      DATEI + QStringLiteral(": ") + grund + QStringLiteral(" (")
                          + QString::number(p.zeilen.size()) + QStringLiteral(" Zeilen warten)"),
                      int(art) + 1);
@@ -111,7 +111,7 @@ QString ZeileBilden(const QString &logText, int spur, const QString &name, const
 
 void RennenLoggen(const QString &logText, int spur, const QString &name, const QString &stempel, double ieTmr)
 {
-    sicher(TAG + QStringLiteral("RennenLoggen "), [&] {
+    sicher(TAG_RENNLOG + QStringLiteral("RennenLoggen "), [&] {
         Puffer &p = puffer();
         const QString z = ZeileBilden(logText, spur, name, stempel, ieTmr);
         // After a failed write-out the next try waits for a full buffer of
@@ -132,7 +132,7 @@ void RennenLoggen(const QString &logText, int spur, const QString &name, const Q
 bool Create_RennenLogFile()
 {
     bool ok = false;
-    sicher(TAG + QStringLiteral("Create_RennenLogFile "), [&] {
+    sicher(TAG_RENNLOG + QStringLiteral("Create_RennenLogFile "), [&] {
         QFile f(dateiPfad());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             fehler(Fehlerart::Anlegen, QStringLiteral("Create_RennenLogFile"), f.errorString());
@@ -152,7 +152,7 @@ bool Create_RennenLogFile()
 bool RennLogSchreiben()
 {
     bool leer = false;
-    sicher(TAG + QStringLiteral("RennLogSchreiben "), [&] {
+    sicher(TAG_RENNLOG + QStringLiteral("RennLogSchreiben "), [&] {
         Puffer &p = puffer();
         if (p.zeilen.empty() && p.verworfen == 0) {
             leer = true;
@@ -193,7 +193,7 @@ bool RennLogSchreiben()
 
 void RennLogLöschen()
 {
-    sicher(TAG + QStringLiteral("RennLogLoeschen "), [] {
+    sicher(TAG_RENNLOG + QStringLiteral("RennLogLoeschen "), [] {
         const QString pfad = dateiPfad();
         if (QFile::exists(pfad))
             QFile::remove(pfad);

@@ -37,7 +37,7 @@ ZkTimer &freigabeTimer()
     return *t;
 }
 
-int spurenAnzahl()
+int spurenAnzahlStart()
 {
     return std::clamp<int>(frmA.AnzahlSpuren, 0, MaxSpuren);
 }
@@ -48,7 +48,7 @@ void geändert()
         sicher(QStringLiteral("frmStartAblauf.Anzeige "), [] { StartAblaufBeobachter(); });
 }
 
-void ton(const QString &name)
+void tonStart(const QString &name)
 {
     if (frmA.Soundkarte)
         modSound::tonSpielen(name);
@@ -202,11 +202,11 @@ void StartAblaufTimer()
                                   : sek == 3 ? a.parSoundStart3
                                   : sek == 2 ? a.parSoundStart2
                                              : a.parSoundStart1;
-            ton(name);
+            tonStart(name);
         }
         geändert();
         if (E >= s.StartDauer) {
-            ton(a.parSoundStart0);
+            tonStart(a.parSoundStart0);
             schließen(true);
         }
     });
@@ -245,7 +245,7 @@ void FruehstartAbbruch()
             return;
         const int spur = d.FruehstartSpur;
         // The cars had power for the false-start watch: stop them at once.
-        for (int s = 1; s <= spurenAnzahl(); ++s)
+        for (int s = 1; s <= spurenAnzahlStart(); ++s)
             SpurStromAus(s);
         if (d.StartAblaufAktiv)
             schließen(false);

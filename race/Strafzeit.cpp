@@ -12,7 +12,7 @@
 StrafzeitMerkerDaten StrafzeitMerker;
 
 namespace {
-int spurenAnzahl()
+int spurenAnzahlStrafe()
 {
     return std::clamp<int>(frmA.AnzahlSpuren, 0, MaxSpuren);
 }
@@ -50,7 +50,7 @@ void strafeBeginnen(int spur, bool fruehstart)
 void anstehendeBeginnen()
 {
     DatenModul &d = Daten;
-    for (int i = 1; i <= spurenAnzahl(); ++i) {
+    for (int i = 1; i <= spurenAnzahlStrafe(); ++i) {
         if (!d.StrafeAnstehend[i])
             continue;
         if (d.StrafeAktiv[i]) {
@@ -82,7 +82,7 @@ void laufendeZaehlen()
     const bool chaos = r.ChaosIstAktiv || r.ChaosNachlaufAktiv;
     bool bearbeitet = false;
     bool beendet = false;
-    for (int i = 1; i <= spurenAnzahl(); ++i) {
+    for (int i = 1; i <= spurenAnzahlStrafe(); ++i) {
         if (!d.StrafeAktiv[i])
             continue;
         bearbeitet = true;
@@ -112,7 +112,7 @@ void laufendeZaehlen()
     if (!bearbeitet)
         return;
     QString zeilen;
-    for (int i = 1; i <= spurenAnzahl(); ++i)
+    for (int i = 1; i <= spurenAnzahlStrafe(); ++i)
         if (d.StrafeAktiv[i])
             zeilen += m.Text[i];
     if (zeilen.isEmpty()) {
@@ -129,7 +129,7 @@ void laufendeZaehlen()
 void StrafeVergeben(int spur, int sekunden)
 {
     sicher(QStringLiteral("frmStrafzeit.cmdOk_Click "), [&] {
-        if (spur < 1 || spur > spurenAnzahl() || sekunden < 1)
+        if (spur < 1 || spur > spurenAnzahlStrafe() || sekunden < 1)
             return;
         DatenModul &d = Daten;
         StrafzeitMerkerDaten &m = StrafzeitMerker;

@@ -31,10 +31,10 @@ bool ErgebnisseGespeichert = false;
 namespace {
 using namespace Auswertung;
 
-const QString TAG = QStringLiteral("frmAuswertung.");
+const QString TAG_AUSWERTUNG = QStringLiteral("frmAuswertung.");
 constexpr int MeldungSpeichernFehlgeschlagen = zusatzmeldung::mldErgebnisseNichtGespeichert;
 
-QString cn()
+QString cnAuswertung()
 {
     return modDB::verbindungsName();
 }
@@ -70,7 +70,7 @@ double runden2(double x)
 
 qint64 neueId(const QString &tabelle)
 {
-    return zkdb::hoechsterWert(cn(), tabelle, QStringLiteral("id"), 0) + 1;
+    return zkdb::hoechsterWert(cnAuswertung(), tabelle, QStringLiteral("id"), 0) + 1;
 }
 
 QString katalogText(int nr)
@@ -148,7 +148,7 @@ struct BahnKopf {
 BahnKopf bahnKopf()
 {
     BahnKopf k;
-    sicher(TAG + QStringLiteral("NeuerDatenSatzRennenAnl "), [&] {
+    sicher(TAG_AUSWERTUNG + QStringLiteral("NeuerDatenSatzRennenAnl "), [&] {
         if (!modDB::RsBahn().istOffen() || !BahnDaten::aktuelleBahnFinden())
             return;
         Satzliste &rs = modDB::RsBahn();
@@ -205,7 +205,7 @@ qint64 rennenAnlegen(const RennKopf &kopf, const BesterLauf *bester)
     }
     if (bester)
         w[13] = BahnNameAktuell.isEmpty() ? QStringLiteral("?") : BahnNameAktuell;
-    zkdb::Einfuegen(cn(), QStringLiteral("Rennen"),
+    zkdb::Einfuegen(cnAuswertung(), QStringLiteral("Rennen"),
                     {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("rennmodus"),
                      QStringLiteral("renntyp"), QStringLiteral("vorgabe"), QStringLiteral("vorgabedauer"),
                      QStringLiteral("Datum"), QStringLiteral("uhrzeit"), QStringLiteral("BesterLaufRnd"),
@@ -221,14 +221,14 @@ qint64 rennenAnlegen(const RennKopf &kopf, const BesterLauf *bester)
 // Id of the Ergebnis row of (race, driver), appended when missing.
 qint64 ergebnisZeile(qint64 rennId, const QString &fahrer, const QString &auto_)
 {
-    const QVariant id = zkdb::einWert(cn(),
+    const QVariant id = zkdb::einWert(cnAuswertung(),
                                       QStringLiteral("SELECT id FROM Ergebnis WHERE rennenid = ? AND Fahrer = ? "
                                                      "ORDER BY id LIMIT 1"),
                                       {rennId, fahrer});
     if (!id.isNull())
         return id.toLongLong();
     const qint64 neu = neueId(QStringLiteral("Ergebnis"));
-    zkdb::befehl(cn(), QStringLiteral("INSERT INTO Ergebnis (id, rennenid, Fahrer, Auto) VALUES (?, ?, ?, ?)"),
+    zkdb::befehl(cnAuswertung(), QStringLiteral("INSERT INTO Ergebnis (id, rennenid, Fahrer, Auto) VALUES (?, ?, ?, ?)"),
                  {neu, rennId, fahrer, blankWennLeer(auto_)});
     return neu;
 }
@@ -264,7 +264,7 @@ void RsErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId)
                 zeitErster = s.gesamtZeit;
                 rndErster = s.rundenWert();
             }
-    zkdb::Einfuegen neu(cn(), QStringLiteral("Ergebnis"),
+    zkdb::Einfuegen neu(cnAuswertung(), QStringLiteral("Ergebnis"),
                         {QStringLiteral("id"), QStringLiteral("rennenid"), QStringLiteral("Fahrer"),
                          QStringLiteral("Auto"), QStringLiteral("Endplazierung"), QStringLiteral("Endrunden"),
                          QStringLiteral("Endzeit"), QStringLiteral("RückRnderster"), QStringLiteral("RückZeiterster"),
@@ -318,7 +318,7 @@ void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, c
         // A time race that ends at the set time: a lane whose last lap came
         // before the end is credited with the whole time.
         const QVariantList r =
-            zkdb::zeilen(cn(), QStringLiteral("SELECT renntyp, rennmodus, vorgabe, vorgabedauer FROM Rennen WHERE id = ?"),
+            zkdb::zeilen(cnAuswertung(), QStringLiteral("SELECT renntyp, rennmodus, vorgabe, vorgabedauer FROM Rennen WHERE id = ?"),
                          {rennId})
                 .value(0);
         if (r.size() == 4 && r[0].toString() == katalogText(24) && r[1].toString() == katalogText(111)) {
@@ -326,7 +326,7 @@ void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, c
             mindestZeit = r[2].toString() == katalogText(112) ? dauer : dauer * 60.0;
         }
     }
-    zkdb::Einfuegen neu(cn(), QStringLiteral("FahrerLaufErgTab"),
+    zkdb::Einfuegen neu(cnAuswertung(), QStringLiteral("FahrerLaufErgTab"),
                         {QStringLiteral("id"), QStringLiteral("rennenid"), QStringLiteral("durchgang"),
                          QStringLiteral("LaufNr"), QStringLiteral("SpurNr"), QStringLiteral("Fahrer"),
                          QStringLiteral("Auto"), QStringLiteral("setup1"), QStringLiteral("setup2"),
@@ -369,7 +369,7 @@ void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, c
 
 void RsZeitSpeichern(const LaufErgebnis &e, qint64 rennId, int durchgang, int laufNr)
 {
-    zkdb::Einfuegen neu(cn(), QStringLiteral("ZeitTab"),
+    zkdb::Einfuegen neu(cnAuswertung(), QStringLiteral("ZeitTab"),
                         {QStringLiteral("id"), QStringLiteral("rennenid"), QStringLiteral("durchgang"),
                          QStringLiteral("LaufNr"), QStringLiteral("SpurNr"), QStringLiteral("Runde"),
                          QStringLiteral("Rundenzeit"), QStringLiteral("Chaosrunde")});
@@ -398,32 +398,32 @@ void RsSpurErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, int durchgang
             continue;
         QVariant zeile;
         if (jederGegenJeden)
-            zeile = zkdb::einWert(cn(),
+            zeile = zkdb::einWert(cnAuswertung(),
                                   QStringLiteral("SELECT id FROM SpurErgebnis WHERE rennenid = ? AND Fahrer = ? AND "
                                                  "durchgang = ? AND LaufNr = ? ORDER BY id DESC LIMIT 1"),
                                   {rennId, s.fahrer, durchgang, laufNr});
         else
-            zeile = zkdb::einWert(cn(),
+            zeile = zkdb::einWert(cnAuswertung(),
                                   QStringLiteral("SELECT id FROM SpurErgebnis WHERE rennenid = ? AND Fahrer = ? AND "
                                                  "durchgang = ? ORDER BY id LIMIT 1"),
                                   {rennId, s.fahrer, durchgang});
         if (zeile.isNull() || (jederGegenJeden && !korrektur)) {
             const qint64 id = neueId(QStringLiteral("SpurErgebnis"));
-            zkdb::befehl(cn(),
+            zkdb::befehl(cnAuswertung(),
                          QStringLiteral("INSERT INTO SpurErgebnis (id, rennenid, Fahrer, durchgang, LaufNr) "
                                         "VALUES (?, ?, ?, ?, ?)"),
                          {id, rennId, s.fahrer, durchgang, laufNr});
             zeile = id;
         }
         const QVariantList lauf =
-            zkdb::zeilen(cn(),
+            zkdb::zeilen(cnAuswertung(),
                          QStringLiteral("SELECT LaufErgZeit, LaufErgRnd FROM FahrerLaufErgTab WHERE rennenid = ? AND "
                                         "Fahrer = ? AND LaufNr = ? AND durchgang = ? ORDER BY id DESC LIMIT 1"),
                          {rennId, s.fahrer, laufNr, durchgang})
                 .value(0);
         if (lauf.size() != 2)
             continue;
-        zkdb::befehl(cn(),
+        zkdb::befehl(cnAuswertung(),
                      QStringLiteral("UPDATE SpurErgebnis SET ErgSpur%1 = ?, Rnd_s = ? WHERE id = ?").arg(s.spur),
                      {alsZeit ? lauf[0] : lauf[1], alsZeit ? QStringLiteral("s") : QStringLiteral("Rnd"), zeile});
     }
@@ -465,14 +465,14 @@ void RsErgebnisSrSpeichern(const LaufErgebnis &e, qint64 rennId, const SerienLau
         if (runden < 1)
             continue;
         const qint64 id = ergebnisZeile(rennId, s.fahrer, s.auto_);
-        zkdb::befehl(cn(),
+        zkdb::befehl(cnAuswertung(),
                      QStringLiteral("UPDATE Ergebnis SET Endplazierung = ?, Endrunden = ?, Endzeit = ?, "
                                     "RückRnderster = ?, RückZeiterster = ?, RückRndNächster = ?, "
                                     "RückZeitNächster = ?, QualiRunden = 0, QualiTyp = 0 WHERE id = ?"),
                      {platz, runden, zeit, a.rndErster, a.zeitErster, a.rndNaechster, a.zeitNaechster, id});
         // A qualifying result is taken over once.
         if (t && t->qualiErgebnis > 0)
-            zkdb::befehl(cn(),
+            zkdb::befehl(cnAuswertung(),
                          QStringLiteral("UPDATE Ergebnis SET Qualizeit = ?, QualiPlazierung = ? WHERE id = ? AND "
                                         "coalesce(Qualizeit, 0) = 0 AND coalesce(QualiPlazierung, 0) = 0"),
                          {t->qualiErgebnis, t->qualiPlatz, id});
@@ -490,7 +490,7 @@ void RsErgebnisEndstandSpeichern(qint64 rennId, const SerienLauf &sl)
         const Abstaende a =
             abstaende(t.platz, t.gesRunden, t.gesZeit, rndErster, zeitErster, v ? v->gesRunden : 0, v ? v->gesZeit : 0);
         const qint64 id = ergebnisZeile(rennId, t.name, t.auto_);
-        zkdb::befehl(cn(),
+        zkdb::befehl(cnAuswertung(),
                      QStringLiteral("UPDATE Ergebnis SET Endplazierung = ?, RückRnderster = ?, RückZeiterster = ?, "
                                     "RückRndNächster = ?, RückZeitNächster = ? WHERE id = ?"),
                      {t.platz, a.rndErster, a.zeitErster, a.rndNaechster, a.zeitNaechster, id});
@@ -503,7 +503,7 @@ void RsLaufErgebnisGeändertSpeichern(const LaufErgebnis &e, qint64 rennId, cons
         if (!zaehlt(s))
             continue;
         const QList<QVariantList> z =
-            zkdb::zeilen(cn(),
+            zkdb::zeilen(cnAuswertung(),
                          QStringLiteral("SELECT id FROM FahrerLaufErgTab WHERE rennenid = ? AND LaufNr = ? AND "
                                         "Fahrer = ? AND durchgang = ?"),
                          {rennId, e.laufNr, s.fahrer, e.durchgang});
@@ -516,7 +516,7 @@ void RsLaufErgebnisGeändertSpeichern(const LaufErgebnis &e, qint64 rennId, cons
             if (sl.zeitOrg[s.spur] >= 0)
                 zeitOrg = sl.zeitOrg[s.spur];
         }
-        zkdb::befehl(cn(),
+        zkdb::befehl(cnAuswertung(),
                      QStringLiteral("UPDATE FahrerLaufErgTab SET LaufErgZeit = ?, LaufErgRnd = ?, LaufErgRndOrg = ?, "
                                     "LaufErgZeitOrg = ? WHERE id = ?"),
                      {s.gesamtZeit, s.rundenWert(), rndOrg, zeitOrg, z[0][0]});
@@ -528,14 +528,14 @@ void RsLaufErgebnisGeändertSpeichern(const LaufErgebnis &e, qint64 rennId, cons
 template <class F> bool inTransaktion(const QString &prozedur, F &&f)
 {
     try {
-        zkdb::Transaktion tx(cn());
+        zkdb::Transaktion tx(cnAuswertung());
         f();
         tx.bestaetigen();
         return true;
     } catch (const ZkFehler &e) {
-        modError::melden(TAG + prozedur + QLatin1Char(' '), QString::fromStdString(e.what()), e.nummer());
+        modError::melden(TAG_AUSWERTUNG + prozedur + QLatin1Char(' '), QString::fromStdString(e.what()), e.nummer());
     } catch (const std::exception &e) {
-        modError::melden(TAG + prozedur + QLatin1Char(' '), QString::fromStdString(e.what()), -1);
+        modError::melden(TAG_AUSWERTUNG + prozedur + QLatin1Char(' '), QString::fromStdString(e.what()), -1);
     }
     Hinweis(MeldungSpeichernFehlgeschlagen);
     return false;
@@ -544,10 +544,10 @@ template <class F> bool inTransaktion(const QString &prozedur, F &&f)
 void rennenLoeschenInTx(qint64 id)
 {
     for (const char *t : {"Ergebnis", "SpurErgebnis", "FahrerLaufErgTab", "ZeitTab"})
-        zkdb::befehl(cn(),
+        zkdb::befehl(cnAuswertung(),
                      QStringLiteral("DELETE FROM ") + QString::fromLatin1(t) + QStringLiteral(" WHERE rennenid = ?"),
                      {id});
-    zkdb::befehl(cn(), QStringLiteral("DELETE FROM Rennen WHERE id = ?"), {id});
+    zkdb::befehl(cnAuswertung(), QStringLiteral("DELETE FROM Rennen WHERE id = ?"), {id});
 }
 
 // Places and gaps of race `rennId` by laps, then time (inside the caller's
@@ -556,7 +556,7 @@ int rangfolgeSpeichern(qint64 rennId)
 {
     // Lanes without a driver come last, without gaps.
     const QList<QVariantList> z =
-        zkdb::zeilen(cn(),
+        zkdb::zeilen(cnAuswertung(),
                      QStringLiteral("SELECT id, Endrunden, Endzeit, trim(coalesce(Fahrer, '')) = '' AS leer FROM Ergebnis "
                                     "WHERE rennenid = ? ORDER BY leer ASC, Endrunden DESC, Endzeit ASC, id ASC"),
                      {rennId});
@@ -566,7 +566,7 @@ int rangfolgeSpeichern(qint64 rennId)
         const double rnd1 = z[0][1].toDouble(), zeit1 = z[0][2].toDouble();
         const double rndV = k > 0 ? z[k - 1][1].toDouble() : 0, zeitV = k > 0 ? z[k - 1][2].toDouble() : 0;
         const Abstaende a = z[k][3].toBool() ? Abstaende{} : abstaende(k + 1, rnd, zeit, rnd1, zeit1, rndV, zeitV);
-        zkdb::befehl(cn(),
+        zkdb::befehl(cnAuswertung(),
                      QStringLiteral("UPDATE Ergebnis SET Endplazierung = ?, RückRnderster = ?, RückZeiterster = ?, "
                                     "RückRndNächster = ?, RückZeitNächster = ?, "
                                     "Auto = CASE WHEN coalesce(Auto, '') = '' THEN ' ' ELSE Auto END WHERE id = ?"),
@@ -578,7 +578,7 @@ int rangfolgeSpeichern(qint64 rennId)
 bool rennenDa(qint64 rennId)
 {
     return rennId > 0
-           && zkdb::einWert(cn(), QStringLiteral("SELECT count(*) FROM Rennen WHERE id = ?"), {rennId}, 0).toInt() > 0;
+           && zkdb::einWert(cnAuswertung(), QStringLiteral("SELECT count(*) FROM Rennen WHERE id = ?"), {rennId}, 0).toInt() > 0;
 }
 
 // Best heat and track name of a series race record after one of its heats
@@ -588,7 +588,7 @@ void besterLaufSpeichern(qint64 rennId, const LaufErgebnis &e)
 {
     const BesterLauf b = besterLauf(e);
     const QVariantList r =
-        zkdb::zeilen(cn(), QStringLiteral("SELECT BesterLaufRnd, BesterLaufzeit, BesterLaufSpur FROM Rennen "
+        zkdb::zeilen(cnAuswertung(), QStringLiteral("SELECT BesterLaufRnd, BesterLaufzeit, BesterLaufSpur FROM Rennen "
                                           "WHERE id = ?"),
                      {rennId})
             .value(0);
@@ -602,12 +602,12 @@ void besterLaufSpeichern(qint64 rennId, const LaufErgebnis &e)
         schreiben = rnd <= 0 || b.runden > rnd || (b.runden == rnd && runden2(b.zeit) < zeit);
     }
     if (schreiben && b.gewaehlt)
-        zkdb::befehl(cn(),
+        zkdb::befehl(cnAuswertung(),
                      QStringLiteral("UPDATE Rennen SET BesterLaufRnd = ?, BesterLaufzeit = ?, BesterLaufSpur = ?, "
                                     "BesterLaufFahrer = ?, BesterLaufAuto = ? WHERE id = ?"),
                      {runden2(b.runden), runden2(b.zeit), b.spur, blankWennLeer(b.fahrer), blankWennLeer(b.auto_),
                       rennId});
-    zkdb::befehl(cn(), QStringLiteral("UPDATE Rennen SET BahnName = ? WHERE id = ?"),
+    zkdb::befehl(cnAuswertung(), QStringLiteral("UPDATE Rennen SET BahnName = ? WHERE id = ?"),
                  {BahnNameAktuell.isEmpty() ? QStringLiteral("?") : BahnNameAktuell, rennId});
 }
 } // namespace
@@ -635,16 +635,16 @@ RennKopf AktuellerRennKopf()
 
 void DefaultRennenSicherstellen()
 {
-    const QVariant erster = zkdb::einWert(cn(), QStringLiteral("SELECT min(id) FROM Rennen"));
+    const QVariant erster = zkdb::einWert(cnAuswertung(), QStringLiteral("SELECT min(id) FROM Rennen"));
     if (erster.isNull() || erster.toLongLong() != -1)
-        zkdb::befehl(cn(), QStringLiteral("INSERT OR IGNORE INTO Rennen (id, name) VALUES (-1, 'Default')"));
+        zkdb::befehl(cnAuswertung(), QStringLiteral("INSERT OR IGNORE INTO Rennen (id, name) VALUES (-1, 'Default')"));
 }
 
 void VerwaisteErgebnisseLöschen()
 {
     for (const char *t : {"Ergebnis", "FahrerLaufErgTab", "SpurErgebnis", "ZeitTab"})
-        sicher(TAG + QStringLiteral("VerwaisteErgebnisseLoeschen "), [&] {
-            zkdb::befehl(cn(), QStringLiteral("DELETE FROM ") + QString::fromLatin1(t)
+        sicher(TAG_AUSWERTUNG + QStringLiteral("VerwaisteErgebnisseLoeschen "), [&] {
+            zkdb::befehl(cnAuswertung(), QStringLiteral("DELETE FROM ") + QString::fromLatin1(t)
                                    + QStringLiteral(" WHERE rennenid NOT IN (SELECT id FROM Rennen WHERE id > 0)"));
         });
 }
@@ -652,12 +652,12 @@ void VerwaisteErgebnisseLöschen()
 qint64 LetzteRennIDSuchen()
 {
     DefaultRennenSicherstellen();
-    qint64 m = zkdb::hoechsterWert(cn(), QStringLiteral("Rennen"), QStringLiteral("id"), -1);
+    qint64 m = zkdb::hoechsterWert(cnAuswertung(), QStringLiteral("Rennen"), QStringLiteral("id"), -1);
     const char *tabellen[] = {"Ergebnis", "FahrerLaufErgTab", "SpurErgebnis", "ZeitTab"};
     auto hoechsteRennenId = [&] {
         qint64 h = -1;
         for (const char *t : tabellen)
-            h = std::max(h, zkdb::hoechsterWert(cn(), QString::fromLatin1(t), QStringLiteral("rennenid"), -1));
+            h = std::max(h, zkdb::hoechsterWert(cnAuswertung(), QString::fromLatin1(t), QStringLiteral("rennenid"), -1));
         return h;
     };
     int runden = 0;
@@ -691,7 +691,7 @@ qint64 DatensatzLaufErSpeichern(const LaufErgebnis &e)
 qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &sl)
 {
     if (e.quali) {
-        modError::melden(TAG + QStringLiteral("DatensatzLaufSrSpeichern "),
+        modError::melden(TAG_AUSWERTUNG + QStringLiteral("DatensatzLaufSrSpeichern "),
                          QStringLiteral("Ein Qualifikationslauf wird nicht als Serienlauf gespeichert."), -1);
         return 0;
     }
@@ -727,7 +727,7 @@ qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const Seri
 bool DatenGeändertLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &sl)
 {
     if (!rennenDa(rennId)) {
-        modError::melden(TAG + QStringLiteral("DatenGeaendertLaufSrSpeichern "),
+        modError::melden(TAG_AUSWERTUNG + QStringLiteral("DatenGeaendertLaufSrSpeichern "),
                          QStringLiteral("Rennen %1 ist nicht gespeichert; die Korrektur bleibt ungespeichert.").arg(rennId),
                          -1);
         return false;
@@ -750,7 +750,7 @@ bool DatenSatzLaufLöschen(qint64 rennId, int laufNr, int durchgang)
         return true;
     return inTransaktion(QStringLiteral("DatenSatzLaufLoeschen"), [&] {
         for (const char *t : {"FahrerLaufErgTab", "ZeitTab"})
-            zkdb::befehl(cn(),
+            zkdb::befehl(cnAuswertung(),
                          QStringLiteral("DELETE FROM ") + QString::fromLatin1(t)
                              + QStringLiteral(" WHERE rennenid = ? AND LaufNr = ? AND durchgang = ?"),
                          {rennId, laufNr, durchgang});
@@ -768,7 +768,7 @@ bool RennDatensatzLöschen(qint64 id)
 {
     if (id == -1)
         return false;
-    if (zkdb::einWert(cn(), QStringLiteral("SELECT count(*) FROM Rennen"), {}, 0).toInt() < 2)
+    if (zkdb::einWert(cnAuswertung(), QStringLiteral("SELECT count(*) FROM Rennen"), {}, 0).toInt() < 2)
         return false;
     const bool ok = inTransaktion(QStringLiteral("RennDatensatzLoeschen"), [&] { rennenLoeschenInTx(id); });
     if (ok)
@@ -796,13 +796,13 @@ bool SerienLaufLöschen(int laufNr, int durchgang)
 
 void AbfrageDatenLöschen()
 {
-    sicher(TAG + QStringLiteral("AbfrageDatenLoeschen "), [] {
+    sicher(TAG_AUSWERTUNG + QStringLiteral("AbfrageDatenLoeschen "), [] {
         DefaultRennenSicherstellen();
         if (frmA.parAutoDatenLöschen != 0) {
             const QDate grenze = QDate::currentDate().addDays(-qint64(frmA.parAutoDatenLöschenTage));
             QList<qint64> alt;
             for (const QVariantList &z :
-                 zkdb::zeilen(cn(), QStringLiteral("SELECT id, Datum FROM Rennen WHERE id >= 0 ORDER BY id DESC"))) {
+                 zkdb::zeilen(cnAuswertung(), QStringLiteral("SELECT id, Datum FROM Rennen WHERE id >= 0 ORDER BY id DESC"))) {
                 const QDate d = DatumLesen(z[1].toString());
                 if (d.isValid() && d <= grenze)
                     alt << z[0].toLongLong();
@@ -824,7 +824,7 @@ void AbfrageDatenLöschen()
 
 void LaufErgebnisAbnehmen(const LaufErgebnis &e)
 {
-    sicher(TAG + QStringLiteral("LaufErgebnisAbnehmen "), [&] {
+    sicher(TAG_AUSWERTUNG + QStringLiteral("LaufErgebnisAbnehmen "), [&] {
         // A series heat is stored by the line-up window (SerienLaufSpeichern),
         // a qualifying run not at all: its result goes with the series.
         if (e.anlass == ErgebnisAnlass::Laufende)

@@ -20,7 +20,7 @@ using text::zahl;
 using text::Zeile;
 
 namespace {
-const QString TAG = QStringLiteral("frmAuswertung.");
+const QString TAG_BERICHT = QStringLiteral("frmAuswertung.");
 
 QString t(int nr)
 {
@@ -137,7 +137,7 @@ QString BesterLauf(qint64 id)
 QStringList BahndatenAusgeben(const Zeile &ren)
 {
     QStringList z;
-    sicher(TAG + QStringLiteral("BahndatenAusgeben "), [&] {
+    sicher(TAG_BERICHT + QStringLiteral("BahndatenAusgeben "), [&] {
         const Zeile b = bahnDesRennens(ren);
         z << mitStrichen(QStringLiteral("- ") + t(98) + QLatin1Char(' '));
         z << text::BahnZeile1(b) << text::BahnZeile2(b);
@@ -156,7 +156,7 @@ QStringList BahndatenAusgeben(const Zeile &ren)
 QStringList DruckKurzErg(qint64 id)
 {
     QStringList z;
-    sicher(TAG + QStringLiteral("DruckKurzErg "), [&] {
+    sicher(TAG_BERICHT + QStringLiteral("DruckKurzErg "), [&] {
         const Zeile ren = rennen(id);
         if (frmA.parMitBahndaten)
             z << BahndatenAusgeben(ren);
@@ -207,7 +207,7 @@ QStringList DruckKurzErg(qint64 id)
 QStringList DruckZeitenLauf(qint64 id, const Zeile &lauf)
 {
     QStringList z;
-    sicher(TAG + QStringLiteral("DruckZeitenLauf "), [&] {
+    sicher(TAG_BERICHT + QStringLiteral("DruckZeitenLauf "), [&] {
         const QString ordnung = frmA.parErgZeitSortZeit ? QStringLiteral("Rundenzeit, Runde, id") : QStringLiteral("Runde, id");
         QSqlQuery q = zkdb::befehl(modDB::verbindungsName(),
                                    QStringLiteral("SELECT Runde, Rundenzeit, Chaosrunde FROM ZeitTab WHERE rennenid = ? "
@@ -239,7 +239,7 @@ QStringList DruckZeitenLauf(qint64 id, const Zeile &lauf)
 QStringList DruckLaufDetails(qint64 id)
 {
     QStringList z;
-    sicher(TAG + QStringLiteral("DruckLaufDetails "), [&] {
+    sicher(TAG_BERICHT + QStringLiteral("DruckLaufDetails "), [&] {
         const Zeile ren = rennen(id);
         const bool serie = text::istSerienrennen(ren);
         const double masstab = wert(bahnDesRennens(ren), QStringLiteral("masstab"));
@@ -295,7 +295,7 @@ QStringList DruckLaufDetails(qint64 id)
 QStringList DruckSpurUebersicht(qint64 id)
 {
     QStringList z;
-    sicher(TAG + QStringLiteral("DruckSpurUebersicht "), [&] {
+    sicher(TAG_BERICHT + QStringLiteral("DruckSpurUebersicht "), [&] {
         const QList<Zeile> erg = ergebnisse(id);
         if (erg.isEmpty())
             return;

@@ -20,7 +20,7 @@ QString BahnText;
 } // namespace Bestzeiten
 
 namespace {
-const QString TAG = QStringLiteral("Bestzeiten.");
+const QString TAG_BESTZEITEN = QStringLiteral("Bestzeiten.");
 
 QString feld(const char *name, int spur)
 {
@@ -55,7 +55,7 @@ bool speichern(const QString &prozedur)
     Satzliste &rs = modDB::RsBahn();
     if (rs.aktualisieren())
         return true;
-    modError::melden(TAG + prozedur + QLatin1Char(' '), rs.letzterFehler(), 3146);
+    modError::melden(TAG_BESTZEITEN + prozedur + QLatin1Char(' '), rs.letzterFehler(), 3146);
     return false;
 }
 } // namespace
@@ -63,7 +63,7 @@ bool speichern(const QString &prozedur)
 namespace Bestzeiten {
 void Bestzeitdaten2()
 {
-    sicher(TAG + QStringLiteral("Bestzeitdaten2 "), [] {
+    sicher(TAG_BESTZEITEN + QStringLiteral("Bestzeitdaten2 "), [] {
         for (auto &e : BestzeitListe)
             e = BestzeitEintrag{};
         if (!zeileBereit())
@@ -101,7 +101,7 @@ void Bestzeitdaten2()
 
 void BahntextErmittlen()
 {
-    sicher(TAG + QStringLiteral("BahntextErmittlen "), [] {
+    sicher(TAG_BESTZEITEN + QStringLiteral("BahntextErmittlen "), [] {
         BahnText = modT::text(98) + QStringLiteral(": ");
         if (!zeileBereit()) {
             BahnText += QStringLiteral("?");
@@ -135,7 +135,7 @@ void BahntextErmittlen()
 double SpurBestzeitErmitteln(int spur)
 {
     double r = 10000;
-    sicher(TAG + QStringLiteral("SpurBestzeitErmitteln "), [&] {
+    sicher(TAG_BESTZEITEN + QStringLiteral("SpurBestzeitErmitteln "), [&] {
         if (spur < 1 || spur > 8 || !zeileBereit())
             return;
         const double v = modDB::RsBahn().zahl(feld("BestZeitSpur%1", spur), 0);
@@ -162,7 +162,7 @@ int BestzeitSpurNrRegel()
 bool SpeichernSpurBestzeit(int spur, const RekordEingabe &e)
 {
     bool ok = false;
-    sicher(TAG + QStringLiteral("SpeichernSpurBestzeit "), [&] {
+    sicher(TAG_BESTZEITEN + QStringLiteral("SpeichernSpurBestzeit "), [&] {
         if (spur < 1 || spur > 8 || !zeileBereit())
             return;
         // A typed time that is not a number is refused: the stored best stays.
@@ -187,7 +187,7 @@ bool SpeichernSpurBestzeit(int spur, const RekordEingabe &e)
 int BestZeitSpurErmitten()
 {
     int spur = 0;
-    sicher(TAG + QStringLiteral("BestZeitSpurErmitten "), [&] {
+    sicher(TAG_BESTZEITEN + QStringLiteral("BestZeitSpurErmitten "), [&] {
         if (!zeileBereit())
             return;
         const Satzliste &rs = modDB::RsBahn();
@@ -206,7 +206,7 @@ int BestZeitSpurErmitten()
 bool PrüfeObDatenNeu(int k, const EditorStand &s)
 {
     bool geändert = false;
-    sicher(TAG + QStringLiteral("PruefeObDatenNeu "), [&] {
+    sicher(TAG_BESTZEITEN + QStringLiteral("PruefeObDatenNeu "), [&] {
         if (!zeileBereit())
             return;
         Satzliste &rs = modDB::RsBahn();

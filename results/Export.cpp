@@ -22,16 +22,16 @@ using text::zahl;
 using text::Zeile;
 
 namespace {
-const QString TAG = QStringLiteral("frmAuswertung.");
+const QString TAG_EXPORT = QStringLiteral("frmAuswertung.");
 constexpr int MaxSpalten = 100;  // heats per driver in the lap-time section
 constexpr int MaxRunden = 4999;  // laps per heat
 
-QString t(int nr)
+QString tExport(int nr)
 {
     return modT::text(nr);
 }
 
-qint64 ganz(const Zeile &z, const QString &feld)
+qint64 ganzExport(const Zeile &z, const QString &feld)
 {
     return std::llround(wert(z, feld));
 }
@@ -60,14 +60,14 @@ using Export::zeile;
 
 void RennenExportieren(qint64 id, const Zeile &ren, const QList<Zeile> &erg, QStringList &z)
 {
-    z << zeile({t(136)});
-    z << zeile({t(156), textFeld(ren, QStringLiteral("renntyp"))});
-    const qint64 dauer = ganz(ren, QStringLiteral("vorgabedauer"));
+    z << zeile({tExport(136)});
+    z << zeile({tExport(156), textFeld(ren, QStringLiteral("renntyp"))});
+    const qint64 dauer = ganzExport(ren, QStringLiteral("vorgabedauer"));
     if (dauer == -1)
-        z << Export::zelle(t(128)) + QStringLiteral(";;;");
+        z << Export::zelle(tExport(128)) + QStringLiteral(";;;");
     else
-        z << zeile({t(128), nr(dauer) + QLatin1Char(' ') + textFeld(ren, QStringLiteral("vorgabe"))}, false);
-    z << zeile({t(157), textFeld(ren, QStringLiteral("rennmodus"))}, false);
+        z << zeile({tExport(128), nr(dauer) + QLatin1Char(' ') + textFeld(ren, QStringLiteral("vorgabe"))}, false);
+    z << zeile({tExport(157), textFeld(ren, QStringLiteral("rennmodus"))}, false);
     z << QStringLiteral(";;;;;;;;;;;");
     if (frmA.parDruckMitQuali) {
         QList<Zeile> q;
@@ -79,7 +79,7 @@ void RennenExportieren(qint64 id, const Zeile &ren, const QList<Zeile> &erg, QSt
             std::stable_sort(alle.begin(), alle.end(), [](const Zeile &a, const Zeile &b) {
                 return wert(a, QStringLiteral("Qualizeit")) < wert(b, QStringLiteral("Qualizeit"));
             });
-            z << zeile({t(247)});
+            z << zeile({tExport(247)});
             int k = 1;
             for (const Zeile &e : std::as_const(alle))
                 z << zeile({nr(k++), textFeld(e, QStringLiteral("Fahrer")), zahl(wert(e, QStringLiteral("Qualizeit")), 3)},
@@ -90,15 +90,15 @@ void RennenExportieren(qint64 id, const Zeile &ren, const QList<Zeile> &erg, QSt
     if (frmA.parDruckMitBestDetails) {
         const Zeile s = Bericht::schnellsteRundeZeile(id);
         if (!Bericht::SchnellsteRunde(id).isEmpty())
-            z << zeile({t(133), textFeld(s, QStringLiteral("Fahrer")), zahl(wert(s, QStringLiteral("Bestzeit")), 3) + QStringLiteral(" s"),
-                        t(119) + QStringLiteral(": ") + nr(ganz(s, QStringLiteral("LaufNr"))),
-                        t(104) + QStringLiteral(": ") + nr(ganz(s, QStringLiteral("SpurNr")))});
+            z << zeile({tExport(133), textFeld(s, QStringLiteral("Fahrer")), zahl(wert(s, QStringLiteral("Bestzeit")), 3) + QStringLiteral(" s"),
+                        tExport(119) + QStringLiteral(": ") + nr(ganzExport(s, QStringLiteral("LaufNr"))),
+                        tExport(104) + QStringLiteral(": ") + nr(ganzExport(s, QStringLiteral("SpurNr")))});
         const Zeile b = Bericht::besterLaufZeile(id);
         if (!Bericht::BesterLauf(id).isEmpty()) {
-            z << zeile({t(402), textFeld(b, QStringLiteral("Fahrer")),
-                        zahl(wert(b, QStringLiteral("LaufErgRnd")), 2) + QLatin1Char(' ') + t(115),
-                        t(119) + QStringLiteral(": ") + nr(ganz(b, QStringLiteral("LaufNr"))),
-                        t(104) + QStringLiteral(": ") + nr(ganz(b, QStringLiteral("SpurNr")))});
+            z << zeile({tExport(402), textFeld(b, QStringLiteral("Fahrer")),
+                        zahl(wert(b, QStringLiteral("LaufErgRnd")), 2) + QLatin1Char(' ') + tExport(115),
+                        tExport(119) + QStringLiteral(": ") + nr(ganzExport(b, QStringLiteral("LaufNr"))),
+                        tExport(104) + QStringLiteral(": ") + nr(ganzExport(b, QStringLiteral("SpurNr")))});
             z << QStringLiteral(";;;;;;;;;;;");
         }
     }
@@ -107,8 +107,8 @@ void RennenExportieren(qint64 id, const Zeile &ren, const QList<Zeile> &erg, QSt
 void BahndatenExportieren(const Zeile &ren, QStringList &z)
 {
     const Zeile b = Bericht::bahnDesRennens(ren);
-    z << Export::zelle(t(98));
-    z << zeile({QString(), t(148), t(123), t(122)});
+    z << Export::zelle(tExport(98));
+    z << zeile({QString(), tExport(148), tExport(123), tExport(122)});
     auto wie = [&](const QString &f) {
         if (text::fehlt(b, f))
             return QString();
@@ -121,13 +121,13 @@ void BahndatenExportieren(const Zeile &ren, QStringList &z)
 
 void ErgebnisExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
 {
-    z << zeile({t(137)});
-    QStringList kopf{t(152), t(148), t(59), t(116)};
+    z << zeile({tExport(137)});
+    QStringList kopf{tExport(152), tExport(148), tExport(59), tExport(116)};
     if (frmA.parAuswMitDurchs)
         kopf << QStringLiteral("Ø");
     if (frmA.parDruckMitBestDetails)
-        kopf << t(133) << t(119) << t(104) << t(151);
-    kopf << QString() << t(134);
+        kopf << tExport(133) << tExport(119) << tExport(104) << tExport(151);
+    kopf << QString() << tExport(134);
     if (frmA.parMitSetup == 1)
         for (int k = 1; k <= 5; ++k)
             kopf << frmA.txzÜSetup(k);
@@ -135,7 +135,7 @@ void ErgebnisExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
     for (const Zeile &e : erg) {
         const QString fahrer = textFeld(e, QStringLiteral("Fahrer"));
         const double runden = wert(e, QStringLiteral("Endrunden")), zeit = wert(e, QStringLiteral("Endzeit"));
-        QStringList c{nr(ganz(e, QStringLiteral("Endplazierung"))), fahrer, zahl(runden, 2), text::ExportZeit(zeit)};
+        QStringList c{nr(ganzExport(e, QStringLiteral("Endplazierung"))), fahrer, zahl(runden, 2), text::ExportZeit(zeit)};
         if (frmA.parAuswMitDurchs)
             c << (runden > 0 ? zahl(zeit / runden, 3) : QString());
         const QList<Zeile> seine = laeufeDes(id, fahrer);
@@ -146,8 +146,8 @@ void ErgebnisExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
                     && (!best || wert(l, QStringLiteral("Bestzeit")) < wert(*best, QStringLiteral("Bestzeit"))))
                     best = &l;
             if (best)
-                c << zahl(wert(*best, QStringLiteral("Bestzeit")), 3) << nr(ganz(*best, QStringLiteral("LaufNr")))
-                  << nr(ganz(*best, QStringLiteral("SpurNr"))) << nr(ganz(*best, QStringLiteral("BzInRnd")));
+                c << zahl(wert(*best, QStringLiteral("Bestzeit")), 3) << nr(ganzExport(*best, QStringLiteral("LaufNr")))
+                  << nr(ganzExport(*best, QStringLiteral("SpurNr"))) << nr(ganzExport(*best, QStringLiteral("BzInRnd")));
             else
                 c << QString() << QString() << QString() << QString();
         }
@@ -167,17 +167,17 @@ void ErgebnisExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
 
 void LaeufeExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
 {
-    z << QString() << zeile({t(149)});
-    QStringList kopf{t(152), t(148), t(119), t(104), t(59), t(116)};
+    z << QString() << zeile({tExport(149)});
+    QStringList kopf{tExport(152), tExport(148), tExport(119), tExport(104), tExport(59), tExport(116)};
     if (frmA.parAuswMitDurchs)
         kopf << QStringLiteral("Ø");
-    kopf << t(133) << t(151);
+    kopf << tExport(133) << tExport(151);
     z << zeile(kopf) << QString();
     const int runden = rundenDesRennens(id);
     for (const Zeile &e : erg) {
         const QString fahrer = textFeld(e, QStringLiteral("Fahrer"));
         const double rnd = wert(e, QStringLiteral("Endrunden")), zeit = wert(e, QStringLiteral("Endzeit"));
-        QStringList c{nr(ganz(e, QStringLiteral("Endplazierung"))), fahrer, QString(), QString(), zahl(rnd, 2),
+        QStringList c{nr(ganzExport(e, QStringLiteral("Endplazierung"))), fahrer, QString(), QString(), zahl(rnd, 2),
                       text::ExportZeit(zeit)};
         if (frmA.parAuswMitDurchs)
             c << (rnd > 0 ? zahl(zeit / rnd, 3) : QString());
@@ -186,16 +186,16 @@ void LaeufeExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
         const QList<Zeile> seine = laeufeDes(id, fahrer);
         qint64 heats = 1;
         for (const Zeile &l : seine)
-            heats = std::max({heats, ganz(l, QStringLiteral("anzLäufe")), ganz(l, QStringLiteral("LaufNr"))});
+            heats = std::max({heats, ganzExport(l, QStringLiteral("anzLäufe")), ganzExport(l, QStringLiteral("LaufNr"))});
         for (const Zeile &l : seine) {
-            const qint64 r = ganz(l, QStringLiteral("durchgang")), j = ganz(l, QStringLiteral("LaufNr"));
+            const qint64 r = ganzExport(l, QStringLiteral("durchgang")), j = ganzExport(l, QStringLiteral("LaufNr"));
             if (r < 1 || r > runden || j < 1 || j > heats)
                 continue;
-            QStringList h{QString(), QString(), nr(j), nr(ganz(l, QStringLiteral("SpurNr"))),
+            QStringList h{QString(), QString(), nr(j), nr(ganzExport(l, QStringLiteral("SpurNr"))),
                           zahl(wert(l, QStringLiteral("LaufErgRnd")), 2), text::ExportZeit(wert(l, QStringLiteral("LaufErgZeit")))};
             if (frmA.parAuswMitDurchs)
                 h << QString();
-            h << zahl(wert(l, QStringLiteral("Bestzeit")), 3) << nr(ganz(l, QStringLiteral("BzInRnd")));
+            h << zahl(wert(l, QStringLiteral("Bestzeit")), 3) << nr(ganzExport(l, QStringLiteral("BzInRnd")));
             z << zeile(h);
         }
         z << QString();
@@ -204,31 +204,31 @@ void LaeufeExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
 
 void ZeitenExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
 {
-    z << QString() << Export::zelle(t(116)) << zeile({t(152), t(148)});
+    z << QString() << Export::zelle(tExport(116)) << zeile({tExport(152), tExport(148)});
     for (const Zeile &e : erg) {
         const QString fahrer = textFeld(e, QStringLiteral("Fahrer"));
-        z << zeile({nr(ganz(e, QStringLiteral("Endplazierung"))), fahrer});
+        z << zeile({nr(ganzExport(e, QStringLiteral("Endplazierung"))), fahrer});
         QList<Zeile> seine = laeufeDes(id, fahrer);
         if (seine.size() > MaxSpalten)
             seine = seine.mid(0, MaxSpalten);
         std::vector<std::vector<double>> spalten;
-        QStringList laufNr{QString(), t(153)}, spurNr{QString(), t(154)};
+        QStringList laufNr{QString(), tExport(153)}, spurNr{QString(), tExport(154)};
         size_t meiste = 0;
         for (const Zeile &l : std::as_const(seine)) {
             std::vector<double> zeiten;
             QSqlQuery q = zkdb::befehl(modDB::verbindungsName(),
                                        QStringLiteral("SELECT Rundenzeit FROM ZeitTab WHERE rennenid = ? AND durchgang = ? "
                                                       "AND LaufNr = ? AND SpurNr = ? ORDER BY id"),
-                                       {id, ganz(l, QStringLiteral("durchgang")), ganz(l, QStringLiteral("LaufNr")),
-                                        ganz(l, QStringLiteral("SpurNr"))});
+                                       {id, ganzExport(l, QStringLiteral("durchgang")), ganzExport(l, QStringLiteral("LaufNr")),
+                                        ganzExport(l, QStringLiteral("SpurNr"))});
             while (q.next() && zeiten.size() < size_t(MaxRunden))
                 zeiten.push_back(q.value(0).toDouble());
             meiste = std::max(meiste, zeiten.size());
             spalten.push_back(std::move(zeiten));
-            laufNr << nr(ganz(l, QStringLiteral("LaufNr")));
-            spurNr << nr(ganz(l, QStringLiteral("SpurNr")));
+            laufNr << nr(ganzExport(l, QStringLiteral("LaufNr")));
+            spurNr << nr(ganzExport(l, QStringLiteral("SpurNr")));
         }
-        z << zeile(laufNr) << zeile(spurNr) << zeile({QString(), t(155)});
+        z << zeile(laufNr) << zeile(spurNr) << zeile({QString(), tExport(155)});
         for (size_t k = 0; k < meiste; ++k) {
             QStringList c{QString(), nr(qint64(k) + 1)};
             for (const auto &s : spalten)
@@ -244,7 +244,7 @@ void SprUebersichtExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z
     const int spuren = zkdb::einWert(modDB::verbindungsName(),
                                      QStringLiteral("SELECT max(SpurNr) FROM FahrerLaufErgTab WHERE rennenid = ?"), {id}, 0)
                            .toInt();
-    z << Export::zelle(t(150));
+    z << Export::zelle(tExport(150));
     QStringList kopf{QString(), QString()};
     for (int k = 1; k <= std::clamp<int>(spuren, 0, 8); ++k)
         kopf << nr(k);
@@ -333,19 +333,19 @@ QString pfadFuer(qint64 id)
 QStringList Zeilen(qint64 id)
 {
     QStringList z;
-    sicher(TAG + QStringLiteral("DatenExportieren "), [&] {
+    sicher(TAG_EXPORT + QStringLiteral("DatenExportieren "), [&] {
         const Zeile ren = Bericht::rennen(id);
         const QList<Zeile> erg = Bericht::ergebnisse(id);
-        sicher(TAG + QStringLiteral("RennenExportieren "), [&] { RennenExportieren(id, ren, erg, z); });
+        sicher(TAG_EXPORT + QStringLiteral("RennenExportieren "), [&] { RennenExportieren(id, ren, erg, z); });
         if (frmA.parMitBahndaten)
-            sicher(TAG + QStringLiteral("BahndatenExportieren "), [&] { BahndatenExportieren(ren, z); });
-        sicher(TAG + QStringLiteral("ErgebnisExportieren "), [&] { ErgebnisExportieren(id, erg, z); });
+            sicher(TAG_EXPORT + QStringLiteral("BahndatenExportieren "), [&] { BahndatenExportieren(ren, z); });
+        sicher(TAG_EXPORT + QStringLiteral("ErgebnisExportieren "), [&] { ErgebnisExportieren(id, erg, z); });
         if (frmA.parErg || frmA.parErgZeit)
-            sicher(TAG + QStringLiteral("LaeufeExportieren "), [&] { LaeufeExportieren(id, erg, z); });
+            sicher(TAG_EXPORT + QStringLiteral("LaeufeExportieren "), [&] { LaeufeExportieren(id, erg, z); });
         if (frmA.parErgZeit)
-            sicher(TAG + QStringLiteral("ZeitenExportieren "), [&] { ZeitenExportieren(id, erg, z); });
+            sicher(TAG_EXPORT + QStringLiteral("ZeitenExportieren "), [&] { ZeitenExportieren(id, erg, z); });
         if (frmA.parMitSpuruebersicht)
-            sicher(TAG + QStringLiteral("SprUebersichtExportieren "), [&] { SprUebersichtExportieren(id, erg, z); });
+            sicher(TAG_EXPORT + QStringLiteral("SprUebersichtExportieren "), [&] { SprUebersichtExportieren(id, erg, z); });
     });
     return z;
 }
@@ -369,7 +369,7 @@ Ergebnis schreiben(qint64 id, const QString &pfad)
         r.ok = true;
     }
     if (!r.ok)
-        modError::melden(TAG + QStringLiteral("DatenExportieren "), pfad + QStringLiteral(": ") + r.fehler, -1);
+        modError::melden(TAG_EXPORT + QStringLiteral("DatenExportieren "), pfad + QStringLiteral(": ") + r.fehler, -1);
     return r;
 }
 

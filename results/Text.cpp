@@ -10,14 +10,14 @@
 #include <cmath>
 
 namespace {
-const QString TAG = QStringLiteral("text.");
+const QString TAG_TEXT = QStringLiteral("text.");
 
 // The round of the last heat line (ErgebnisZeile2).
 qint64 g_runde = 0;
 // Car and setups read by ErgebnisZeile6.
 QString g_auto, g_setup[6];
 
-QString t(int nr)
+QString tText(int nr)
 {
     return modT::text(nr);
 }
@@ -51,14 +51,14 @@ QString blanks(int n)
 QString abstand(double runden, double zeit)
 {
     if (runden != 0)
-        return text::zahl(runden, 2) + QLatin1Char(' ') + t(115);
+        return text::zahl(runden, 2) + QLatin1Char(' ') + tText(115);
     return text::zahl(zeit, 2) + QStringLiteral(" s");
 }
 
 template <class F> QString sicherZeile(const char *name, F &&f)
 {
     QString r;
-    sicher(TAG + QString::fromUtf8(name) + QLatin1Char(' '), [&] { r = f(); });
+    sicher(TAG_TEXT + QString::fromUtf8(name) + QLatin1Char(' '), [&] { r = f(); });
     return r;
 }
 
@@ -84,7 +84,7 @@ QString spurZelle(const text::Zeile &se, int k, bool nullIstStrich)
     const double v = text::wert(se, feld);
     if (nullIstStrich && v == 0)
         return QStringLiteral("-");
-    const QString einheit = text::textFeld(se, QStringLiteral("Rnd_s")) == QLatin1String("s") ? QStringLiteral("s") : t(115);
+    const QString einheit = text::textFeld(se, QStringLiteral("Rnd_s")) == QLatin1String("s") ? QStringLiteral("s") : tText(115);
     return text::zahl(v, 2) + einheit;
 }
 } // namespace
@@ -186,22 +186,22 @@ bool istTraining(const Zeile &rennen)
     const QString typ = textFeld(rennen, QStringLiteral("renntyp")).trimmed();
     if (typ.isEmpty())
         return false;
-    return typ == t(107).trimmed() || typ == t(106).trimmed();
+    return typ == tText(107).trimmed() || typ == tText(106).trimmed();
 }
 
 bool istSerienrennen(const Zeile &rennen)
 {
     const QString typ = textFeld(rennen, QStringLiteral("renntyp")).trimmed();
-    return !typ.isEmpty() && typ == t(24).trimmed();
+    return !typ.isEmpty() && typ == tText(24).trimmed();
 }
 
 QString ErgÜberschrift()
 {
     return sicherZeile("ErgUeberschrift", [] {
-        QString z = blanks(3) + L(t(114), 21) + R(t(59), 11) + R(t(116), 11);
+        QString z = blanks(3) + L(tText(114), 21) + R(tText(59), 11) + R(tText(116), 11);
         if (frmA.parAuswMitDurchs)
             z += R(QStringLiteral("Ø"), 11);
-        return z + R(t(117), 11) + R(t(118), 11);
+        return z + R(tText(117), 11) + R(tText(118), 11);
     });
 }
 
@@ -248,7 +248,7 @@ QString ErgebnisZeile2(const Zeile &l, bool mitRunde, bool serie, double masstab
             } else {
                 const qint64 dg = qint64(wert(l, QStringLiteral("durchgang")));
                 if (dg != g_runde || frmA.parMitStrecke == 1 || frmA.parMitSetup == 1 || frmA.parErgZeit == 1) {
-                    QString rennen = t(zusatztext::txtRennenDurchgang);
+                    QString rennen = tText(zusatztext::txtRennenDurchgang);
                     if (rennen.isEmpty())
                         rennen = QStringLiteral("Rennen");
                     label = rennen + QString::number(dg) + QLatin1Char(' ');
@@ -261,10 +261,10 @@ QString ErgebnisZeile2(const Zeile &l, bool mitRunde, bool serie, double masstab
         if (fehlt(l, QStringLiteral("LaufNr")))
             label = QStringLiteral(" ");
         else
-            label += t(119) + QString::number(qint64(wert(l, QStringLiteral("LaufNr"))));
+            label += tText(119) + QString::number(qint64(wert(l, QStringLiteral("LaufNr"))));
         QString spur = fehlt(l, QStringLiteral("SpurNr"))
                            ? QStringLiteral(" ")
-                           : QLatin1Char(' ') + t(104) + QLatin1Char(' ')
+                           : QLatin1Char(' ') + tText(104) + QLatin1Char(' ')
                                  + QString::number(qint64(wert(l, QStringLiteral("SpurNr"))));
         QString z = blanks(3) + L(label + spur, 21);
         const double runden = wert(l, QStringLiteral("LaufErgRnd"));
@@ -284,7 +284,7 @@ QString ErgebnisZeile2(const Zeile &l, bool mitRunde, bool serie, double masstab
         const double best = wert(l, QStringLiteral("Bestzeit"));
         if (fehlt(l, QStringLiteral("Bestzeit")) || best < 1 || best > 999)
             return z + QLatin1Char(' ');
-        z += R(t(133) + QLatin1Char(' '), 11) + zahl(best, 3) + QLatin1Char('/')
+        z += R(tText(133) + QLatin1Char(' '), 11) + zahl(best, 3) + QLatin1Char('/')
              + ziffern(std::llround(wert(l, QStringLiteral("BzInRnd"))), 3);
         const double ganzeRunden = std::round(runden);
         if (frmA.parMitStrecke && ganzeRunden > 0) {
@@ -306,10 +306,10 @@ QString ErgebnisZeile3(const Zeile &l)
         const double strecke = wert(l, QStringLiteral("Strecke"));
         if (strecke == 0)
             return {};
-        QString z = blanks(4) + L(t(60) + QStringLiteral(" : ") + zahl(strecke, 2) + QStringLiteral(" m"), 21);
+        QString z = blanks(4) + L(tText(60) + QStringLiteral(" : ") + zahl(strecke, 2) + QStringLiteral(" m"), 21);
         const double v = wert(l, QStringLiteral("vdurchschn"));
         if (v != 0)
-            z += L(QLatin1Char(' ') + t(121) + QStringLiteral(" : ") + zahl(v, 2) + QStringLiteral(" km/h"), 21);
+            z += L(QLatin1Char(' ') + tText(121) + QStringLiteral(" : ") + zahl(v, 2) + QStringLiteral(" km/h"), 21);
         const double vm = wert(l, QStringLiteral("vMasstab"));
         if (vm > 0)
             z += QLatin1Char('(') + zahl(vm, 2) + QStringLiteral("km/h)");
@@ -349,7 +349,7 @@ QString BahnZeile1(const Zeile &b)
     return sicherZeile("BahnZeile1", [&]() -> QString {
         if (fehlt(b, QStringLiteral("name")))
             return {};
-        return blanks(4) + L(textFeld(b, QStringLiteral("name")), 30) + R(t(123), 23)
+        return blanks(4) + L(textFeld(b, QStringLiteral("name")), 30) + R(tText(123), 23)
                + zahlWieGespeichert(wert(b, QStringLiteral("minzeit"))) + QStringLiteral(" s");
     });
 }
@@ -359,7 +359,7 @@ QString BahnZeile2(const Zeile &b)
     return sicherZeile("BahnZeile2", [&]() -> QString {
         if (fehlt(b, QStringLiteral("masstab")))
             return {};
-        return blanks(4) + blanks(30) + R(t(122), 23) + QStringLiteral("1/")
+        return blanks(4) + blanks(30) + R(tText(122), 23) + QStringLiteral("1/")
                + zahlWieGespeichert(wert(b, QStringLiteral("masstab")));
     });
 }
@@ -389,7 +389,7 @@ QString BahnBestZeile(const Zeile &b, int n)
 
 QString SpurÜbersichtÜberschrift_6Spur(int anzahl)
 {
-    QString z = QLatin1Char(' ') + L(t(114), 21) + R(frmA.txzÜSpur(1), 9) + R(frmA.txzÜSpur(2), 9);
+    QString z = QLatin1Char(' ') + L(tText(114), 21) + R(frmA.txzÜSpur(1), 9) + R(frmA.txzÜSpur(2), 9);
     for (int k = 3; k <= 6 && k <= anzahl; ++k)
         z += R(frmA.txzÜSpur(k), 9);
     return z;

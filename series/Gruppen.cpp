@@ -12,9 +12,9 @@
 GruppenDaten GE;
 
 namespace {
-const QString tag = QStringLiteral("frmGruppenEinteilung.");
+const QString tagGruppen = QStringLiteral("frmGruppenEinteilung.");
 
-int spuren()
+int spurenGruppen()
 {
     return std::clamp<int>(frmA.AnzahlSpuren, 1, 8);
 }
@@ -26,7 +26,7 @@ void positionenNeu(GruppenDaten &g)
     for (int k = 0; k < GruppenAnzahlTabelle; ++k) {
         if (!g.besteht(k))
             continue;
-        vorher = std::max({spuren(), g.höchstePosition(k), vorher});
+        vorher = std::max({spurenGruppen(), g.höchstePosition(k), vorher});
         g.zelle(ZeilePositionen, k) = int16_t(vorher);
     }
 }
@@ -79,14 +79,14 @@ bool umgruppieren(GruppenDaten &g)
         if (t.ID == 0)
             continue;
         if (g.zelle(ZeileGrösse, gruppe) <= 0)
-            g.zelle(ZeileGrösse, gruppe) = int16_t(spuren());
+            g.zelle(ZeileGrösse, gruppe) = int16_t(spurenGruppen());
         if (pos >= std::min<int>(g.zelle(ZeileGrösse, gruppe), MaxPositionen)) {
             ++gruppe;
             pos = 0;
             if (gruppe >= MaxGruppen)
                 return false;
             if (g.zelle(ZeileGrösse, gruppe) <= 0)
-                g.zelle(ZeileGrösse, gruppe) = int16_t(spuren());
+                g.zelle(ZeileGrösse, gruppe) = int16_t(spurenGruppen());
         }
         g.zelle(++pos, gruppe) = t.ID;
         letzte = gruppe;
@@ -95,7 +95,7 @@ bool umgruppieren(GruppenDaten &g)
         if (g.zelle(ZeilePositionen, k) < g.höchstePosition(k))
             g.zelle(ZeilePositionen, k) = int16_t(g.höchstePosition(k));
     if (letzte >= 0) {
-        const int16_t n = int16_t(std::max(g.mitglieder(letzte), spuren()));
+        const int16_t n = int16_t(std::max(g.mitglieder(letzte), spurenGruppen()));
         g.zelle(ZeileGrösse, letzte) = n;
         g.zelle(ZeilePositionen, letzte) = n;
     }
@@ -105,7 +105,7 @@ bool umgruppieren(GruppenDaten &g)
 
 void zuVieleGruppen()
 {
-    modError::melden(tag + QStringLiteral("Gruppen "), modT::meldung(MeldungZuVieleGruppen), 28);
+    modError::melden(tagGruppen + QStringLiteral("Gruppen "), modT::meldung(MeldungZuVieleGruppen), 28);
 }
 } // namespace
 
@@ -145,7 +145,7 @@ void GrössenErstRegel()
 {
     for (int k = 0; k < GruppenAnzahlTabelle; ++k)
         if (GE.besteht(k))
-            GE.zelle(ZeileGrösse, k) = int16_t(std::max(GE.mitglieder(k), spuren()));
+            GE.zelle(ZeileGrösse, k) = int16_t(std::max(GE.mitglieder(k), spurenGruppen()));
     positionenNeu(GE);
     zählen(GE);
 }
@@ -162,7 +162,7 @@ void GrössenEinfacheRegel()
 bool GruppenErstEinteilung()
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("GruppenErstEinteilung "), [&] {
+    sicher(tagGruppen + QStringLiteral("GruppenErstEinteilung "), [&] {
         GruppenDaten g;
         AnzTeilnErmitteln();
         int gruppe = 0, pos = 0;
@@ -170,8 +170,8 @@ bool GruppenErstEinteilung()
             const TeilnehmerEintrag &t = TN.Teilnehmer[size_t(i)];
             if (t.ID == 0)
                 continue;
-            if (pos == spuren()) {
-                g.zelle(ZeileGrösse, gruppe) = int16_t(spuren());
+            if (pos == spurenGruppen()) {
+                g.zelle(ZeileGrösse, gruppe) = int16_t(spurenGruppen());
                 ++gruppe;
                 pos = 0;
                 if (gruppe >= MaxGruppen) {
@@ -182,7 +182,7 @@ bool GruppenErstEinteilung()
             g.zelle(++pos, gruppe) = t.ID;
         }
         if (pos > 0)
-            g.zelle(ZeileGrösse, gruppe) = int16_t(spuren());
+            g.zelle(ZeileGrösse, gruppe) = int16_t(spurenGruppen());
         GE = g;
         GrössenErstRegel();
         ok = true;
@@ -200,7 +200,7 @@ bool GruppengrösseSetzen(int gruppe, int wert, int &gespeichert)
 {
     bool ok = false;
     gespeichert = std::clamp(wert, 1, GrösseObergrenze());
-    sicher(tag + QStringLiteral("Text1_Change "), [&] {
+    sicher(tagGruppen + QStringLiteral("Text1_Change "), [&] {
         if (gruppe < 0 || gruppe >= GruppenAnzahlTabelle)
             return;
         const TeilnehmerFeld vorherListe = TN.Teilnehmer;
@@ -243,7 +243,7 @@ bool GruppengrösseSetzen(int gruppe, int wert, int &gespeichert)
 bool PositionenTauschen(int ga, int pa, int gb, int pb)
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("txtTeiln_DragDrop "), [&] {
+    sicher(tagGruppen + QStringLiteral("txtTeiln_DragDrop "), [&] {
         auto gültig = [](int g, int p) { return g >= 0 && g < GruppenAnzahlTabelle && p >= 1 && p <= MaxPositionen; };
         if (!gültig(ga, pa) || !gültig(gb, pb) || (ga == gb && pa == pb))
             return;
@@ -261,7 +261,7 @@ bool PositionenTauschen(int ga, int pa, int gb, int pb)
 int16_t PositionEntfernen(int gruppe, int pos)
 {
     int16_t id = 0;
-    sicher(tag + QStringLiteral("txtEntfernen_DragDrop "), [&] {
+    sicher(tagGruppen + QStringLiteral("txtEntfernen_DragDrop "), [&] {
         if (gruppe < 0 || gruppe >= GruppenAnzahlTabelle || pos < 1 || pos > MaxPositionen)
             return;
         id = GE.zelle(pos, gruppe);
@@ -281,7 +281,7 @@ int16_t PositionEntfernen(int gruppe, int pos)
 bool TeilnehmerZufallsReihenfolge(uint32_t saat)
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("cmdZufallTeilnehmer_Click "), [&] {
+    sicher(tagGruppen + QStringLiteral("cmdZufallTeilnehmer_Click "), [&] {
         const TeilnehmerFeld vorher = TN.Teilnehmer;
         // Free entries between used ones would otherwise fall out of 1..AnzTeilnehmer.
         const int n = TeilnehmerZusammenschieben();
@@ -315,7 +315,7 @@ bool TeilnehmerZufallsReihenfolge(uint32_t saat)
 
 void DivisionÜbernehmen()
 {
-    sicher(tag + QStringLiteral("Form_Unload "), [] {
+    sicher(tagGruppen + QStringLiteral("Form_Unload "), [] {
         TeilnehmerFeld neu;
         std::vector<bool> genommen(MaxTeilnehmer + 1, false);
         int n = 0;
@@ -331,7 +331,7 @@ void DivisionÜbernehmen()
                         break;
                     }
                 if (quelle == 0 || n >= MaxTeilnehmer) {
-                    modError::melden(tag + QStringLiteral("Form_Unload "),
+                    modError::melden(tagGruppen + QStringLiteral("Form_Unload "),
                                      QStringLiteral("Teilnehmer fehlt in der Liste: ID ") + QString::number(id), 9);
                     continue;
                 }

@@ -14,7 +14,7 @@
 LaufbildungDaten LB;
 
 namespace {
-const QString tag = QStringLiteral("frmLaufbildung.");
+const QString tagLaufbildung = QStringLiteral("frmLaufbildung.");
 
 std::optional<uint32_t> &festeSaat()
 {
@@ -28,14 +28,14 @@ std::mt19937 &generator()
     return g;
 }
 
-int spuren()
+int spurenLaufbildung()
 {
     return std::clamp<int>(frmA.AnzahlSpuren, 1, 8);
 }
 
 void zuViele(const QString &prozedur)
 {
-    modError::melden(tag + prozedur + QLatin1Char(' '), modT::meldung(28), 28);
+    modError::melden(tagLaufbildung + prozedur + QLatin1Char(' '), modT::meldung(28), 28);
 }
 
 // Member positions 1..s of a group after one heat.
@@ -170,7 +170,7 @@ void ReihenfolgeAuffüllen()
 
 void GruppenReihenfolgeZufallsgenerator()
 {
-    sicher(tag + QStringLiteral("GruppenReihenfolgeZufallsgenerator "), [] {
+    sicher(tagLaufbildung + QStringLiteral("GruppenReihenfolgeZufallsgenerator "), [] {
         AnzahlGruppenErmitteln();
         const int n = std::min<int>(GE.anzGruppen, MaxReihenfolge);
         std::uniform_real_distribution<double> r(0.0, 1.0);
@@ -211,11 +211,11 @@ QStringList GruppenEintragen()
 bool LäufeBilden()
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("LäufeBilden "), [&] {
+    sicher(tagLaufbildung + QStringLiteral("LäufeBilden "), [&] {
         const LaufbildungDaten vorher = LB;
         MaxAnzahlLäufeErmitteln();
         const int n = GE.anzGruppen;
-        const int L = spuren();
+        const int L = spurenLaufbildung();
         const int runden = std::max<int>(1, frmA.parWiederholungenSR);
         if (n < 1 || n > MaxReihenfolge || GE.anzL * runden > MaxLaufTabelle) {
             LB = vorher;
@@ -309,7 +309,7 @@ bool LäufeBilden()
 bool LäufeBildenJederGegenJeden()
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("LäufeBildenJederGegenJeden "), [&] {
+    sicher(tagLaufbildung + QStringLiteral("LäufeBildenJederGegenJeden "), [&] {
         AnzTeilnErmitteln();
         std::vector<int16_t> a{0};
         for (int i = 1; i <= MaxTeilnehmer; ++i)

@@ -6,13 +6,13 @@
 #include "shell/modError.h"
 
 namespace {
-QString t(int nr, const char *deutsch)
+QString tRennArt(int nr, const char *deutsch)
 {
     return textOder(nr, deutsch);
 }
 QString zeitMitNeustart()
 {
-    return t(111, "Ende bei Zeitablauf") + QLatin1Char(' ') + t(414, "mit Neutstart");
+    return tRennArt(111, "Ende bei Zeitablauf") + QLatin1Char(' ') + tRennArt(414, "mit Neutstart");
 }
 } // namespace
 
@@ -22,15 +22,15 @@ QString RennTypTextErmitteln()
     sicher(QStringLiteral("Daten.RennTypTextErmitteln "), [&] {
         const DatenModul &d = Daten;
         if (d.Serienrennen)
-            text = t(24, "Serienrennen");
+            text = tRennArt(24, "Serienrennen");
         if (d.Einzelrennen)
-            text = t(105, "Einzellauf");
+            text = tRennArt(105, "Einzellauf");
         if (d.Zeittraining)
-            text = t(106, "Zeittraining");
+            text = tRennArt(106, "Zeittraining");
         if (d.FreiesTraining)
-            text = t(107, "Freies Training");
+            text = tRennArt(107, "Freies Training");
         if (d.Centerbetrieb)
-            text = t(283, "Centerbetrieb");
+            text = tRennArt(283, "Centerbetrieb");
     });
     return text;
 }
@@ -41,17 +41,17 @@ QString RennModusTextErmitteln()
     sicher(QStringLiteral("Daten.RennModusTextErmitteln "), [&] {
         const DatenModul &d = Daten;
         if (d.SrRunden2 || d.ErRunden2)
-            text = t(108, "alle fahren Runden zu Ende");
+            text = tRennArt(108, "alle fahren Runden zu Ende");
         if (d.SrRunden0 || d.ErRunden0)
-            text = t(109, "Ende mit Zieleinlauf Sieger");
+            text = tRennArt(109, "Ende mit Zieleinlauf Sieger");
         if (d.SrRunden1 || d.ErRunden1)
-            text = t(110, "Zieldurchfahrt abwarten");
+            text = tRennArt(110, "Zieldurchfahrt abwarten");
         if (d.SrZeit0 || d.ErZeit0)
-            text = t(111, "Ende bei Zeitablauf");
+            text = tRennArt(111, "Ende bei Zeitablauf");
         if (d.SrZeit2)
             text = zeitMitNeustart();
         if (d.SrZeit1 || d.ErZeit1)
-            text = t(110, "Zieldurchfahrt abwarten");
+            text = tRennArt(110, "Zieldurchfahrt abwarten");
         if (d.Zeittraining || d.FreiesTraining || d.Centerbetrieb)
             text = QStringLiteral(" ");
     });
@@ -66,17 +66,17 @@ QString RennVorgabeTextErmitteln()
         const StartfensterDaten &a = frmA;
         if (d.Serienrennen || d.Einzelrennen) {
             if (a.parRennVorgabeRunden)
-                text = t(59, "Runden");
+                text = tRennArt(59, "Runden");
             else if (a.parRennVorgabeMinuten || a.parRennVorgabeSekunden)
-                text = a.parRennVorgabeSekunden ? t(112, "Sekunden") : t(113, "Minuten");
+                text = a.parRennVorgabeSekunden ? tRennArt(112, "Sekunden") : tRennArt(113, "Minuten");
         }
         if (d.Zeittraining) {
             if (a.parTrainingVorgabeMinuten)
-                text = t(113, "Minuten");
+                text = tRennArt(113, "Minuten");
             if (a.parTrainingVorgabeSekunden)
-                text = t(112, "Sekunden");
+                text = tRennArt(112, "Sekunden");
             if (a.parTrainingVorgabeRunden)
-                text = t(59, "Runden");
+                text = tRennArt(59, "Runden");
         }
         if (d.FreiesTraining || d.Centerbetrieb)
             text = QStringLiteral(" ");
@@ -101,13 +101,13 @@ int16_t RennDauerErmitteln()
 
 QStringList RennendeRundenListe()
 {
-    return {t(109, "Ende mit Zieleinlauf Sieger"), t(110, "Zieldurchfahrt abwarten"),
-            t(108, "alle fahren Runden zu Ende")};
+    return {tRennArt(109, "Ende mit Zieleinlauf Sieger"), tRennArt(110, "Zieldurchfahrt abwarten"),
+            tRennArt(108, "alle fahren Runden zu Ende")};
 }
 
 QStringList RennendeZeitListe(bool serienrennen)
 {
-    QStringList l{t(111, "Ende bei Zeitablauf"), t(110, "Zieldurchfahrt abwarten")};
+    QStringList l{tRennArt(111, "Ende bei Zeitablauf"), tRennArt(110, "Zieldurchfahrt abwarten")};
     if (serienrennen)
         l << zeitMitNeustart();
     return l;

@@ -18,7 +18,7 @@ SetupDaten Setup;
 SetupAnbindung setupAnbindung;
 
 namespace {
-const QString tag = QStringLiteral("frmTrainingStarten.");
+const QString tagRennSetup = QStringLiteral("frmTrainingStarten.");
 
 QString meldungOder(int nr, const char *ersatz)
 {
@@ -280,7 +280,7 @@ void RennendeWählen(bool runden, int index)
 BahnAnzeige BahndatenErmitteln()
 {
     BahnAnzeige b;
-    sicher(tag + QStringLiteral("BahndatenErmitteln "), [&] {
+    sicher(tagRennSetup + QStringLiteral("BahndatenErmitteln "), [&] {
         Satzliste &rs = modDB::RsBahn();
         if (!rs.istOffen() || rs.anzahl() == 0)
             return;
@@ -298,7 +298,7 @@ BahnAnzeige BahndatenErmitteln()
 BahnAnzeige BahnWechseln(bool vor)
 {
     BahnAnzeige b;
-    sicher(tag + (vor ? QStringLiteral("cmdBahnVor_Click ") : QStringLiteral("cmdBahnZurück_Click ")), [&] {
+    sicher(tagRennSetup + (vor ? QStringLiteral("cmdBahnVor_Click ") : QStringLiteral("cmdBahnZurück_Click ")), [&] {
         Satzliste &rs = modDB::RsBahn();
         if (!rs.istOffen() || rs.anzahl() == 0)
             return;
@@ -315,19 +315,19 @@ BahnAnzeige BahnWechseln(bool vor)
         frmA.parBahnId = int32_t(rs.ganzzahl(QStringLiteral("id")));
         b = bahnAnzeigeAusZeile(rs);
     });
-    sicher(tag + QStringLiteral("BahnBestzeiten "), [] { setupAnbindung.BahnBestzeitenLaden(); });
+    sicher(tagRennSetup + QStringLiteral("BahnBestzeiten "), [] { setupAnbindung.BahnBestzeitenLaden(); });
     return b;
 }
 
 void AutoUndFahrerTexte()
 {
-    sicher(tag + QStringLiteral("AutoUndFahrerTexte "), [] {
+    sicher(tagRennSetup + QStringLiteral("AutoUndFahrerTexte "), [] {
         Satzliste &bahn = modDB::RsBahn();
         const Satzliste &fahrer = modDB::RsFahrer();
         const Satzliste &autos = modDB::RsAuto();
         for (int s = 1; s <= MaxSpuren; ++s) {
             QString fn = QStringLiteral("?"), an = QStringLiteral("?");
-            sicher(tag + QStringLiteral("AutoUndFahrerTexte "), [&] {
+            sicher(tagRennSetup + QStringLiteral("AutoUndFahrerTexte "), [&] {
                 if (!bahn.hatZeile())
                     return;
                 const qint64 fid = bahn.ganzzahl(QStringLiteral("FahrerIDSpur%1").arg(s));
@@ -354,7 +354,7 @@ void AutoUndFahrerTexte()
 
 void SetupLaden()
 {
-    sicher(tag + QStringLiteral("Form_Load "), [] {
+    sicher(tagRennSetup + QStringLiteral("Form_Load "), [] {
         Laufsteuerung::SetupFensterOffen(true);
         if (frmA.parFahrstromDauerndEin == 1)
             alleSpurenEin();
@@ -366,7 +366,7 @@ void SetupLaden()
 bool SetupAktivierenBeginn()
 {
     bool weiter = true;
-    sicher(tag + QStringLiteral("Form_Activate "), [&] {
+    sicher(tagRennSetup + QStringLiteral("Form_Activate "), [&] {
         Laufsteuerung::SetupFensterOffen(true);
         if (Daten.Centerbetrieb) {
             Laufsteuerung::CenterbetriebSetzen(false);
@@ -384,7 +384,7 @@ bool SetupAktivierenBeginn()
 bool StartRennenDrücken(const QString &teilnehmerText)
 {
     bool gestartet = false;
-    sicher(tag + QStringLiteral("cmdStartRennen_Click "), [&] {
+    sicher(tagRennSetup + QStringLiteral("cmdStartRennen_Click "), [&] {
         RennFenster.BestzeitDummy = 10000;
         if (!verbindungBereit()) {
             melden(meldungOder(23, "Keine Verbindung zur Schnittstelle!"));
@@ -443,7 +443,7 @@ bool StartRennenDrücken(const QString &teilnehmerText)
 
 void SetupSchliessen()
 {
-    sicher(tag + QStringLiteral("cmdAbbruch_Click "), [] {
+    sicher(tagRennSetup + QStringLiteral("cmdAbbruch_Click "), [] {
         Laufsteuerung::SetupGeschlossen();
         frmA.parRennendeRunden = Setup.RennendeRunden;
         frmA.parRennendeZeit = Setup.RennendeZeit;

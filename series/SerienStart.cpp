@@ -15,14 +15,14 @@
 SerienAnbindung serienAnbindung;
 
 namespace {
-const QString tag = QStringLiteral("frmTrainingStarten.");
+const QString tagSerienStart = QStringLiteral("frmTrainingStarten.");
 
 void melden(int nr)
 {
     setupAnbindung.Meldung(modT::meldung(nr));
 }
 
-bool verbindungBereit()
+bool verbindungBereitSerie()
 {
     if (setupAnbindung.VerbindungBereit)
         return setupAnbindung.VerbindungBereit();
@@ -47,9 +47,9 @@ void SerienlaufBeginnen()
 bool JederGegenJedenDrücken(const QString &teilnehmerText)
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("cmdJederGegenJeden_Click "), [&] {
+    sicher(tagSerienStart + QStringLiteral("cmdJederGegenJeden_Click "), [&] {
         RennFenster.BestzeitDummy = 10000;
-        if (!verbindungBereit()) {
+        if (!verbindungBereitSerie()) {
             melden(23);
             return;
         }
@@ -76,11 +76,11 @@ bool JederGegenJedenDrücken(const QString &teilnehmerText)
 bool WeiterführenDrücken(const QString &teilnehmerText)
 {
     bool ok = false;
-    sicher(tag + QStringLiteral("cmdWeiterführen_Click "), [&] {
+    sicher(tagSerienStart + QStringLiteral("cmdWeiterführen_Click "), [&] {
         RennFenster.BestzeitDummy = 10000;
         Laufsteuerung::QualiBeenden();
         Setup.QualiFertig = false;
-        if (!verbindungBereit()) {
+        if (!verbindungBereitSerie()) {
             melden(23);
             return;
         }

@@ -6,7 +6,7 @@
 TeilnehmerDaten TN;
 
 namespace {
-const QString tag = QStringLiteral("Daten.");
+const QString tagTeilnehmer = QStringLiteral("Daten.");
 
 template <class T> void rundeNull(ProDurchgang<T> &a, int d)
 {
@@ -61,7 +61,7 @@ int16_t FreieTeilnNrSuchen()
 bool TeilnEintragen(int16_t &index, int16_t id, const QString &name)
 {
     bool geschrieben = false;
-    sicher(tag + QStringLiteral("TeilnEintragen "), [&] {
+    sicher(tagTeilnehmer + QStringLiteral("TeilnEintragen "), [&] {
         FreieTeilnNrSuchen();
         // A full list gives index 0: the participant is not added.
         if (!TeilnIndexGültig(index))
@@ -119,7 +119,7 @@ bool PrüfeEintragVorhanden(int16_t id)
 
 void TeilnGesamtEintragen()
 {
-    sicher(tag + QStringLiteral("TeilnGesamtEintragen "), [] {
+    sicher(tagTeilnehmer + QStringLiteral("TeilnGesamtEintragen "), [] {
         for (int i = 1; i <= MaxTeilnehmer; ++i) {
             const TeilnehmerEintrag &t = TN.Teilnehmer[size_t(i)];
             if (t.ID <= 0)
@@ -246,7 +246,7 @@ void SerienTeilnehmerliste::eintragen(qint64 id, const QString &name)
 {
     // Driver ids are int16 in the list; an id beyond that cannot be a participant.
     if (id < 1 || id > INT16_MAX) {
-        modError::melden(tag + QStringLiteral("TeilnEintragen "), QStringLiteral("Fahrer-ID ausserhalb: ") + name, 6);
+        modError::melden(tagTeilnehmer + QStringLiteral("TeilnEintragen "), QStringLiteral("Fahrer-ID ausserhalb: ") + name, 6);
         return;
     }
     FreieTeilnNrSuchen();

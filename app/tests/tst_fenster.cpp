@@ -3,6 +3,7 @@
 // settings dialog's pages, guards, storing and the live timing board.
 // Both windows live on the top floor and call the subsystems directly, so
 // the buttons open the real windows here.
+#include "shell/testsupport/FehlerLog.h"
 #include "app/Verdrahtung.h"
 #include "app/fenster/frmA.h"
 #include "app/fenster/frmEinstellung.h"
@@ -35,6 +36,8 @@
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTimer>
+
+using zktest::fehlerLog;
 
 namespace {
 QString roh(const QString &sektion, const QString &key)
@@ -87,11 +90,6 @@ quint16 freierPort()
     return s.listen(QHostAddress::Any, 0) ? s.serverPort() : 0;
 }
 
-QString fehlerLog()
-{
-    QFile f(modError::dateiPfad());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 } // namespace
 
 class TstFenster : public QObject {

@@ -2,6 +2,7 @@
 // track, the conversion offer, the interface time-out and the start keys.
 // The start-up runs with steps of the test's own (each records itself);
 // Torvex's steps are checked against a real race database at the end.
+#include "shell/testsupport/FehlerLog.h"
 #include "app/Startablauf.h"
 #include "shell/Dateien.h"
 #include "shell/Datenordner.h"
@@ -18,6 +19,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSysInfo>
+
+using zktest::fehlerLog;
 
 namespace {
 void leeren(const QString &ordner)
@@ -50,10 +53,6 @@ QString daten(const QString &name)
     return QDir(Datenordner::pfad()).filePath(name);
 }
 
-QString fehlerLog()
-{
-    return QString::fromUtf8(lesen(modError::dateiPfad()));
-}
 } // namespace
 
 class TstStartablauf : public QObject {

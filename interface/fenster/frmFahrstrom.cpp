@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 namespace {
-int tw(int twips) { return twips / 15; }
+int twFahrstrom(int twips) { return twips / 15; }
 } // namespace
 
 QColor FarbeAusZahl(qint32 zahl)
@@ -28,7 +28,7 @@ FrmFahrstrom::FrmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFahrstrom"));
     setWindowTitle(textOder(zusatztext::txtSpurrelais, "Spurrelais"));
-    setFixedSize(tw(4905), tw(2625));
+    setFixedSize(twFahrstrom(4905), twFahrstrom(2625));
     setModal(false);
     const int links[4] = {120, 1320, 2520, 3720};
     const int knopfLinks[4] = {240, 1440, 2640, 3840};
@@ -39,10 +39,10 @@ FrmFahrstrom::FrmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
         m_label[i]->setObjectName(QStringLiteral("lblSpur_%1").arg(i));
         m_label[i]->setAlignment(Qt::AlignCenter);
         m_label[i]->setAutoFillBackground(true);
-        m_label[i]->setGeometry(tw(links[spalte]), tw(unten ? 1200 : 360), tw(1092), tw(732));
+        m_label[i]->setGeometry(twFahrstrom(links[spalte]), twFahrstrom(unten ? 1200 : 360), twFahrstrom(1092), twFahrstrom(732));
         m_knopf[i] = new QPushButton(this);
         m_knopf[i]->setObjectName(QStringLiteral("Command2_%1").arg(i));
-        m_knopf[i]->setGeometry(tw(knopfLinks[spalte]), tw(unten ? 1440 : 600), tw(852), tw(372));
+        m_knopf[i]->setGeometry(twFahrstrom(knopfLinks[spalte]), twFahrstrom(unten ? 1440 : 600), twFahrstrom(852), twFahrstrom(372));
         m_knopf[i]->setAutoDefault(false);
         m_knopf[i]->raise();
         connect(m_knopf[i], &QPushButton::clicked, this, [this, i] {
@@ -51,7 +51,7 @@ FrmFahrstrom::FrmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
     }
     auto *abbrechen = new QPushButton(modT::text(160), this);
     abbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
-    abbrechen->setGeometry(tw(1320), tw(2040), tw(2292), tw(375));
+    abbrechen->setGeometry(twFahrstrom(1320), twFahrstrom(2040), twFahrstrom(2292), twFahrstrom(375));
     abbrechen->setAutoDefault(false);
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -21,7 +21,7 @@
 using fensterhilfe::neu;
 
 namespace {
-const QString tag = QStringLiteral("frmBahnDaten.");
+const QString tagBahnFenster = QStringLiteral("frmBahnDaten.");
 QString laengeFeld(int spur)
 {
     return QStringLiteral("LängeSpur") + QString::number(spur);
@@ -187,7 +187,7 @@ void FrmBahnDaten::zeigen()
 
 void FrmBahnDaten::laden()
 {
-    sicher(tag + QStringLiteral("Form_Load "), [this] {
+    sicher(tagBahnFenster + QStringLiteral("Form_Load "), [this] {
         m_schliessenErlaubt = false;
         Satzliste &rs = modDB::RsBahn();
         if (rs.istOffen() && !BahnDaten::aktuelleBahnFinden())
@@ -234,7 +234,7 @@ void FrmBahnDaten::gridFuellen()
 
 void FrmBahnDaten::TextIni()
 {
-    sicher(tag + QStringLiteral("TextIni "), [this] {
+    sicher(tagBahnFenster + QStringLiteral("TextIni "), [this] {
         Satzliste &rs = modDB::RsBahn();
         if (!rs.hatZeile())
             return;
@@ -313,7 +313,7 @@ void FrmBahnDaten::wechseln(const std::function<void()> &bewegen)
 
 void FrmBahnDaten::datgridBahnClick()
 {
-    sicher(tag + QStringLiteral("datgridBahn_RowColChange "), [this] {
+    sicher(tagBahnFenster + QStringLiteral("datgridBahn_RowColChange "), [this] {
         if (!datgridBahn->currentItem())
             return;
         const qint64 id = datgridBahn->currentItem()->data(Qt::UserRole).toLongLong();
@@ -323,7 +323,7 @@ void FrmBahnDaten::datgridBahnClick()
 
 void FrmBahnDaten::txtFieldsLostFocus(int index)
 {
-    sicher(tag + QStringLiteral("txtFields_LostFocus "), [this, index] {
+    sicher(tagBahnFenster + QStringLiteral("txtFields_LostFocus "), [this, index] {
         if (index == 1 && txtFields[1]->text() != m_minzeit) {
             double s = 0;
             if (!BahnDaten::MindestzeitPruefen(txtFields[1]->text(), s)) {
@@ -343,7 +343,7 @@ void FrmBahnDaten::txtFieldsLostFocus(int index)
 
 void FrmBahnDaten::txtLaengeSpurLostFocus(int spur)
 {
-    sicher(tag + QStringLiteral("txtLängeSpur_LostFocus "), [this, spur] {
+    sicher(tagBahnFenster + QStringLiteral("txtLängeSpur_LostFocus "), [this, spur] {
         Satzliste &rs = modDB::RsBahn();
         if (m_id < 0 || !rs.findeAbErster(QStringLiteral("id"), m_id))
             return;
@@ -367,7 +367,7 @@ void FrmBahnDaten::txtLaengeSpurLostFocus(int spur)
 
 void FrmBahnDaten::txtSpurChange(int spur)
 {
-    sicher(tag + QStringLiteral("txtSpur_Change "), [this, spur] {
+    sicher(tagBahnFenster + QStringLiteral("txtSpur_Change "), [this, spur] {
         frmA.txzÜSpur(spur) = txtSpur[spur]->text();
         StammAnbindung::rennBahn().SpurBezeichnung[spur] = txtSpur[spur]->text();
         lblLaengeSpur[spur]->setText(txtSpur[spur]->text());
@@ -377,7 +377,7 @@ void FrmBahnDaten::txtSpurChange(int spur)
 
 void FrmBahnDaten::cmdAufClick()
 {
-    sicher(tag + QStringLiteral("cmdAuf_Click "), [this] {
+    sicher(tagBahnFenster + QStringLiteral("cmdAuf_Click "), [this] {
         wechseln([this] {
             modDB::RsBahn().findeAbErster(QStringLiteral("id"), m_id);
             modDB::RsBahn().vorigeZeile();
@@ -387,7 +387,7 @@ void FrmBahnDaten::cmdAufClick()
 
 void FrmBahnDaten::cmdAbClick()
 {
-    sicher(tag + QStringLiteral("cmdAb_Click "), [this] {
+    sicher(tagBahnFenster + QStringLiteral("cmdAb_Click "), [this] {
         wechseln([this] {
             modDB::RsBahn().findeAbErster(QStringLiteral("id"), m_id);
             modDB::RsBahn().naechsteZeile();
@@ -397,7 +397,7 @@ void FrmBahnDaten::cmdAbClick()
 
 void FrmBahnDaten::cmdAddClick()
 {
-    sicher(tag + QStringLiteral("cmdAdd_Click "), [this] {
+    sicher(tagBahnFenster + QStringLiteral("cmdAdd_Click "), [this] {
         PrüfeObDatenNeu();
         int laengen[9] = {};
         for (int n = 1; n <= 8; ++n) {
@@ -415,7 +415,7 @@ void FrmBahnDaten::cmdAddClick()
 
 void FrmBahnDaten::cmdDeleteClick()
 {
-    sicher(tag + QStringLiteral("cmdDelete_Click "), [this] {
+    sicher(tagBahnFenster + QStringLiteral("cmdDelete_Click "), [this] {
         modDB::RsBahn().findeAbErster(QStringLiteral("id"), m_id);
         if (!BahnDaten::BahnLoeschen())
             return;
@@ -428,7 +428,7 @@ void FrmBahnDaten::cmdDeleteClick()
 
 void FrmBahnDaten::cmdUpdateClick()
 {
-    sicher(tag + QStringLiteral("cmdUpdate_Click "), [this] {
+    sicher(tagBahnFenster + QStringLiteral("cmdUpdate_Click "), [this] {
         PrüfeObDatenNeu();
         if (!modDB::RsBahn().aktualisieren())
             throw ZkFehler(modDB::RsBahn().letzterFehler(), 3251);
@@ -441,7 +441,7 @@ void FrmBahnDaten::cmdUpdateClick()
 
 void FrmBahnDaten::speichernUndSchliessen(bool mitSpurnamen)
 {
-    sicher(tag + QStringLiteral("cmdClose_Click "), [this, mitSpurnamen] {
+    sicher(tagBahnFenster + QStringLiteral("cmdClose_Click "), [this, mitSpurnamen] {
         PrüfeObDatenNeu();
         if (m_id >= 0)
             BahnDaten::AktuelleBahnSetzen(m_id);
@@ -468,7 +468,7 @@ void FrmBahnDaten::cmdAbbruchClick()
 void FrmBahnDaten::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    sicher(tag + QStringLiteral("Form_Activate "), [this] { FensterIni(); });
+    sicher(tagBahnFenster + QStringLiteral("Form_Activate "), [this] { FensterIni(); });
 }
 
 void FrmBahnDaten::closeEvent(QCloseEvent *e)
@@ -488,7 +488,7 @@ void FrmBahnDaten::closeEvent(QCloseEvent *e)
                 } else {
                     // "No": what was changed in this window is dropped, so
                     // that no later save writes it after all.
-                    sicher(tag + QStringLiteral("Form_Unload "), [] {
+                    sicher(tagBahnFenster + QStringLiteral("Form_Unload "), [] {
                         modDB::RsBahn().öffnen(modDB::verbindungsName(), QStringLiteral("tblBahnDaten"));
                         BahnDaten::aktuelleBahnFinden();
                     });

@@ -23,7 +23,7 @@
 using fensterhilfe::neu;
 
 namespace {
-const QString tag = QStringLiteral("frmFahrerDaten.");
+const QString tagFahrerFenster = QStringLiteral("frmFahrerDaten.");
 }
 
 FrmFahrerDaten *FrmFahrerDaten::instanz()
@@ -184,7 +184,7 @@ void FrmFahrerDaten::zeigen()
 
 void FrmFahrerDaten::laden()
 {
-    sicher(tag + QStringLiteral("Form_Load "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("Form_Load "), [this] {
         txtSpurNr->setText(QString::number(frmA.SpurNr));
         SetupUeberschriftenSetzen();
         FahrerDaten::ZuordnungLaden();
@@ -222,7 +222,7 @@ void FrmFahrerDaten::laden()
 void FrmFahrerDaten::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    sicher(tag + QStringLiteral("Form_Activate "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("Form_Activate "), [this] {
         FensterIni();
         if (!FahrerDaten::TeilnehmerWahlAktiv) {
             cmdAlleTeilnLoeschenClick();
@@ -278,7 +278,7 @@ void FrmFahrerDaten::fahrerZeigen(const QString &name)
 
 void FrmFahrerDaten::AutoTexteHolen(qint64 autoId)
 {
-    sicher(tag + QStringLiteral("AutoTexteHolen "), [this, autoId] {
+    sicher(tagFahrerFenster + QStringLiteral("AutoTexteHolen "), [this, autoId] {
         const qint64 id = autoId;
         txtAuto->setText(AutoDaten::AutoNamenAusId(id));
         for (int k = 1; k <= 5; ++k)
@@ -289,7 +289,7 @@ void FrmFahrerDaten::AutoTexteHolen(qint64 autoId)
 
 void FrmFahrerDaten::lstFahrerClick()
 {
-    sicher(tag + QStringLiteral("lstFahrer_Click "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("lstFahrer_Click "), [this] {
         if (lstFahrer->currentItem())
             fahrerZeigen(lstFahrer->currentItem()->text());
     });
@@ -297,7 +297,7 @@ void FrmFahrerDaten::lstFahrerClick()
 
 void FrmFahrerDaten::lstFahrerDblClick()
 {
-    sicher(tag + QStringLiteral("lstFahrer_DblClick "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("lstFahrer_DblClick "), [this] {
         lstFahrerClick();
         if (FahrerDaten::TeilnehmerWahlAktiv) {
             TeilnehmerHinzufuegen();
@@ -312,7 +312,7 @@ void FrmFahrerDaten::lstFahrerDblClick()
 
 void FrmFahrerDaten::txtFahrerLostFocus()
 {
-    sicher(tag + QStringLiteral("txtFahrer_LostFocus "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("txtFahrer_LostFocus "), [this] {
         if (m_gezeigtId < 0 || txtFahrer->text() == m_gezeigtName)
             return;
         FahrerDaten::NameSchreiben(m_gezeigtId, txtFahrer->text());
@@ -323,7 +323,7 @@ void FrmFahrerDaten::txtFahrerLostFocus()
 
 void FrmFahrerDaten::txtEingabeChange()
 {
-    sicher(tag + QStringLiteral("txtEingabe_Change "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("txtEingabe_Change "), [this] {
         const QString t = txtEingabe->text();
         if (t.isEmpty())
             return;
@@ -339,7 +339,7 @@ void FrmFahrerDaten::txtEingabeChange()
 
 void FrmFahrerDaten::cmdNeuClick()
 {
-    sicher(tag + QStringLiteral("cmdNeu_Click "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("cmdNeu_Click "), [this] {
         PrüfeObDatenNeu();
         const qint64 id = FahrerDaten::NeuerFahrer();
         Satzliste &rs = modDB::RsFahrer();
@@ -359,7 +359,7 @@ void FrmFahrerDaten::cmdNeuClick()
 
 void FrmFahrerDaten::cmdLoeschenClick()
 {
-    sicher(tag + QStringLiteral("cmdLöschen_Click "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("cmdLöschen_Click "), [this] {
         if (lstFahrer->count() == 0)
             return;
         const int index = lstFahrer->currentRow();
@@ -376,7 +376,7 @@ void FrmFahrerDaten::cmdLoeschenClick()
 
 void FrmFahrerDaten::cmdAktualisierenClick()
 {
-    sicher(tag + QStringLiteral("cmdAktualisieren_Click "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("cmdAktualisieren_Click "), [this] {
         PrüfeObDatenNeu();
         m_gezeigtName = txtFahrer->text();
         if (!modDB::RsFahrer().aktualisieren())
@@ -387,7 +387,7 @@ void FrmFahrerDaten::cmdAktualisierenClick()
 
 void FrmFahrerDaten::cmdAutoZuordnenClick()
 {
-    sicher(tag + QStringLiteral("cmdAutoZuordnen_Click "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("cmdAutoZuordnen_Click "), [this] {
         PrüfeObDatenNeu();
         modDB::RsFahrer().findeAbErster(QStringLiteral("id"), m_gezeigtId);
         FahrerDaten::ZuordnungSpeichern(frmA.SpurNr);
@@ -397,7 +397,7 @@ void FrmFahrerDaten::cmdAutoZuordnenClick()
 
 void FrmFahrerDaten::cmdBeendenClick()
 {
-    sicher(tag + QStringLiteral("cmdBeenden_Click "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("cmdBeenden_Click "), [this] {
         PrüfeObDatenNeu();
         // Closing assigns nothing: the window is also opened only to edit
         // drivers, with the lane of an earlier choice still set, and the
@@ -421,7 +421,7 @@ void FrmFahrerDaten::cmdAbbrechenClick()
 
 void FrmFahrerDaten::TeilnehmerHinzufuegen()
 {
-    sicher(tag + QStringLiteral("TeilnehmerHinzufügen "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("TeilnehmerHinzufügen "), [this] {
         QListWidgetItem *it = lstFahrer->currentItem();
         if (!it)
             return;
@@ -454,7 +454,7 @@ void FrmFahrerDaten::TeilnehmerHinzufuegen()
 
 void FrmFahrerDaten::cmdTeilnLoeschenClick()
 {
-    sicher(tag + QStringLiteral("cmdTeilnLöschen_Click "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("cmdTeilnLöschen_Click "), [this] {
         const int i = lstTeilnehmer->currentRow();
         if (i < 0)
             return;
@@ -468,7 +468,7 @@ void FrmFahrerDaten::cmdTeilnLoeschenClick()
 
 void FrmFahrerDaten::cmdAlleTeilnLoeschenClick()
 {
-    sicher(tag + QStringLiteral("cmdAlleTeilnLöschen_Click "), [this] {
+    sicher(tagFahrerFenster + QStringLiteral("cmdAlleTeilnLöschen_Click "), [this] {
         lstTeilnehmer->clear();
         txtAnzTeilnehmer->setText(QStringLiteral("0"));
         FahrerDaten::AlleTeilnehmerLöschen();
@@ -478,7 +478,7 @@ void FrmFahrerDaten::cmdAlleTeilnLoeschenClick()
 
 void FrmFahrerDaten::closeEvent(QCloseEvent *e)
 {
-    sicher(tag + QStringLiteral("Form_Unload "), [this] { FahrerDaten::TeilnehmerUebernehmen(teilnehmerNamen()); });
+    sicher(tagFahrerFenster + QStringLiteral("Form_Unload "), [this] { FahrerDaten::TeilnehmerUebernehmen(teilnehmerNamen()); });
     QWidget::closeEvent(e);
 }
 
@@ -517,7 +517,7 @@ bool FrmFahrerDaten::taste(QKeyEvent *e)
 void FrmFahrerDaten::keyPressEvent(QKeyEvent *e)
 {
     bool erledigt = false;
-    sicher(tag + QStringLiteral("Form_KeyDown "), [&] { erledigt = taste(e); });
+    sicher(tagFahrerFenster + QStringLiteral("Form_KeyDown "), [&] { erledigt = taste(e); });
     if (!erledigt)
         QWidget::keyPressEvent(e);
 }
@@ -526,7 +526,7 @@ bool FrmFahrerDaten::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         bool erledigt = false;
-        sicher(tag + QStringLiteral("Form_KeyDown "), [&] { erledigt = taste(static_cast<QKeyEvent *>(e)); });
+        sicher(tagFahrerFenster + QStringLiteral("Form_KeyDown "), [&] { erledigt = taste(static_cast<QKeyEvent *>(e)); });
         if (erledigt)
             return true;
     }

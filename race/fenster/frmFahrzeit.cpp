@@ -29,7 +29,7 @@ int px(int twips)
     return twips / 15;
 }
 
-QColor farbe(int32_t win)
+QColor farbeFahrzeit(int32_t win)
 {
     return QColor::fromRgb(WinFarbeZuRgb(win));
 }
@@ -37,7 +37,7 @@ QColor farbe(int32_t win)
 void gelb(QLineEdit *e)
 {
     QPalette p = e->palette();
-    p.setColor(QPalette::Base, farbe(0x0080FFFF));
+    p.setColor(QPalette::Base, farbeFahrzeit(0x0080FFFF));
     p.setColor(QPalette::Text, Qt::black);
     e->setPalette(p);
 }
@@ -244,8 +244,8 @@ void FrmFahrzeit::laden()
                 continue;
             lblSpur[i]->setText(Daten.SpurBezeichnung[k]);
             QPalette p = lblSpur[i]->palette();
-            p.setColor(QPalette::Window, farbe(Daten.SpurFarbeHintergrund[k]));
-            p.setColor(QPalette::WindowText, farbe(Daten.SpurFarbeVordergrund[k]));
+            p.setColor(QPalette::Window, farbeFahrzeit(Daten.SpurFarbeHintergrund[k]));
+            p.setColor(QPalette::WindowText, farbeFahrzeit(Daten.SpurFarbeVordergrund[k]));
             lblSpur[i]->setPalette(p);
             txtFahrer[i]->setText(Daten.FahrzeitFahrer[k]);
             txtAuto[i]->setText(Daten.FahrzeitAuto[k]);

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QColor farbe(int32_t win)
+QColor farbeStrafe(int32_t win)
 {
     return QColor::fromRgb(WinFarbeZuRgb(win));
 }
@@ -89,8 +89,8 @@ void FrmStrafzeit::laden()
             o->setVisible(inBenutzung);
             o->setText(Daten.SpurBezeichnung[s]);
             QPalette p = o->palette();
-            p.setColor(QPalette::Window, farbe(Daten.SpurFarbeHintergrund[s]));
-            p.setColor(QPalette::WindowText, farbe(Daten.SpurFarbeVordergrund[s]));
+            p.setColor(QPalette::Window, farbeStrafe(Daten.SpurFarbeHintergrund[s]));
+            p.setColor(QPalette::WindowText, farbeStrafe(Daten.SpurFarbeVordergrund[s]));
             o->setPalette(p);
         }
         optSpurNr[1]->setChecked(true);

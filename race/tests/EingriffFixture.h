@@ -15,8 +15,11 @@
 #include <QStringList>
 
 namespace eingriffTest {
-// Interface clock of the simulated track: 49 days of uptime.
-constexpr qint64 IF0 = 49LL * 24 * 3600 * 1000;
+// The interface clock, the heat's start and the lap times are the race
+// tests' own.
+using rennTest::heatStarten;
+using rennTest::IF0;
+using rennTest::rundeMs;
 
 // Commands to the interface with their PC time in ms: "E3" power on lane 3,
 // "A3" power off, "L4+" lamp 4 on, "L4-" lamp 4 off.
@@ -89,16 +92,6 @@ inline void frisch(int spuren = 4)
     frmA.parSoundStart0 = QStringLiteral("start0.wav");
 }
 
-// Sets the heat up and shows the race window in state `zAblauf` (7 runs at
-// once, 6 begins with the start sequence).
-inline void heatStarten(Phase zAblauf = Phase::RennenLäuft)
-{
-    Daten.FensterIniAnfordern = true;
-    Daten.RennDatenNeu = true;
-    SetZAblauf(zAblauf);
-    Steuerung().RennFensterZeigen();
-}
-
 // Advances the test clock to PC time `ms` (ticks and timers fire on the way).
 inline void bis(qint64 ms)
 {
@@ -112,11 +105,5 @@ inline void impuls(int spur, qint64 ms)
 {
     bis(ms);
     SpurImpuls(spur, IF0 + ms);
-}
-
-// Lap k of a lane in ms.
-inline qint64 rundeMs(int spur, int k)
-{
-    return rennTest::rundeMs(spur, k);
 }
 } // namespace eingriffTest

@@ -57,6 +57,16 @@ inline qint64 rundeMs(int spur, int k)
 {
     return qint64(std::llround(Daten.RundenDaten[spur].at(size_t(k)).Zeit * 1000.0));
 }
+
+// The start sounds played so far, in order.
+inline QStringList startTöne()
+{
+    QStringList r;
+    for (const QString &t : gespielt())
+        if (t.startsWith(QLatin1String("start")))
+            r << t;
+    return r;
+}
 } // namespace rennTest
 
 #include "race/Rennablauf.h"

@@ -5,6 +5,8 @@
 #include "race/RennTexte.h"
 #include "shell/testsupport/ZkTest.h"
 
+using rennTest::startTöne;
+
 using namespace eingriffTest;
 
 namespace {
@@ -13,14 +15,6 @@ void leertaste()
     Steuerung().Taste(Qt::Key_Space, false);
 }
 
-QStringList startTöne()
-{
-    QStringList r;
-    for (const QString &t : rennTest::gespielt())
-        if (t.startsWith(QLatin1String("start")))
-            r << t;
-    return r;
-}
 } // namespace
 
 class TstChaos : public QObject {

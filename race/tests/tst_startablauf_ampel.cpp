@@ -5,6 +5,8 @@
 #include "race/RennTexte.h"
 #include "shell/testsupport/ZkTest.h"
 
+using rennTest::startTöne;
+
 using namespace eingriffTest;
 
 namespace {
@@ -22,14 +24,6 @@ QString bild()
     return t;
 }
 
-QStringList startTöne()
-{
-    QStringList r;
-    for (const QString &t : rennTest::gespielt())
-        if (t.startsWith(QLatin1String("start")))
-            r << t;
-    return r;
-}
 
 qint64 wann(const Befehle &b, const QString &befehl, qint64 ab = 0)
 {

@@ -24,9 +24,9 @@
 #include <cmath>
 
 namespace {
-const QString tag = QStringLiteral("Rundenzeitdiagramm.");
+const QString tagDiagramm = QStringLiteral("Rundenzeitdiagramm.");
 
-QString txt(int nr, const char *sonst)
+QString txtDiagramm(int nr, const char *sonst)
 {
     const QString t = modT::text(nr);
     return t.isEmpty() ? QString::fromUtf8(sonst) : t;
@@ -96,27 +96,27 @@ Rundenzeitdiagramm::Rundenzeitdiagramm(QWidget *parent)
 void Rundenzeitdiagramm::FensterIni()
 {
     if (comLauf->count() > 0)
-        comLauf->setItemText(0, txt(zusatztext::txtDiagrammAlle, "alle Läufe"));
+        comLauf->setItemText(0, txtDiagramm(zusatztext::txtDiagrammAlle, "alle Läufe"));
 }
 
 QString Rundenzeitdiagramm::laufName(const Rundenzeiten::Reihe &s) const
 {
     // "Lauf 2"; with several rounds "Rennen 1, Lauf 2".
     const bool mitRunde = !m_laeufe.empty() && m_laeufe.back().first > 1;
-    const QString lauf = txt(119, "Lauf").trimmed() + QLatin1Char(' ') + QString::number(s.lauf);
+    const QString lauf = txtDiagramm(119, "Lauf").trimmed() + QLatin1Char(' ') + QString::number(s.lauf);
     if (!mitRunde)
         return lauf;
-    return txt(zusatztext::txtRennenDurchgang, "Rennen").trimmed() + QLatin1Char(' ') + QString::number(s.durchgang)
+    return txtDiagramm(zusatztext::txtRennenDurchgang, "Rennen").trimmed() + QLatin1Char(' ') + QString::number(s.durchgang)
            + QStringLiteral(", ") + lauf;
 }
 
 void Rundenzeitdiagramm::rennenZeigen(qint64 id)
 {
-    sicher(tag + QStringLiteral("RennenZeigen "), [&] {
+    sicher(tagDiagramm + QStringLiteral("RennenZeigen "), [&] {
         m_reihen = Rundenzeiten::Reihen(id);
         m_laeufe = Rundenzeiten::Laeufe(m_reihen);
         comLauf->clear();
-        comLauf->addItem(txt(zusatztext::txtDiagrammAlle, "alle Läufe"));
+        comLauf->addItem(txtDiagramm(zusatztext::txtDiagrammAlle, "alle Läufe"));
         for (const auto &[r, l] : m_laeufe) {
             Rundenzeiten::Reihe s;
             s.durchgang = r;
@@ -132,7 +132,7 @@ void Rundenzeitdiagramm::rennenZeigen(qint64 id)
 
 void Rundenzeitdiagramm::laufWaehlen(int index)
 {
-    sicher(tag + QStringLiteral("comLauf_Click "), [&] {
+    sicher(tagDiagramm + QStringLiteral("comLauf_Click "), [&] {
         if (index >= 0 && index < comLauf->count())
             comLauf->setCurrentIndex(index);
         zeichnen();
@@ -152,12 +152,12 @@ void Rundenzeitdiagramm::zeichnen()
     const int wahl = comLauf->currentIndex();
     const bool alle = wahl <= 0 || size_t(wahl) > m_laeufe.size();
     auto *chaos = new QScatterSeries();
-    chaos->setName(txt(zusatztext::txtDiagrammChaos, "Chaosrunde").toHtmlEscaped());
+    chaos->setName(txtDiagramm(zusatztext::txtDiagrammChaos, "Chaosrunde").toHtmlEscaped());
     chaos->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     chaos->setMarkerSize(9);
     chaos->setColor(chaosFarbe);
     auto *beste = new QScatterSeries();
-    beste->setName(txt(zusatztext::txtDiagrammBeste, "Beste Runde").toHtmlEscaped());
+    beste->setName(txtDiagramm(zusatztext::txtDiagrammBeste, "Beste Runde").toHtmlEscaped());
     beste->setMarkerShape(QScatterSeries::MarkerShapeStar);
     beste->setMarkerSize(16);
     beste->setColor(besteFarbe);
@@ -217,7 +217,7 @@ void Rundenzeitdiagramm::zeichnen()
         connect(s, &QXYSeries::hovered, this, [this](const QPointF &p, bool drauf) { punktBeruehrt(p, drauf); });
     }
     auto *x = new QValueAxis();
-    x->setTitleText(txt(zusatztext::txtDiagrammRunde, "Runde"));
+    x->setTitleText(txtDiagramm(zusatztext::txtDiagrammRunde, "Runde"));
     x->setLabelFormat(QStringLiteral("%d"));
     x->setRange(0, maxRunde + 1);
     // Whole laps on the axis: 1, 2, 5, 10, 20, 50 ... laps apart.
@@ -228,7 +228,7 @@ void Rundenzeitdiagramm::zeichnen()
     x->setTickAnchor(0);
     x->setTickInterval(schritt);
     auto *y = new QValueAxis();
-    y->setTitleText(txt(zusatztext::txtDiagrammZeit, "Rundenzeit (s)"));
+    y->setTitleText(txtDiagramm(zusatztext::txtDiagrammZeit, "Rundenzeit (s)"));
     if (maxZeit > 0) {
         const double rand = std::max(0.1, (maxZeit - minZeit) * 0.08);
         y->setRange(std::max(0.0, minZeit - rand), maxZeit + rand);

@@ -24,7 +24,7 @@
 using fensterhilfe::neu;
 
 namespace {
-const QString tag = QStringLiteral("frmBestzeitListeBearbeiten.");
+const QString tagBestzeitListe = QStringLiteral("frmBestzeitListeBearbeiten.");
 
 void färben(QLineEdit *e, qint32 bgr)
 {
@@ -56,7 +56,7 @@ FrmBestzeitListeBearbeiten *FrmBestzeitListeBearbeiten::instanz()
 void FrmBestzeitListeBearbeiten::öffnen()
 {
     FrmBestzeitListeBearbeiten *f = instanz();
-    sicher(tag + QStringLiteral("Form_Load "), [f] {
+    sicher(tagBestzeitListe + QStringLiteral("Form_Load "), [f] {
         f->FensterIni();
         f->GewählteSpur = 1;
         f->txtSpurnr->setText(QStringLiteral("1"));
@@ -141,10 +141,10 @@ FrmBestzeitListeBearbeiten::FrmBestzeitListeBearbeiten(QWidget *parent)
 
     connect(cmdBestzeitLoeschen, &QPushButton::clicked, this, [this] { BestzeitLöschen(GewählteSpur); });
     connect(cmdSpeichern, &QPushButton::clicked, this, [this] {
-        sicher(tag + QStringLiteral("cmdSpeichern_Click "), [this] {
+        sicher(tagBestzeitListe + QStringLiteral("cmdSpeichern_Click "), [this] {
             Satzliste &rs = modDB::RsBahn();
             if (!rs.aktualisieren())
-                modError::melden(tag + QStringLiteral("cmdSpeichern_Click "), rs.letzterFehler(), 3146);
+                modError::melden(tagBestzeitListe + QStringLiteral("cmdSpeichern_Click "), rs.letzterFehler(), 3146);
             cmdSpeichern->hide();
             Bestzeiten::Bestzeitdaten2();
             if (bahnfensterErneuern)
@@ -162,7 +162,7 @@ FrmBestzeitListeBearbeiten::FrmBestzeitListeBearbeiten(QWidget *parent)
 
 void FrmBestzeitListeBearbeiten::FensterIni()
 {
-    sicher(tag + QStringLiteral("FensterIni "), [this] {
+    sicher(tagBestzeitListe + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(169, "Bestenliste Bearbeiten"));
         Label1->setText(textOder(116, "Zeit s"));
         Label2->setText(textOder(129, "Datum"));
@@ -204,7 +204,7 @@ void FrmBestzeitListeBearbeiten::DatensatzMarkieren()
 
 void FrmBestzeitListeBearbeiten::TextIni()
 {
-    sicher(tag + QStringLiteral("TextIni "), [this] {
+    sicher(tagBestzeitListe + QStringLiteral("TextIni "), [this] {
         if (!modDB::RsBahn().istOffen() || !BahnDaten::aktuelleBahnFinden())
             return;
         const Satzliste &rs = modDB::RsBahn();
@@ -223,7 +223,7 @@ void FrmBestzeitListeBearbeiten::TextIni()
 
 void FrmBestzeitListeBearbeiten::SetupTextIni(int n)
 {
-    sicher(tag + QStringLiteral("SetupTextIni "), [this, n] {
+    sicher(tagBestzeitListe + QStringLiteral("SetupTextIni "), [this, n] {
         if (n < 1 || n > 8 || !modDB::RsBahn().istOffen() || !BahnDaten::aktuelleBahnFinden())
             return;
         const Satzliste &rs = modDB::RsBahn();
@@ -269,7 +269,7 @@ bool FrmBestzeitListeBearbeiten::PrüfeObDatenNeu(int k)
 
 void FrmBestzeitListeBearbeiten::BestzeitLöschen(int k)
 {
-    sicher(tag + QStringLiteral("BestzeitLoeschen "), [this, k] {
+    sicher(tagBestzeitListe + QStringLiteral("BestzeitLoeschen "), [this, k] {
         if (k < 1 || k > 8)
             return;
         txtBestZeit[k]->setText(QStringLiteral("0"));
@@ -284,7 +284,7 @@ void FrmBestzeitListeBearbeiten::BestzeitLöschen(int k)
 
 void FrmBestzeitListeBearbeiten::zeileVerlassen(int n)
 {
-    sicher(tag + QStringLiteral("txtBest_LostFocus "), [this, n] {
+    sicher(tagBestzeitListe + QStringLiteral("txtBest_LostFocus "), [this, n] {
         PrüfeObDatenNeu(GewählteSpur);
         GewählteSpur = n;
         TextIni();
@@ -294,7 +294,7 @@ void FrmBestzeitListeBearbeiten::zeileVerlassen(int n)
 
 void FrmBestzeitListeBearbeiten::autoVerlassen()
 {
-    sicher(tag + QStringLiteral("txtAuto_LostFocus "), [this] {
+    sicher(tagBestzeitListe + QStringLiteral("txtAuto_LostFocus "), [this] {
         PrüfeObDatenNeu(GewählteSpur);
         TextIni();
         SetupTextIni(GewählteSpur);
@@ -321,7 +321,7 @@ void FrmBestzeitListeBearbeiten::keyPressEvent(QKeyEvent *e)
 
 void FrmBestzeitListeBearbeiten::closeEvent(QCloseEvent *e)
 {
-    sicher(tag + QStringLiteral("Form_Unload "), [] { BahnDaten::BahnBestzeitenInDatenSpeichern(); });
+    sicher(tagBestzeitListe + QStringLiteral("Form_Unload "), [] { BahnDaten::BahnBestzeitenInDatenSpeichern(); });
     if (bahnfensterErneuern)
         bahnfensterErneuern();
     e->accept();

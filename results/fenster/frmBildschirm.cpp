@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString tag = QStringLiteral("frmBildschirm.");
+const QString tagBildschirm = QStringLiteral("frmBildschirm.");
 }
 
 Anschluss<bool(int)> FrmBildschirm::Fahrstromtaste{"frmBildschirm.Fahrstromtaste"};
@@ -66,7 +66,7 @@ FrmBildschirm::FrmBildschirm(QWidget *parent)
     knöpfe->addWidget(cmdBeenden);
     lay->addLayout(knöpfe);
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { cmdDruckenClick(); });
-    connect(cmdBeenden, &QPushButton::clicked, this, [this] { sicher(tag + QStringLiteral("cmdBeenden_Click "), [this] { close(); }); });
+    connect(cmdBeenden, &QPushButton::clicked, this, [this] { sicher(tagBildschirm + QStringLiteral("cmdBeenden_Click "), [this] { close(); }); });
     resize(720, 600);
     FensterIni();
     modT::fensterAnmelden(this, [this] { FensterIni(); });
@@ -84,7 +84,7 @@ void FrmBildschirm::zeigen(const QString &name, const QString &datum, const QStr
                            const QImage &diagramm)
 {
     m_diagramm = diagramm;
-    sicher(tag + QStringLiteral("Form_Load "), [&] {
+    sicher(tagBildschirm + QStringLiteral("Form_Load "), [&] {
         FensterIni();
         txtName->setText(name);
         txtDatum->setText(datum);
@@ -112,7 +112,7 @@ QStringList FrmBildschirm::zeilen() const
 
 void FrmBildschirm::cmdDruckenClick()
 {
-    sicher(tag + QStringLiteral("cmdDrucken_Click "), [this] {
+    sicher(tagBildschirm + QStringLiteral("cmdDrucken_Click "), [this] {
         Druck::AuswertungKopf kopf;
         kopf.rennName = txtName->text();
         kopf.datum = txtDatum->text();

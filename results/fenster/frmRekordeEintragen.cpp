@@ -25,7 +25,7 @@
 using fensterhilfe::neu;
 
 namespace {
-const QString tag = QStringLiteral("frmRekordeEintragen.");
+const QString tagRekorde = QStringLiteral("frmRekordeEintragen.");
 
 QString zeit3(double t)
 {
@@ -75,7 +75,7 @@ FrmRekordeEintragen *FrmRekordeEintragen::instanz()
 void FrmRekordeEintragen::öffnen(bool modal)
 {
     FrmRekordeEintragen *f = instanz();
-    sicher(tag + QStringLiteral("Form_Load "), [f] {
+    sicher(tagRekorde + QStringLiteral("Form_Load "), [f] {
         f->FensterIni();
         SpurDaten();
         f->IniFenster();
@@ -172,7 +172,7 @@ FrmRekordeEintragen::FrmRekordeEintragen(QWidget *parent)
 
 void FrmRekordeEintragen::FensterIni()
 {
-    sicher(tag + QStringLiteral("FensterIni "), [this] {
+    sicher(tagRekorde + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(219, "Rekorde Speichern"));
         fraBahnrekord->setTitle(textOder(222, "Neuer Bahnrekord"));
         fraSpurBestzeit->setTitle(textOder(223, "Neue Spur-Bestzeit"));
@@ -271,7 +271,7 @@ void FrmRekordeEintragen::ZeigeSetup(int spur)
 
 void FrmRekordeEintragen::cmdSetupClick(int k)
 {
-    sicher(tag + QStringLiteral("cmdSetup_Click "), [this, k] {
+    sicher(tagRekorde + QStringLiteral("cmdSetup_Click "), [this, k] {
         SetupSpur = k;
         if (k == 0) {
             double best = 10000;
@@ -297,7 +297,7 @@ void FrmRekordeEintragen::cmdSetupSpeichernClick()
 
 void FrmRekordeEintragen::SpeichernSpurBestzeit(int spur)
 {
-    sicher(tag + QStringLiteral("SpeichernSpurBestzeit "), [this, spur] {
+    sicher(tagRekorde + QStringLiteral("SpeichernSpurBestzeit "), [this, spur] {
         if (spur < 1 || spur > 8)
             return;
         Bestzeiten::RekordEingabe e;
@@ -380,7 +380,7 @@ void FrmRekordeEintragen::AllesSpeichern()
 
 void FrmRekordeEintragen::cmdBeendenClick()
 {
-    sicher(tag + QStringLiteral("cmdBeenden_Click "), [this] {
+    sicher(tagRekorde + QStringLiteral("cmdBeenden_Click "), [this] {
         if (EingabeGeändert) {
             const bool ja = frage ? frage(11)
                                   : QMessageBox::question(this, modT::versionText(), modT::meldung(11),
@@ -412,7 +412,7 @@ void FrmRekordeEintragen::keyPressEvent(QKeyEvent *e)
 
 void FrmRekordeEintragen::closeEvent(QCloseEvent *e)
 {
-    sicher(tag + QStringLiteral("Form_Unload "), [] {
+    sicher(tagRekorde + QStringLiteral("Form_Unload "), [] {
         Laufsteuerung::RekordFensterGeschlossen();
         BahnDaten::BahnBestzeitenInDatenSpeichern();
     });

@@ -171,7 +171,7 @@ private slots:
     {
         const QStringList zeilen = auswertungsZeilen(60);
         AuswertungKopf kopf{QStringLiteral("Clubrennen"), QStringLiteral("16.05.2026"), QStringLiteral("19:30")};
-        const Dokument dok = Auswertung(zeilen, kopf, QImage(), heute);
+        const Dokument dok = Druck::Auswertung(zeilen, kopf, QImage(), heute);
         QCOMPARE(dok.seiten.size(), 2);
         // The layout: the last line of page 1 starts at or above y 180, and the lines step evenly.
         const QStringList t1 = dok.seiten[0].texte(), t2 = dok.seiten[1].texte();
@@ -218,14 +218,14 @@ private slots:
         int proSeite = 0;
         for (double y = 25; y <= 180; y += Zeilenhoehe(8))
             ++proSeite;
-        const Dokument voll = Auswertung(auswertungsZeilen(proSeite + 2), kopf, QImage(), heute);
+        const Dokument voll = Druck::Auswertung(auswertungsZeilen(proSeite + 2), kopf, QImage(), heute);
         QCOMPARE(voll.seiten.size(), 1);
-        QCOMPARE(Auswertung(auswertungsZeilen(proSeite + 3), kopf, QImage(), heute).seiten.size(), 2);
-        QCOMPARE(Auswertung(QStringList{QStringLiteral("nur")}, kopf, QImage(), heute).seiten.size(), 1);
+        QCOMPARE(Druck::Auswertung(auswertungsZeilen(proSeite + 3), kopf, QImage(), heute).seiten.size(), 2);
+        QCOMPARE(Druck::Auswertung(QStringList{QStringLiteral("nur")}, kopf, QImage(), heute).seiten.size(), 1);
 
         QImage bild(800, 400, QImage::Format_RGB32);
         bild.fill(Qt::white);
-        const Dokument mit = Auswertung(auswertungsZeilen(10), kopf, bild, heute);
+        const Dokument mit = Druck::Auswertung(auswertungsZeilen(10), kopf, bild, heute);
         QCOMPARE(mit.seiten.size(), 2);
         const Element *b = nullptr;
         for (const Element &e : mit.seiten[1].elemente)

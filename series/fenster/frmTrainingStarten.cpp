@@ -36,14 +36,14 @@
 using setupfenster::benannt;
 
 namespace {
-const QString tag = QStringLiteral("frmTrainingStarten.");
+const QString tagTraining = QStringLiteral("frmTrainingStarten.");
 
-QString u8(const char *s)
+QString u8Training(const char *s)
 {
     return QString::fromUtf8(s);
 }
 
-void färben(QWidget *w, int32_t hinten, int32_t vorne)
+void färbenTraining(QWidget *w, int32_t hinten, int32_t vorne)
 {
     const QColor h = QColor::fromRgb(WinFarbeZuRgb(hinten));
     const QColor v = QColor::fromRgb(WinFarbeZuRgb(vorne));
@@ -59,7 +59,7 @@ void färben(QWidget *w, int32_t hinten, int32_t vorne)
 
 template <class T> T *FrmTrainingStarten::kind(const char *name) const
 {
-    return findChild<T *>(u8(name));
+    return findChild<T *>(u8Training(name));
 }
 
 FrmTrainingStarten::FrmTrainingStarten(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -69,7 +69,7 @@ FrmTrainingStarten::FrmTrainingStarten(QWidget *parent) : QWidget(parent, Qt::Wi
     Timer1.setSingleShot(true);
     Timer1.setInterval(200);
     connect(&Timer1, &ZkTimer::timeout, this, [this] {
-        sicher(tag + QStringLiteral("Timer1_Timer "), [this] {
+        sicher(tagTraining + QStringLiteral("Timer1_Timer "), [this] {
             Timer1.stop();
             m_bereit = true;
             RennendInitialisieren();
@@ -86,25 +86,25 @@ FrmTrainingStarten::FrmTrainingStarten(QWidget *parent) : QWidget(parent, Qt::Wi
 void FrmTrainingStarten::aufbauen()
 {
     auto opt = [](QWidget *p, const char *name, int nr, const char *ersatz) {
-        return benannt(new QRadioButton(p), u8(name), nr, ersatz);
+        return benannt(new QRadioButton(p), u8Training(name), nr, ersatz);
     };
     auto label = [](QWidget *p, const char *name, int nr, const char *ersatz, const QString &anhang = {}) {
-        return benannt(new QLabel(p), u8(name), nr, ersatz, anhang);
+        return benannt(new QLabel(p), u8Training(name), nr, ersatz, anhang);
     };
     auto zahl = [](QWidget *p, const char *name) {
-        auto *e = benannt(new QLineEdit(p), u8(name));
+        auto *e = benannt(new QLineEdit(p), u8Training(name));
         e->setMaximumWidth(80);
         setupfenster::überschreibend(e);
         return e;
     };
     auto nurLesen = [](QWidget *p, const char *name) {
-        auto *e = benannt(new QLineEdit(p), u8(name));
+        auto *e = benannt(new QLineEdit(p), u8Training(name));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         return e;
     };
     auto knopf = [](QWidget *p, const char *name, int nr, const char *ersatz) {
-        return benannt(new QPushButton(p), u8(name), nr, ersatz);
+        return benannt(new QPushButton(p), u8Training(name), nr, ersatz);
     };
     auto gruppe = [this](std::initializer_list<QAbstractButton *> knöpfe) {
         auto *g = new QButtonGroup(this);
@@ -118,7 +118,7 @@ void FrmTrainingStarten::aufbauen()
         connect(b, &QAbstractButton::clicked, this, [this, b, bewacht, f] {
             if (bewacht && ClickEventVerhindern)
                 return;
-            sicher(tag + b->objectName() + QStringLiteral("_Click "), f);
+            sicher(tagTraining + b->objectName() + QStringLiteral("_Click "), f);
         });
     };
     auto neu = [this] { TrainingStartInitialisieren(); };
@@ -145,7 +145,7 @@ void FrmTrainingStarten::aufbauen()
     haupt->addWidget(art, 0, 0, 1, 2);
 
     // ---------------------------------------------------------- training
-    auto *frameTraining = benannt(new QGroupBox(this), u8("frameTraining"), 276, "Training");
+    auto *frameTraining = benannt(new QGroupBox(this), u8Training("frameTraining"), 276, "Training");
     auto *gT = new QGridLayout(frameTraining);
     auto *optFrei = opt(frameTraining, "optFreiesTraining", 107, "Freies Training");
     auto *optZeit = opt(frameTraining, "optZeittraining", 106, "Zeittraining");
@@ -154,7 +154,7 @@ void FrmTrainingStarten::aufbauen()
     gT->addWidget(optZeit, 0, 1);
     beiKlick(optFrei, false, [neu] { FreiesTrainingWählen(true); neu(); });
     beiKlick(optZeit, false, [neu] { FreiesTrainingWählen(false); neu(); });
-    auto *frameZeit = benannt(new QGroupBox(frameTraining), u8("frameZeittraining"));
+    auto *frameZeit = benannt(new QGroupBox(frameTraining), u8Training("frameZeittraining"));
     auto *gZ = new QGridLayout(frameZeit);
     auto *txtTrainingsdauer = zahl(frameZeit, "txtTrainingsdauer");
     auto *optTrMin = opt(frameZeit, "optTrMinuten", 113, "Minuten");
@@ -171,7 +171,7 @@ void FrmTrainingStarten::aufbauen()
     gZ->addWidget(label(frameZeit, "lblPausenDauer", 49, "Pause", QStringLiteral("s ")), 1, 0);
     gZ->addWidget(zahl(frameZeit, "txtTrainingsPausendauer"), 1, 1);
     gT->addWidget(frameZeit, 1, 0, 1, 2);
-    auto *chkNurBestzeit = benannt(new QCheckBox(frameTraining), u8("chkNurBestzeit"), 277, "nur Bestzeit anzeigen");
+    auto *chkNurBestzeit = benannt(new QCheckBox(frameTraining), u8Training("chkNurBestzeit"), 277, "nur Bestzeit anzeigen");
     gT->addWidget(chkNurBestzeit, 2, 0, 1, 2);
     beiKlick(chkNurBestzeit, false, [chkNurBestzeit] {
         frmA.parTypRestlaufanzeige = chkNurBestzeit->isChecked() ? 1 : 0;
@@ -180,7 +180,7 @@ void FrmTrainingStarten::aufbauen()
     haupt->addWidget(frameTraining, 1, 0);
 
     // ---------------------------------------------------------- race
-    auto *frameRennen = benannt(new QGroupBox(this), u8("frameRennen"), 58, "Einstellungen");
+    auto *frameRennen = benannt(new QGroupBox(this), u8Training("frameRennen"), 58, "Einstellungen");
     auto *gR = new QGridLayout(frameRennen);
     auto *optEinzel = opt(frameRennen, "optEinzellauf", 105, "Einzellauf");
     auto *optSerie = opt(frameRennen, "optSerienrennen", 24, "Serienrennen");
@@ -195,7 +195,7 @@ void FrmTrainingStarten::aufbauen()
     };
     beiKlick(optEinzel, true, [serieWahl] { serieWahl(false); });
     beiKlick(optSerie, true, [serieWahl] { serieWahl(true); });
-    auto *frameVorgabe = benannt(new QGroupBox(frameRennen), u8("frameRennvorgabe"));
+    auto *frameVorgabe = benannt(new QGroupBox(frameRennen), u8Training("frameRennvorgabe"));
     auto *gV = new QGridLayout(frameVorgabe);
     auto *txtRenndauer = zahl(frameVorgabe, "txtRenndauer");
     auto *optReMin = opt(frameVorgabe, "optReMinuten", 113, "Minuten");
@@ -217,24 +217,24 @@ void FrmTrainingStarten::aufbauen()
     beiKlick(optReRnd, true, [einheit] { einheit(Einheit::Runden); });
     gR->addWidget(frameVorgabe, 1, 0, 1, 2);
     gR->addWidget(label(frameRennen, "Label1", 273, "Rennende"), 2, 0);
-    auto *combRunden = benannt(new QComboBox(frameRennen), u8("combRennendeRunden"));
-    auto *combZeit = benannt(new QComboBox(frameRennen), u8("combRennendeZeit"));
+    auto *combRunden = benannt(new QComboBox(frameRennen), u8Training("combRennendeRunden"));
+    auto *combZeit = benannt(new QComboBox(frameRennen), u8Training("combRennendeZeit"));
     gR->addWidget(combRunden, 2, 1);
     gR->addWidget(combZeit, 3, 1);
     connect(combRunden, &QComboBox::activated, this, [this](int i) {
         if (!ClickEventVerhindern)
-            sicher(tag + QStringLiteral("combRennendeRunden_Click "), [i] { RennendeWählen(true, i); });
+            sicher(tagTraining + QStringLiteral("combRennendeRunden_Click "), [i] { RennendeWählen(true, i); });
     });
     connect(combZeit, &QComboBox::activated, this, [this](int i) {
         if (!ClickEventVerhindern)
-            sicher(tag + QStringLiteral("combRennendeZeit_Click "), [i] { RennendeWählen(false, i); });
+            sicher(tagTraining + QStringLiteral("combRennendeZeit_Click "), [i] { RennendeWählen(false, i); });
     });
     gR->addWidget(label(frameRennen, "lblGesamtdauer", 199, "Gesamtzeit"), 4, 0);
     auto *gesamt = new QWidget(frameRennen);
     auto *gesamtLay = new QHBoxLayout(gesamt);
     gesamtLay->setContentsMargins(0, 0, 0, 0);
     gesamtLay->addWidget(nurLesen(gesamt, "txtGesamtdauer"));
-    gesamtLay->addWidget(benannt(new QLabel(gesamt), u8("lblVorgabe")));
+    gesamtLay->addWidget(benannt(new QLabel(gesamt), u8Training("lblVorgabe")));
     gR->addWidget(gesamt, 4, 1);
     haupt->addWidget(frameRennen, 1, 1);
     // Training and race settings keep their room when the other one shows:
@@ -246,7 +246,7 @@ void FrmTrainingStarten::aufbauen()
     }
 
     // ---------------------------------------------------------- drivers, or participants
-    auto *frameFahrer = benannt(new QGroupBox(this), u8("frameFahrer"), 114, "Fahrer");
+    auto *frameFahrer = benannt(new QGroupBox(this), u8Training("frameFahrer"), 114, "Fahrer");
     auto *gF = new QGridLayout(frameFahrer);
     for (int s = 1; s <= 8; ++s) {
         auto *l = benannt(new QLabel(frameFahrer), QStringLiteral("lblSpur%1").arg(s));
@@ -268,23 +268,23 @@ void FrmTrainingStarten::aufbauen()
             w->setSizePolicy(p);
         }
     }
-    auto *teiln = benannt(new QWidget(frameFahrer), u8("Teilnehmerfelder"));
+    auto *teiln = benannt(new QWidget(frameFahrer), u8Training("Teilnehmerfelder"));
     auto *gP = new QGridLayout(teiln);
     gP->setContentsMargins(0, 0, 0, 0);
-    gP->addWidget(benannt(new QListWidget(teiln), u8("lstTeilnehmer")), 0, 0, 6, 1);
+    gP->addWidget(benannt(new QListWidget(teiln), u8Training("lstTeilnehmer")), 0, 0, 6, 1);
     gP->addWidget(label(teiln, "lblTeilnehmerZahl", 190, "Anzahl Teilnehmer"), 0, 1);
     gP->addWidget(nurLesen(teiln, "txtTeilnehmerZahl"), 0, 2);
     auto *cmdTeiln = knopf(teiln, "cmdTeilnWählen", 274, "Teilnehmer wählen");
     gP->addWidget(cmdTeiln, 1, 1, 1, 2);
     connect(cmdTeiln, &QPushButton::clicked, this, [] {
-        sicher(tag + QStringLiteral("cmdTeilnWählen_Click "), [] {
+        sicher(tagTraining + QStringLiteral("cmdTeilnWählen_Click "), [] {
             Setup.TeilnehmerWählenAktiv = true;
             setupAnbindung.TeilnehmerWählen();
         });
     });
     gP->addWidget(label(teiln, "lblWiederholungenSR", 275, "Durchgänge"), 2, 1);
     gP->addWidget(zahl(teiln, "txtWiederholungenSR"), 2, 2);
-    auto *chkQuali = benannt(new QCheckBox(teiln), u8("chkSRMitQuali"), 247, "Qualifikation");
+    auto *chkQuali = benannt(new QCheckBox(teiln), u8Training("chkSRMitQuali"), 247, "Qualifikation");
     gP->addWidget(chkQuali, 3, 1);
     beiKlick(chkQuali, false, [this, chkQuali] {
         frmA.parSRMitQuali = chkQuali->isChecked() ? 1 : 0;
@@ -315,10 +315,10 @@ void FrmTrainingStarten::aufbauen()
     haupt->addWidget(frameFahrer, 2, 0);
 
     // ---------------------------------------------------------- track
-    auto *frameBahn = benannt(new QGroupBox(this), u8("frameFahrzeugKlasse"), 278, "Bahn / Klasse");
+    auto *frameBahn = benannt(new QGroupBox(this), u8Training("frameFahrzeugKlasse"), 278, "Bahn / Klasse");
     auto *gB = new QGridLayout(frameBahn);
-    auto *zurück = benannt(new QPushButton(QStringLiteral("<"), frameBahn), u8("cmdBahnZurück"));
-    auto *vor = benannt(new QPushButton(QStringLiteral(">"), frameBahn), u8("cmdBahnVor"));
+    auto *zurück = benannt(new QPushButton(QStringLiteral("<"), frameBahn), u8Training("cmdBahnZurück"));
+    auto *vor = benannt(new QPushButton(QStringLiteral(">"), frameBahn), u8Training("cmdBahnVor"));
     zurück->setMaximumWidth(40);
     vor->setMaximumWidth(40);
     gB->addWidget(zurück, 0, 0);
@@ -339,11 +339,11 @@ void FrmTrainingStarten::aufbauen()
     connect(vor, &QPushButton::clicked, this, [wechseln] { wechseln(true); });
     connect(zurück, &QPushButton::clicked, this, [wechseln] { wechseln(false); });
     connect(wählen, &QPushButton::clicked, this,
-            [] { sicher(tag + QStringLiteral("cmdBahnwaehlen_Click "), [] { setupAnbindung.BahnFensterÖffnen(); }); });
+            [] { sicher(tagTraining + QStringLiteral("cmdBahnwaehlen_Click "), [] { setupAnbindung.BahnFensterÖffnen(); }); });
     haupt->addWidget(frameBahn, 2, 1);
 
     // ---------------------------------------------------------- race name and buttons
-    auto *txtRennen = benannt(new QLineEdit(this), u8("txtRennen"));
+    auto *txtRennen = benannt(new QLineEdit(this), u8Training("txtRennen"));
     connect(txtRennen, &QLineEdit::textEdited, this, [](const QString &t) { Setup.RennBenennung = t; });
     haupt->addWidget(txtRennen, 3, 0, 1, 2);
 
@@ -403,9 +403,9 @@ void FrmTrainingStarten::aufbauen()
     uLay->addStretch();
     uLay->addWidget(cmdAbbruch);
     connect(cmdAusw, &QPushButton::clicked, this,
-            [] { sicher(tag + QStringLiteral("cmdAuswertung_Click "), [] { setupAnbindung.AuswertungÖffnen(); }); });
+            [] { sicher(tagTraining + QStringLiteral("cmdAuswertung_Click "), [] { setupAnbindung.AuswertungÖffnen(); }); });
     connect(cmdEinst, &QPushButton::clicked, this, [] {
-        sicher(tag + QStringLiteral("cmdRenneinstellungen_Click "), [] { setupAnbindung.EinstellungenÖffnen(); });
+        sicher(tagTraining + QStringLiteral("cmdRenneinstellungen_Click "), [] { setupAnbindung.EinstellungenÖffnen(); });
     });
     connect(cmdAbbruch, &QPushButton::clicked, this, [this] {
         SetupSchliessen();
@@ -421,12 +421,12 @@ void FrmTrainingStarten::aufbauen()
     for (const char *name : {"txtTrainingsdauer", "txtTrainingsPausendauer", "txtRenndauer", "txtWiederholungenSR",
                              "txtSRDauerQuali", "txtSRSpurQuali"}) {
         auto *e = kind<QLineEdit>(name);
-        const QString n = u8(name);
+        const QString n = u8Training(name);
         const bool bewacht = n == QLatin1String("txtRenndauer");
         connect(e, &QLineEdit::textEdited, this, [this, e, n, bewacht](const QString &t) {
             if (bewacht && ClickEventVerhindern)
                 return;
-            sicher(tag + n + QStringLiteral("_Change "), [&] {
+            sicher(tagTraining + n + QStringLiteral("_Change "), [&] {
                 const ZahlEingabe z = FeldEingeben(n, t);
                 if (z.box != e->text())
                     e->setText(z.box);
@@ -439,7 +439,7 @@ void FrmTrainingStarten::aufbauen()
 
 void FrmTrainingStarten::FensterIni()
 {
-    sicher(tag + QStringLiteral("FensterIni "), [this] {
+    sicher(tagTraining + QStringLiteral("FensterIni "), [this] {
         setWindowTitle(textOder(271, "Rennen/Training Starten"));
         Fensterlage::titelBreite(this);
         setupfenster::alleBeschriften(this);
@@ -468,7 +468,7 @@ void FrmTrainingStarten::showEvent(QShowEvent *e)
 void FrmTrainingStarten::setVisible(bool sichtbar)
 {
     if (sichtbar && !isVisible()) {
-        sicher(tag + QStringLiteral("Form_Load "), [this] {
+        sicher(tagTraining + QStringLiteral("Form_Load "), [this] {
             // Without a size of its own a window takes the size its content
             // asks for at every showing; this one keeps the user's.
             // Once given a size, a hidden window keeps its size and place;
@@ -490,7 +490,7 @@ void FrmTrainingStarten::hideEvent(QHideEvent *e)
 {
     Laufsteuerung::SetupFensterOffen(false);
     if (!e->spontaneous()) {
-        sicher(tag + QStringLiteral("Form_Unload "), [this] { Fensterlage::speichern(this, objectName()); });
+        sicher(tagTraining + QStringLiteral("Form_Unload "), [this] { Fensterlage::speichern(this, objectName()); });
     }
     QWidget::hideEvent(e);
 }
@@ -524,7 +524,7 @@ void FrmTrainingStarten::closeEvent(QCloseEvent *e)
 
 void FrmTrainingStarten::FormActivate()
 {
-    sicher(tag + QStringLiteral("Form_Activate "), [this] {
+    sicher(tagTraining + QStringLiteral("Form_Activate "), [this] {
         if (!SetupAktivierenBeginn()) {
             m_schliessenDurchStart = true;
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -550,14 +550,14 @@ void FrmTrainingStarten::FormActivate()
 void FrmTrainingStarten::TrainingStartInitialisieren()
 {
     ClickEventVerhindern = true;
-    sicher(tag + QStringLiteral("TrainingStartInitialisieren "), [this] {
+    sicher(tagTraining + QStringLiteral("TrainingStartInitialisieren "), [this] {
         const StartfensterDaten &a = frmA;
         BahnAnzeigen();
         for (int s = 1; s <= 8; ++s) {
             auto *l = findChild<QLabel *>(QStringLiteral("lblSpur%1").arg(s));
             const QString cap = frmA.txzÜSpur(s);
             l->setText(cap.isEmpty() ? textOder(104, "Spur") + QLatin1Char(' ') + QString::number(s) : cap);
-            färben(l, frmA.parFarbeHiGruSpur(s), frmA.parFarbeVoGruSpur(s));
+            färbenTraining(l, frmA.parFarbeHiGruSpur(s), frmA.parFarbeVoGruSpur(s));
         }
         kind<QWidget>("frameTraining")->setVisible(a.parTrainingAktiviert);
         kind<QWidget>("frameRennen")->setVisible(a.parRennenAktiviert);
@@ -581,7 +581,7 @@ void FrmTrainingStarten::TrainingStartInitialisieren()
         kind<QAbstractButton>("optQualiRnd")->setChecked(a.parRes2 != 0);
         for (const char *n : {"txtTrainingsdauer", "txtTrainingsPausendauer", "txtRenndauer", "txtWiederholungenSR",
                               "txtSRDauerQuali", "txtSRSpurQuali"})
-            kind<QLineEdit>(n)->setText(FeldWert(u8(n)));
+            kind<QLineEdit>(n)->setText(FeldWert(u8Training(n)));
 
         const bool serie = a.parRennenAktiviert && a.parSerienRennen;
         for (int s = 1; s <= 8; ++s) {
@@ -604,7 +604,7 @@ void FrmTrainingStarten::RennendInitialisieren()
 {
     const bool vorher = ClickEventVerhindern;
     ClickEventVerhindern = true;
-    sicher(tag + QStringLiteral("RennendInitialisieren "), [this] {
+    sicher(tagTraining + QStringLiteral("RennendInitialisieren "), [this] {
         RennendeKorrigieren();
         auto *runden = kind<QComboBox>("combRennendeRunden");
         auto *zeit = kind<QComboBox>("combRennendeZeit");
@@ -622,7 +622,7 @@ void FrmTrainingStarten::RennendInitialisieren()
 
 void FrmTrainingStarten::RennDauerAnzeigen()
 {
-    sicher(tag + QStringLiteral("RennDauerAnzeige "), [this] {
+    sicher(tagTraining + QStringLiteral("RennDauerAnzeige "), [this] {
         const DauerAnzeige d = RennDauerAnzeige(Setup.AnzTeilnehmer);
         auto *länge = kind<QLineEdit>("txtRenndauer");
         if (!länge->hasFocus())
@@ -651,7 +651,7 @@ void FrmTrainingStarten::BahnAnzeigen()
 
 void FrmTrainingStarten::StartKnöpfeSetzen()
 {
-    sicher(tag + QStringLiteral("StartButtonIni "), [this] {
+    sicher(tagTraining + QStringLiteral("StartButtonIni "), [this] {
         const StartKnopfLage lage = AktuelleStartKnopfLage();
         const StartKnöpfe k = StartButtonIni(lage);
         auto *start = kind<QPushButton>("cmdStartRennen");
@@ -668,7 +668,7 @@ void FrmTrainingStarten::StartKnöpfeSetzen()
 
 void FrmTrainingStarten::teilnehmerAnzeigen()
 {
-    sicher(tag + QStringLiteral("Teilnehmer "), [this] {
+    sicher(tagTraining + QStringLiteral("Teilnehmer "), [this] {
         const QStringList namen = setupAnbindung.TeilnehmerNamen.oder(QStringList{});
         auto *lst = kind<QListWidget>("lstTeilnehmer");
         lst->clear();
@@ -697,18 +697,18 @@ bool FrmTrainingStarten::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent *>(e)->key();
-        if (setupfenster::fahrstromTaste(taste, tag))
+        if (setupfenster::fahrstromTaste(taste, tagTraining))
             return true;
         setupfenster::überschreibenFiltern(o, e);
     }
     if (e->type() == QEvent::MouseButtonPress) {
         const QString n = o->objectName();
         for (const char *vorn : {"txtFahrerSpur", "txtAutoSpur"}) {
-            const QString v = u8(vorn);
+            const QString v = u8Training(vorn);
             if (n.startsWith(v)) {
                 const int spur = n.mid(v.size()).toInt();
                 if (spur >= 1 && spur <= 8) {
-                    sicher(tag + n + QStringLiteral("_Click "), [&] {
+                    sicher(tagTraining + n + QStringLiteral("_Click "), [&] {
                         frmA.SpurNr = int16_t(spur);
                         if (v == QLatin1String("txtFahrerSpur"))
                             setupAnbindung.FahrerFensterÖffnen(spur);

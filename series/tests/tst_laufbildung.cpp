@@ -1,6 +1,7 @@
 // Group division and heat formation: the division by lane count, size
 // changes, drag and drop, the bounds of the tables, the lane rotation and
 // the start codes, the repeats over rounds and all-against-all.
+#include "series/tests/TeilnehmerFixture.h"
 #include "series/Gruppen.h"
 #include "series/Laufbildung.h"
 #include "series/Teilnehmer.h"
@@ -11,18 +12,9 @@
 
 #include <set>
 
-namespace {
-// Participants 1..n with ids 101.. and names T1..Tn.
-void teilnehmer(int n)
-{
-    TN = TeilnehmerDaten();
-    for (int i = 1; i <= n; ++i) {
-        FreieTeilnNrSuchen();
-        TeilnEintragen(TN.FreieTeilnNr, int16_t(100 + i), QStringLiteral("T%1").arg(i));
-    }
-    AnzTeilnErmitteln();
-}
+using serientest::teilnehmer;
 
+namespace {
 QList<int> mitglieder(int g)
 {
     QList<int> r;

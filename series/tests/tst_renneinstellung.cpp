@@ -11,14 +11,14 @@
 using namespace setuptest;
 
 namespace {
-template <class T> T *ctl(QWidget *w, const char *name)
+template <class T> T *steuer(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromUtf8(name));
     if (!c)
         qWarning("control %s missing", name);
     return c;
 }
-void einfügen(QLineEdit *e, const QString &text)
+void eintippen(QLineEdit *e, const QString &text)
 {
     e->setText(text);
     emit e->textEdited(text);
@@ -56,30 +56,30 @@ private slots:
         setupAnbindung.StartQuali = [&] { ++quali; };
         FrmRennEinstellung w;
         w.öffnen(RennEinstellungArt::Qualifikation);
-        QCOMPARE(ctl<QLineEdit>(&w, "txtTyp")->text(), QStringLiteral("Qualifying"));
-        QVERIFY(!ctl<QWidget>(&w, "optReMinuten")->isVisible());
+        QCOMPARE(steuer<QLineEdit>(&w, "txtTyp")->text(), QStringLiteral("Qualifying"));
+        QVERIFY(!steuer<QWidget>(&w, "optReMinuten")->isVisible());
         for (const char *n : {"Frame1", "Frame3", "Frame4", "txtAnzLäufe"})
-            QVERIFY2(!ctl<QWidget>(&w, n)->isVisible(), n);
-        QVERIFY(ctl<QWidget>(&w, "txtSRSpurQuali")->isVisible());
-        QCOMPARE(ctl<QLineEdit>(&w, "txtLaufdauer")->text(), QStringLiteral("60"));
+            QVERIFY2(!steuer<QWidget>(&w, n)->isVisible(), n);
+        QVERIFY(steuer<QWidget>(&w, "txtSRSpurQuali")->isVisible());
+        QCOMPARE(steuer<QLineEdit>(&w, "txtLaufdauer")->text(), QStringLiteral("60"));
 
         // Locked for 500 ms after opening.
-        ctl<QAbstractButton>(&w, "optReRunden")->click();
+        steuer<QAbstractButton>(&w, "optReRunden")->click();
         QCOMPARE(frmA.parRes2, int16_t(0));
-        QVERIFY(ctl<QAbstractButton>(&w, "optReSekunden")->isChecked());
+        QVERIFY(steuer<QAbstractButton>(&w, "optReSekunden")->isChecked());
         modTimer::TestUhrVorrücken(500);
-        ctl<QAbstractButton>(&w, "optReRunden")->click();
+        steuer<QAbstractButton>(&w, "optReRunden")->click();
         QCOMPARE(frmA.parRes2, int16_t(1));
 
-        einfügen(ctl<QLineEdit>(&w, "txtLaufdauer"), QStringLiteral("1000"));
+        eintippen(steuer<QLineEdit>(&w, "txtLaufdauer"), QStringLiteral("1000"));
         QCOMPARE(frmA.parSRDauerQuali, int16_t(60));
-        QCOMPARE(ctl<QLineEdit>(&w, "txtLaufdauer")->text(), QStringLiteral("60"));
-        einfügen(ctl<QLineEdit>(&w, "txtLaufdauer"), QStringLiteral("120"));
+        QCOMPARE(steuer<QLineEdit>(&w, "txtLaufdauer")->text(), QStringLiteral("60"));
+        eintippen(steuer<QLineEdit>(&w, "txtLaufdauer"), QStringLiteral("120"));
         QCOMPARE(frmA.parSRDauerQuali, int16_t(120));
         QCOMPARE(frmA.parDauerZeitrennenMin, int16_t(3)); // the heat length is not touched
         QCOMPARE(protokoll().piepser, 1);
 
-        QTest::mouseClick(ctl<QWidget>(&w, "cmdWeiter"), Qt::LeftButton);
+        QTest::mouseClick(steuer<QWidget>(&w, "cmdWeiter"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(quali, 1);
         QCOMPARE(gespeichert("Allgemein", "Res2"), QStringLiteral("1"));
@@ -95,26 +95,26 @@ private slots:
         frmA.parRennendeZeit = 2;
         FrmRennEinstellung w;
         w.öffnen(RennEinstellungArt::Serienrennen);
-        QCOMPARE(ctl<QLineEdit>(&w, "txtAnzLäufe")->text(), QStringLiteral("6"));
-        QVERIFY(!ctl<QWidget>(&w, "txtSRSpurQuali")->isVisible());
-        auto *modus = ctl<QComboBox>(&w, "combModus");
+        QCOMPARE(steuer<QLineEdit>(&w, "txtAnzLäufe")->text(), QStringLiteral("6"));
+        QVERIFY(!steuer<QWidget>(&w, "txtSRSpurQuali")->isVisible());
+        auto *modus = steuer<QComboBox>(&w, "combModus");
         QCOMPARE(modus->count(), 3);
         QCOMPARE(modus->currentIndex(), 2);
         modTimer::TestUhrVorrücken(500);
         emit modus->activated(1);
         QCOMPARE(frmA.parRennendeZeit, int16_t(1));
         QVERIFY(w.gesperrt()); // locked again after a mode change
-        einfügen(ctl<QLineEdit>(&w, "txtRennPause"), QStringLiteral("45"));
+        eintippen(steuer<QLineEdit>(&w, "txtRennPause"), QStringLiteral("45"));
         QCOMPARE(frmA.parRennPause, int16_t(30));
         modTimer::TestUhrVorrücken(500);
-        QVERIFY(!ctl<QWidget>(&w, "txtRennPause")->isVisible());
-        ctl<QAbstractButton>(&w, "chkSRPausenZeit")->click();
-        QVERIFY(ctl<QWidget>(&w, "txtRennPause")->isVisible());
-        einfügen(ctl<QLineEdit>(&w, "txtRennPause"), QStringLiteral("45"));
+        QVERIFY(!steuer<QWidget>(&w, "txtRennPause")->isVisible());
+        steuer<QAbstractButton>(&w, "chkSRPausenZeit")->click();
+        QVERIFY(steuer<QWidget>(&w, "txtRennPause")->isVisible());
+        eintippen(steuer<QLineEdit>(&w, "txtRennPause"), QStringLiteral("45"));
         QCOMPARE(frmA.parRennPause, int16_t(45));
-        einfügen(ctl<QLineEdit>(&w, "txtLaufdauer"), QStringLiteral("4"));
+        eintippen(steuer<QLineEdit>(&w, "txtLaufdauer"), QStringLiteral("4"));
         QCOMPARE(frmA.parDauerZeitrennenMin, int16_t(4));
-        QTest::mouseClick(ctl<QWidget>(&w, "cmdZurück"), Qt::LeftButton);
+        QTest::mouseClick(steuer<QWidget>(&w, "cmdZurück"), Qt::LeftButton);
         QCOMPARE(zurück, 1);
         QCOMPARE(weiter, 0);
         QCOMPARE(gespeichert("SerRenneinstellung", "DauerRennpause"), QStringLiteral("45"));

@@ -4,6 +4,7 @@
 // times of the rounds so far, the group line from the heat plan's named
 // rows, the next heat, the qualifying order, the line-up window's standing,
 // the lane drivers and the track values of the current track.
+#include "series/tests/TeilnehmerFixture.h"
 #include "series/BahnImRennen.h"
 #include "series/Laufbildung.h"
 #include "series/SerienAuskunft.h"
@@ -19,18 +20,11 @@
 
 #include <vector>
 
-namespace {
-void teilnehmer(std::initializer_list<std::pair<int16_t, const char *>> liste)
-{
-    for (const auto &[id, name] : liste) {
-        FreieTeilnNrSuchen();
-        TeilnEintragen(TN.FreieTeilnNr, id, QString::fromUtf8(name));
-    }
-    AnzTeilnErmitteln();
-}
+using serientest::teilnehmer;
 
+namespace {
 // Heat `nr` of the plan: the participant id at each position (0 = empty).
-void laufPlan(int nr, std::vector<int16_t> ids)
+void planLauf(int nr, std::vector<int16_t> ids)
 {
     for (size_t p = 0; p < ids.size(); ++p)
         LB.zelle(int(p) + 1, nr) = ids[p];
@@ -98,7 +92,7 @@ private slots:
         QFETCH(int, spur);
         QFETCH(int, lauf);
         QFETCH(QString, erwartet);
-        laufPlan(2, {13, 0, 99, 12});
+        planLauf(2, {13, 0, 99, 12});
         // Row 9 holds an id in heat 2, lanes beyond 8 are no lanes.
         LB.zelle(9, 2) = 11;
         QCOMPARE(name(Serienauskunft::TeilnehmerDerSpur(spur, lauf)), erwartet);
@@ -107,7 +101,7 @@ private slots:
     // The lane's driver and car in the current heat.
     void fahrerDerSpurImLauf()
     {
-        laufPlan(1, {11, 12});
+        planLauf(1, {11, 12});
         Daten.LaufNr = 1;
         const FahrerUndAuto a = Serienauskunft::FahrerDerSpurImLauf(1);
         QCOMPARE(a.fahrer, QStringLiteral("Anna"));
@@ -145,7 +139,7 @@ private slots:
             anna.RundenDurchgang[size_t(d)] = runden[d - 1];
             anna.ZeitDurchgang[size_t(d)] = zeiten[d - 1];
         }
-        laufPlan(1, {0, 11});
+        planLauf(1, {0, 11});
         Daten.LaufNr = 1;
         Daten.Durchgang = int16_t(durchgang);
         QCOMPARE(Serienauskunft::RundenGesamtDesTeilnehmers(2), gesamt);
@@ -215,8 +209,8 @@ private slots:
     void naechsterLauf()
     {
         frmA.AnzahlSpuren = 2;
-        laufPlan(1, {11, 12});
-        laufPlan(2, {14, 0, 15, 99, 0, 0, 0, 0, 13});
+        planLauf(1, {11, 12});
+        planLauf(2, {14, 0, 15, 99, 0, 0, 0, 0, 13});
         Daten.LaufNr = 1;
         QStringList fahrer, weitere;
         QVERIFY(Serienauskunft::NächsterLauf(fahrer, weitere));

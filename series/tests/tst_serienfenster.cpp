@@ -2,6 +2,7 @@
 // names: drag and drop, a size change through the value dialog, the random
 // orders, scrolling, continuing to the plan; the drivers window refusing the
 // 201st participant.
+#include "series/tests/TeilnehmerFixture.h"
 #include "series/tests/SetupFixture.h"
 #include "shell/testsupport/ZkTest.h"
 
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+
+using serientest::teilnehmer;
 
 using namespace setuptest;
 
@@ -71,16 +74,6 @@ QStringList liste(QWidget *w, const QString &name)
     for (int i = 0; i < l->count(); ++i)
         r << l->item(i)->text();
     return r;
-}
-
-void teilnehmer(int n)
-{
-    TN = TeilnehmerDaten();
-    for (int i = 1; i <= n; ++i) {
-        FreieTeilnNrSuchen();
-        TeilnEintragen(TN.FreieTeilnNr, int16_t(100 + i), QStringLiteral("T%1").arg(i));
-    }
-    AnzTeilnErmitteln();
 }
 
 // Names of group shown in frame i, positions 1..n.

@@ -2,6 +2,7 @@
 // clock: the pause countdown with its sounds, the 3-second countdown, hold
 // and test time, the round counter at round changes and repeats, the repeat
 // of a heat, a correction of laps, the qualifying order and typed results.
+#include "series/tests/TeilnehmerFixture.h"
 #include "series/tests/SetupFixture.h"
 #include "shell/testsupport/ZkTest.h"
 
@@ -12,6 +13,8 @@
 #include "series/SerienStart.h"
 #include "series/Teilnehmer.h"
 #include "shell/modTimer.h"
+
+using serientest::teilnehmer;
 // moc reads ASCII only; the standings' names are not for it.
 #ifndef Q_MOC_RUN
 #include "series/Startaufstellung.h"
@@ -34,16 +37,6 @@ Aufzeichnung &auf()
 {
     static Aufzeichnung a;
     return a;
-}
-
-void teilnehmer(int n)
-{
-    TN = TeilnehmerDaten();
-    for (int i = 1; i <= n; ++i) {
-        FreieTeilnNrSuchen();
-        TeilnEintragen(TN.FreieTeilnNr, int16_t(100 + i), QStringLiteral("T%1").arg(i));
-    }
-    AnzTeilnErmitteln();
 }
 
 // Participants, groups and the heat plan as the group division leaves them.

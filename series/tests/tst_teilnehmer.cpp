@@ -1,5 +1,6 @@
 // Participant list of the series race: entering, deleting, the cumulative
 // list, the choosing of participants from the driver window, and the dump.
+#include "shell/testsupport/FehlerLog.h"
 #include "series/Teilnehmer.h"
 #include "shell/testsupport/ZkTest.h"
 
@@ -8,6 +9,8 @@
 #include "shell/modError.h"
 
 #include <QFile>
+
+using zktest::fehlerLog;
 
 namespace {
 void eintragen(int16_t id, const QString &name)
@@ -28,13 +31,6 @@ void rundenDatenSetzen(TeilnehmerEintrag &t, double runden)
     t.anzLäufe = 4;
 }
 
-QString fehlerDatei()
-{
-    QFile f(modError::dateiPfad());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
 } // namespace
 
 class TstTeilnehmer : public QObject {
@@ -199,7 +195,7 @@ private slots:
         TN.Teilnehmer[2].QRang[1] = 2;
         modError::traceText = QStringLiteral("Spur der letzten Aktion");
         KeineQualidatenMelden(QStringLiteral("frmGruppenEinteilung.Anzeigen "), 2);
-        const QString f = fehlerDatei();
+        const QString f = fehlerLog();
         QVERIFY(f.contains(QStringLiteral("frmGruppenEinteilung.Anzeigen kein Qualidaten:  RennNr: 2\r\n"
                                           "Spur der letzten Aktion\r\nAnzahl Teilnehmer: 2\r\n")));
         QVERIFY(f.contains(QStringLiteral("ID: 07 ,Name: Anna                 \r\n")));

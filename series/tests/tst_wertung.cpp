@@ -2,6 +2,8 @@
 // committed, the rankings by laps and time, fractional laps, the driving-time
 // credit, the panels and grids of the line-up window, the result over all
 // races and the qualifying ranking.
+#include "shell/testsupport/FehlerLog.h"
+#include "series/tests/TeilnehmerFixture.h"
 #include "series/Wertung.h"
 #include "shell/testsupport/ZkTest.h"
 
@@ -19,16 +21,11 @@
 #include <initializer_list>
 #include <vector>
 
-namespace {
-void teilnehmer(std::initializer_list<std::pair<int16_t, const char *>> liste)
-{
-    for (const auto &[id, name] : liste) {
-        FreieTeilnNrSuchen();
-        TeilnEintragen(TN.FreieTeilnNr, id, QString::fromUtf8(name));
-    }
-    AnzTeilnErmitteln();
-}
+using zktest::fehlerLog;
 
+using serientest::teilnehmer;
+
+namespace {
 // Heat `nr`: the participant id of every lane (0 = empty lane), its group.
 void laufPlan(int nr, std::vector<int16_t> ids, int16_t gruppe = 1)
 {
@@ -113,11 +110,6 @@ QString runden(const char *zahl)
     return QString::fromLatin1(zahl) + QLatin1Char(' ') + modT::text(115);
 }
 
-QString fehlerDatei()
-{
-    QFile f(modError::dateiPfad());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 } // namespace
 
 class TstWertung : public QObject {
@@ -381,7 +373,7 @@ private slots:
         standAufbauen();
         QCOMPARE(eintrag(1).RundenDurchgang[8], 5.0);
         QCOMPARE(eintrag(1).SummeRunden, 5.0);
-        QVERIFY(fehlerDatei().contains(QStringLiteral("Durchgang")));
+        QVERIFY(fehlerLog().contains(QStringLiteral("Durchgang")));
 
         Daten.Durchgang = 7;
         QVERIFY(DurchgangErhöhen());

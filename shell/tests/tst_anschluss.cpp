@@ -1,6 +1,7 @@
 // Named connections: an empty one is loud once per name and gives a default;
 // an optional one is silent; every connection is in the registry while it
 // lives, and assigning a hook struct keeps the names.
+#include "shell/testsupport/FehlerLog.h"
 #include "shell/Anschluss.h"
 #include "shell/modError.h"
 #include "shell/testsupport/ZkTest.h"
@@ -9,14 +10,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+using zktest::fehlerLog;
+
 namespace {
-QString fehlerLog()
-{
-    QFile f(modError::dateiPfad());
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll());
-}
 
 bool imVerzeichnis(const AnschlussBasis *a)
 {

@@ -12,7 +12,7 @@
 
 using namespace Eingaberegeln;
 
-static QString roh(const QString &sektion, const QString &key)
+static QString rohGeprüft(const QString &sektion, const QString &key)
 {
     QSettings s(Einstellungsspeicher::dateiPfad(QStringLiteral("Torvex11")), QSettings::IniFormat);
     return s.value(sektion + QLatin1Char('/') + key, QStringLiteral("<fehlt>")).toString();
@@ -174,17 +174,17 @@ private slots:
         frmA.parRundenProFahrzeugSpeichern = 1;
         frmA.parFarbeHiGruErster = 0; // colours are not part of this save
         BeendenSpeichern(Speicherwahl::Immer, Speicherwahl::Nie, true, 2);
-        QCOMPARE(roh("Allgemein", "Spuren"), QStringLiteral("5"));
-        QCOMPARE(roh("Fahrstrom", "Nachlaufzeit"), QStringLiteral("9"));
-        QCOMPARE(roh("Sound", "Pause"), QStringLiteral("Skid.wav"));
-        QCOMPARE(roh("Speichern", "TrImmerSpeichern"), QStringLiteral("1"));
-        QCOMPARE(roh("Speichern", "TrNachAbfrageSpeichern"), QStringLiteral("0"));
-        QCOMPARE(roh("Speichern", "ErNieSpeichern"), QStringLiteral("1"));
-        QCOMPARE(roh("Speichern", "ErNachAbfrageSpeichern"), QStringLiteral("0"));
-        QCOMPARE(roh("Speichern", "RundenProFhrzgSpeichern"), QStringLiteral("0"));
-        QCOMPARE(roh("Speichern", "Strecke_RundenProFhrzgSpeichern"), QStringLiteral("1"));
-        QCOMPARE(roh("Start", "Starttyp"), QStringLiteral("2"));
-        QCOMPARE(roh("Farbe", "HiGruErster"), QStringLiteral("65535"));
+        QCOMPARE(rohGeprüft("Allgemein", "Spuren"), QStringLiteral("5"));
+        QCOMPARE(rohGeprüft("Fahrstrom", "Nachlaufzeit"), QStringLiteral("9"));
+        QCOMPARE(rohGeprüft("Sound", "Pause"), QStringLiteral("Skid.wav"));
+        QCOMPARE(rohGeprüft("Speichern", "TrImmerSpeichern"), QStringLiteral("1"));
+        QCOMPARE(rohGeprüft("Speichern", "TrNachAbfrageSpeichern"), QStringLiteral("0"));
+        QCOMPARE(rohGeprüft("Speichern", "ErNieSpeichern"), QStringLiteral("1"));
+        QCOMPARE(rohGeprüft("Speichern", "ErNachAbfrageSpeichern"), QStringLiteral("0"));
+        QCOMPARE(rohGeprüft("Speichern", "RundenProFhrzgSpeichern"), QStringLiteral("0"));
+        QCOMPARE(rohGeprüft("Speichern", "Strecke_RundenProFhrzgSpeichern"), QStringLiteral("1"));
+        QCOMPARE(rohGeprüft("Start", "Starttyp"), QStringLiteral("2"));
+        QCOMPARE(rohGeprüft("Farbe", "HiGruErster"), QStringLiteral("65535"));
     }
 
     void farbziele()

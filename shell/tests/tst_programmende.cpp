@@ -1,19 +1,17 @@
 // The end of the program: the question while a heat runs, and the closing
 // steps that leave the track without power before anything else.  (The
 // start window's close box, "Beenden" and a signal: app/tests/tst_fenster.)
+#include "shell/testsupport/FehlerLog.h"
 #include "shell/Programmende.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/modError.h"
 #include "shell/testsupport/ZkTest.h"
 
+using zktest::fehlerLog;
+
 namespace {
 enum class Frage { Ja, Nein, Keine };
 
-QString fehlerLog()
-{
-    QFile f(modError::dateiPfad());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 } // namespace
 Q_DECLARE_METATYPE(Frage)
 

@@ -1,3 +1,4 @@
+#include "shell/testsupport/FehlerLog.h"
 #include "shell/Datenordner.h"
 #include "shell/Einstellungen.h"
 #include "shell/Satzliste.h"
@@ -8,13 +9,15 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+using zktest::fehlerLog;
+
 static QString katalogPfad()
 {
     return QDir(Datenordner::pfad()).filePath(QStringLiteral("Text.mdb"));
 }
 
 // A small catalogue: rows are (table, nr, d, gb, nl, i, e, f); "NULL" = null.
-static void katalog(const QStringList &zeilen, const QString &zusatz = QString())
+static void kleinerKatalog(const QStringList &zeilen, const QString &zusatz = QString())
 {
     modT::zurücksetzen();
     for (const char *s : {"", "-wal", "-shm"})
@@ -62,11 +65,6 @@ static QStringList zeileInDatei(const QString &nr)
     return r;
 }
 
-static QString fehlerLog()
-{
-    QFile f(modError::dateiPfad());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // Every default row present, so that a reading adds nothing.
 static QStringList alleVorgaben()
@@ -111,7 +109,7 @@ private slots:
         QFETCH(int, sprache);
         QFETCH(QString, erwartet);
         QFETCH(int, spracheDanach);
-        katalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|005|D|GB|NL|I|E|F"),
+        kleinerKatalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|005|D|GB|NL|I|E|F"),
                                              QStringLiteral("tblMeldungen|005|mD|mGB|mNL|mI|mE|mF")});
         frmA.parSprache = int16_t(sprache);
         modT::TexteIni();
@@ -140,7 +138,7 @@ private slots:
         QFETCH(int, sprache);
         QFETCH(QString, zeile);
         QFETCH(QString, erwartet);
-        katalog(alleVorgaben() << zeile);
+        kleinerKatalog(alleVorgaben() << zeile);
         frmA.parSprache = int16_t(sprache);
         modT::TexteAusDb();
         QCOMPARE(modT::text(7), erwartet);
@@ -152,7 +150,7 @@ private slots:
 
     void vorgabenWerdenEingetragen()
     {
-        katalog({QStringLiteral("tblTexte|150|NULL|NULL|NULL|NULL|NULL|NULL")});
+        kleinerKatalog({QStringLiteral("tblTexte|150|NULL|NULL|NULL|NULL|NULL|NULL")});
         frmA.parSprache = 3;
         modT::TexteAusDb();
         QVERIFY(modT::NeuerTextEingetragen);
@@ -180,7 +178,7 @@ private slots:
     void nichtGeschriebenIstNichtEingetragen()
     {
         // A catalogue that refuses every new row.
-        katalog({}, QStringLiteral("CREATE TRIGGER sperre BEFORE INSERT ON tblTexte BEGIN SELECT RAISE(ABORT, "
+        kleinerKatalog({}, QStringLiteral("CREATE TRIGGER sperre BEFORE INSERT ON tblTexte BEGIN SELECT RAISE(ABORT, "
                                    "'gesperrt'); END;\n"));
         frmA.parSprache = 2;
         modT::TexteAusDb();
@@ -194,7 +192,7 @@ private slots:
 
     void katalogFehlt()
     {
-        katalog({});
+        kleinerKatalog({});
         modT::zurücksetzen();
         QFile::remove(katalogPfad());
         frmA.parSprache = 1;
@@ -211,7 +209,7 @@ private slots:
     // are read like every other row.
     void zeilenUeberDemAltenBereich()
     {
-        katalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|508|Batt1|Batt1 GB|NL|I|E|F"),
+        kleinerKatalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|508|Batt1|Batt1 GB|NL|I|E|F"),
                                              QStringLiteral("tblTexte|589|Neu|New|NL|I|E|F"),
                                              QStringLiteral("tblMeldungen|044|m44|m44 GB|NL|I|E|F")});
         frmA.parSprache = 2;
@@ -225,7 +223,7 @@ private slots:
     // A "Text.mdb" that is no database is not reported as missing.
     void katalogUnlesbar()
     {
-        katalog({});
+        kleinerKatalog({});
         modT::zurücksetzen();
         for (const char *s : {"", "-wal", "-shm"})
             QFile::remove(katalogPfad() + QString::fromLatin1(s));
@@ -258,7 +256,7 @@ private slots:
     {
         QFETCH(int, sprache);
         QFETCH(QString, ja);
-        katalog(alleVorgaben());
+        kleinerKatalog(alleVorgaben());
         frmA.parSprache = int16_t(sprache);
         modT::TexteIni();
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), ja);
@@ -267,7 +265,7 @@ private slots:
 
     void sprachwechselErneuertFenster()
     {
-        katalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|001|&Beenden|&Exit|NL|I|E|F"),
+        kleinerKatalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|001|&Beenden|&Exit|NL|I|E|F"),
                                              QStringLiteral("tblMeldungen|009|schon da|already there|NL|I|E|F")});
         frmA.parSprache = 1;
         modT::TexteIni();

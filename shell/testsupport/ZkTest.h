@@ -53,9 +53,13 @@ struct Registrierung {
 };
 } // namespace zktest
 
+// The registration's name is unique per translation unit, so several test
+// files may be compiled as one (unity batches).
+#define ZK_TEST_VERKETTEN_(a, b) a##b
+#define ZK_TEST_VERKETTEN(a, b) ZK_TEST_VERKETTEN_(a, b)
 #define ZK_TEST_MAIN_MIT_VORLAUF(TestObject, vorlauf)                                                                  \
     namespace {                                                                                                        \
-    const zktest::Registrierung zkTestRegistrierung(                                                                   \
+    const zktest::Registrierung ZK_TEST_VERKETTEN(zkTestRegistrierung, __COUNTER__)(                                   \
         __FILE__, []() -> std::unique_ptr<QObject> { return std::make_unique<TestObject>(); }, vorlauf);               \
     }
 
