@@ -19,6 +19,7 @@
 #include "results/Auswertung.h"
 #include "results/ErgebnisSchema.h"
 #include "results/SerienStandSpeicher.h"
+#include "results/Verwahrung.h"
 #include "series/fenster/frmTrainingStarten.h"
 
 #include <QDateTime>
@@ -49,6 +50,7 @@ Startablauf::Schritte Startablauf::Schritte::torvex()
         if (zkdb::istOffen(modDB::verbindungsName()))
             ErgebnisSchema::TabellenSicherstellen(modDB::verbindungsName());
     };
+    s.NurLesenSetzen = modDB::NurLesenSetzen;
     s.IstRenndatenbank = modDB::IstRenndatenbank;
     s.DatenbankV0Lesbar = modDB::DatenbankV0Lesbar;
     s.DatenbankV0Konvertieren = [] { return modDB::DatenbankV0Konvertieren(); };
@@ -76,6 +78,13 @@ Startablauf::Schritte Startablauf::Schritte::torvex()
     s.SchnittstellenTimerStarten = [] { frmCom().ÜberwachungStarten(); };
     s.DurchgangZurücksetzen = [] { Laufsteuerung::DurchgangSetzen(1); };
     s.AbfrageDatenLöschen = Auswertung::AbfrageDatenLöschen;
+    s.VerwahrteAnbieten = [](const std::function<Antwort(const QString &)> &fragen) {
+        using E = Verwahrung::Entscheidung;
+        Verwahrung::Anbieten([&](const QString &frage) {
+            const Antwort a = fragen(frage);
+            return a == Antwort::Ja ? E::Speichern : a == Antwort::Nein ? E::Verwerfen : E::Offenlassen;
+        });
+    };
     s.SerieFortsetzenAnbieten = [](const std::function<Antwort(const QString &)> &fragen) {
         using E = SerienStandSpeicher::Entscheidung;
         SerienStandSpeicher::FortsetzenAnbieten([&](const QString &frage) {
@@ -171,6 +180,11 @@ void Startablauf::startTick()
     case 17:
         sicher(tagTimer1, [this] { ausführen(schritte.AbfrageDatenLöschen); });
         sicher(tagTimer1, [this] {
+            if (schritte.VerwahrteAnbieten)
+                schritte.VerwahrteAnbieten(
+                    [this](const QString &frage) { return anzeige.fragen ? anzeige.fragen(frage) : Antwort::Abbrechen; });
+        });
+        sicher(tagTimer1, [this] {
             if (schritte.SerieFortsetzenAnbieten)
                 schritte.SerieFortsetzenAnbieten([this](const QString &frage) {
                     if (anzeige.jaNeinFragen)
@@ -222,11 +236,21 @@ void Startablauf::Formload()
         emit beendenVerlangt();
         return;
     }
+    sicher(tag, [this] {
+        if (schritte.NurLesenSetzen)
+            schritte.NurLesenSetzen(NurLesen);
+    });
     bool datenbankOk = true;
     sicher(tag, [this, &datenbankOk] { datenbankOk = RenndatenbankPrüfen(); });
-    // 5. A file that is no race database is not opened (it stays as it is).
-    if (datenbankOk)
-        sicher(tag, [this] { ausführen(schritte.DateiTest); });
+    // A file that is no race database stays as it is, and without one the
+    // program cannot run: it ends (the user has been told where the file is).
+    if (!datenbankOk) {
+        frmA.ProgrammBoot = false;
+        emit beendenVerlangt();
+        return;
+    }
+    // 5.
+    sicher(tag, [this] { ausführen(schritte.DateiTest); });
     // 6.
     sicher(tag, [] { AlteEinstellungenÜbernehmen(); });
     frmA.boot = true;
@@ -296,12 +320,27 @@ bool Startablauf::RenndatenbankPrüfen()
                           + QLatin1Char('\n') + QDir::toNativeSeparators(pfad) + QStringLiteral("\n\n")
                           + modT::TextVorDemStart(
                               zusatztext::txtBeiseiteLegen,
-                              "Soll sie umbenannt und mit einer leeren Datenbank begonnen werden? Neuer Name:")
+                              "Ja: die Datei umbenennen und mit einer leeren Datenbank beginnen. Nein: Torvex "
+                              "beenden; die Datei bleibt, wie sie ist. Neuer Name bei Ja:")
                           + QLatin1Char('\n') + QDir::toNativeSeparators(beiseite);
-    if (!anzeige.fragen || anzeige.fragen(frage) != Antwort::Ja)
+    auto startMeldung = [](int nr, const char *deutsch) {
+        const QString t = modT::MeldungLesen(nr, modT::SprachCode());
+        return t.isEmpty() ? QString::fromUtf8(deutsch) : t;
+    };
+    if (!anzeige.fragen || anzeige.fragen(frage) != Antwort::Ja) {
+        anzeige.hinweisen(startMeldung(zusatzmeldung::mldOhneDatenbankEnde,
+                                       "Torvex wird beendet: ohne Renndatenbank kann es nicht arbeiten. Die Datei "
+                                       "bleibt unverändert:\n%1")
+                              .arg(QDir::toNativeSeparators(pfad)));
         return false;
-    if (!QFile::rename(pfad, beiseite)) {
-        modError::melden(tagFormload, QStringLiteral("Umbenennen gescheitert: ") + pfad, 75);
+    }
+    QFile datei(pfad);
+    if (!datei.rename(beiseite)) {
+        modError::melden(tagFormload, QStringLiteral("Umbenennen gescheitert: ") + pfad + QLatin1Char(' ') + datei.errorString(), 75);
+        anzeige.hinweisen(startMeldung(zusatzmeldung::mldUmbenennenGescheitert,
+                                       "Die Datei konnte nicht umbenannt werden (%2); Torvex wird beendet. Die Datei "
+                                       "bleibt unverändert:\n%1")
+                              .arg(QDir::toNativeSeparators(pfad), datei.errorString()));
         return false;
     }
     NeueDatenbank = Dateien::DatenbankenErgänzen() || NeueDatenbank;

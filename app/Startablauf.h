@@ -56,6 +56,9 @@ public:
         std::function<void()> DateiTest;
         // The file is a race database (read only; the file is not changed).
         std::function<bool(const QString &pfad)> IstRenndatenbank;
+        // Read-only operation (the user chose it): the race database is
+        // opened and checked in SQLite's read-only way.
+        std::function<void(bool nurLesen)> NurLesenSetzen;
         // The file can be read as a version-0 database.
         std::function<bool(const QString &pfad)> DatenbankV0Lesbar;
         // Converts "TorvexDat.mdb"; true only when the conversion succeeded.
@@ -85,6 +88,10 @@ public:
         std::function<void()> DurchgangZurücksetzen;
         // Tick 17: old races deleted by the save policy.
         std::function<void()> AbfrageDatenLöschen;
+        // Tick 17, then: results an earlier run could not store, and heats
+        // its end broke off, are offered one by one through `fragen`: Yes
+        // stores, No discards, Cancel asks again at the next start.
+        std::function<void(const std::function<Antwort(const QString &frage)> &fragen)> VerwahrteAnbieten;
         // Tick 17, then: a series left unfinished by an earlier run is
         // offered for continuing (the question is asked through `fragen`;
         // Yes puts it back, No drops the offer, no answer keeps it).
@@ -151,7 +158,9 @@ public:
     bool SchreibrechtPrüfen();
     // Checks "TorvexDatV1.mdb": a file that is no race database is left as
     // it is unless the user agrees to put it aside (then the shipped copy
-    // takes its place).  False when the database stays unusable.
+    // takes its place).  False when the database stays unusable (No, or the
+    // file could not be put aside): the user has been told where the file
+    // is, and the program ends.
     bool RenndatenbankPrüfen();
     // The version-0 database offer; an unreadable one is reported once.
     void DatenbankV0Anbieten();

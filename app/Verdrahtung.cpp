@@ -8,6 +8,7 @@
 // shell
 #include "shell/Einstellungen.h"
 #include "shell/Satzliste.h"
+#include "shell/Programmende.h"
 #include "shell/ShellAnbindung.h"
 #include "shell/fenster/frmMeldung.h"
 #include "shell/modError.h"
@@ -56,6 +57,8 @@
 #include "results/Auswertung.h"
 #include "results/Bestzeiten.h"
 #include "results/RekordeLaden.h"
+#include "results/Verwahrung.h"
+#include "results/fenster/VerwahrungDialog.h"
 #include "results/SerienSpeichern.h"
 #include "results/SerienStandSpeicher.h"
 #include "results/fenster/frmBestzeitListeBearbeiten.h"
@@ -110,6 +113,8 @@ void shellAnbindung()
     a.BahnAbschalten = [] { frmCom().Abschalten(250); };
     a.RennfensterSchliessen = RennfensterSchliessen;
     a.DatenbankenSchliessen = modDB::DatenbankSchliessen;
+    // A heat still running when the program ends: its laps are kept.
+    Programmende::LaufSichern = [] { Verwahrung::LaufAbbruchSichern(); };
 }
 
 void setupAnbindungFüllen()
@@ -278,6 +283,10 @@ void ergebnisseAnbindung()
     ErgebnisAbnehmer = Auswertung::LaufErgebnisAbnehmen;
     Auswertung::Frage = Dialoge::jaNeinAbbrechen;
     Auswertung::Hinweis = [](int meldung) { Dialoge::hinweisText(Auswertung::MeldungText(meldung)); };
+    // A result that cannot be stored is kept: the user chooses what next.
+    Verwahrung::Melden = VerwahrungDialog::fragen;
+    Verwahrung::OrdnerWählen = VerwahrungDialog::ordnerWählen;
+    Verwahrung::Mitteilen = Dialoge::hinweisText;
     // Records beaten in a race: the setup window offers them when activated.
     setupAnbindung.RekordDialogÖffnen = [] { FrmRekordeEintragen::öffnen(false); };
     FrmRekordeEintragen::setupBahndatenErneuern = BahndatenErmitteln;

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 namespace {
 QMap<QString, Satzliste> &saetze()
@@ -23,6 +24,40 @@ QMap<QString, Satzliste> &saetze()
 // Master tables only: the result tables grow with every lap and are reached
 // through filtered queries (shell/Abfrage.h, results/Auswertung.h).
 const char *const tabellen[] = {"tblAuto", "tblBahnDaten", "tblFahrer"};
+
+bool g_nurLesen = false;
+
+// The file, or the folder it lies in, cannot be written.
+bool modDbNichtBeschreibbar(const QString &pfad)
+{
+    const QFileInfo fi(pfad);
+    return !fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable();
+}
+
+// Opens `verbindung` on `pfad` in SQLite's read-only way: no lock, no
+// journal, no index file is written, so a read-only folder serves.
+bool modDbNurLesendÖffnen(const QString &verbindung, const QString &pfad, QString *fehler)
+{
+    zkdb::schließen(verbindung);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung);
+        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(pfad).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=ro&immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            if (!ok && fehler)
+                *fehler = q.lastError().text();
+        } else if (fehler) {
+            *fehler = db.lastError().text();
+        }
+    }
+    if (!ok)
+        zkdb::schließen(verbindung);
+    return ok;
+}
 
 bool kopieWennFehlt(const QString &ziel, const QString &kopie)
 {
@@ -75,7 +110,9 @@ void DateiTest()
     const QString pfad = Datenordner::datei(dateiName());
     if (QFileInfo::exists(pfad)) {
         QString fehler;
-        if (!zkdb::öffnen(verbindungsName(), pfad, false, false, &fehler))
+        const bool ok = g_nurLesen ? modDbNurLesendÖffnen(verbindungsName(), pfad, &fehler)
+                                   : zkdb::öffnen(verbindungsName(), pfad, false, false, &fehler);
+        if (!ok)
             modError::melden(QStringLiteral("modDB.DateiTest "), fehler, 3051);
     }
     for (const char *t : tabellen) {
@@ -96,9 +133,34 @@ void DatenbankSchliessen()
     modT::KatalogTrennen();
 }
 
+void NurLesenSetzen(bool nurLesenAn)
+{
+    g_nurLesen = nurLesenAn;
+}
+
+bool nurLesen()
+{
+    return g_nurLesen;
+}
+
 bool IstRenndatenbank(const QString &pfad)
 {
-    return zkdb::hatTabellen(pfad, {QStringLiteral("tblFahrer"), QStringLiteral("tblAuto"), QStringLiteral("tblBahnDaten")});
+    const QStringList tabellen{QStringLiteral("tblFahrer"), QStringLiteral("tblAuto"), QStringLiteral("tblBahnDaten")};
+    const QFileInfo fi(pfad);
+    if (!fi.isFile() || fi.size() == 0)
+        return false;
+    if (!g_nurLesen && !modDbNichtBeschreibbar(pfad))
+        return zkdb::hatTabellen(pfad, tabellen);
+    // A file in WAL mode cannot be opened the ordinary read-only way where
+    // its folder cannot be written: it is read as unchangeable instead.
+    const QString name = QStringLiteral("zk_pruefen_nurlesen");
+    if (!modDbNurLesendÖffnen(name, pfad, nullptr))
+        return false;
+    bool alle = true;
+    for (const QString &t : tabellen)
+        alle = alle && !zkdb::tabellenName(name, t).isEmpty();
+    zkdb::schließen(name);
+    return alle;
 }
 
 bool DatenbankV0Lesbar(const QString &pfad)

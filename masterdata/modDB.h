@@ -34,10 +34,20 @@ void DateiTest();
 // Closes the record sets and both connections.
 void DatenbankSchliessen();
 
+// Read-only operation (the user chose to go on without write access): the
+// race database is opened in SQLite's read-only way (URI "mode=ro" and
+// "immutable=1"), which needs no write access to the folder (a file in
+// WAL mode otherwise needs its index file there).  The data is shown;
+// every write fails and says so.
+void NurLesenSetzen(bool nurLesen);
+bool nurLesen();
+
 // "TorvexDat.mdb" (version 0) exists in the data folder.
 bool AlteDatenbankVorhanden();
 // The file is a race database: its master tables tblFahrer, tblAuto and
-// tblBahnDaten are there.  Read only; an empty or foreign file is none.
+// tblBahnDaten are there.  Read only; an empty or foreign file is none.  In
+// read-only operation, or where the file or its folder cannot be written,
+// the file is read in SQLite's read-only way (see NurLesenSetzen).
 bool IstRenndatenbank(const QString &pfad);
 // The file can be read as a version-0 database (its master tables).
 bool DatenbankV0Lesbar(const QString &pfad);

@@ -56,40 +56,46 @@ Antwort frage(int nr, Knöpfe k)
 }
 } // namespace
 
+LaufErgebnis LaufErgebnisErfassen(ErgebnisAnlass anlass)
+{
+    const DatenModul &d = Daten;
+    LaufErgebnis e;
+    e.anlass = anlass;
+    e.zAblauf = int(d.ZAblauf);
+    e.laufNr = d.LaufNr;
+    e.durchgang = d.Durchgang;
+    e.rennNr = RennAbend().rennNr();
+    e.serienrennen = d.Serienrennen;
+    e.einzelrennen = d.Einzelrennen;
+    e.training = d.Zeittraining || d.FreiesTraining;
+    e.quali = d.QualiAktiv;
+    e.center = d.Centerbetrieb;
+    e.rennDauer100ms = RennFenster.RennDauer100ms;
+    for (int s = 1; s <= anzahl(); ++s) {
+        SpurErgebnis r;
+        r.spur = s;
+        r.fahrer = d.TeilnFahrer[s];
+        r.auto_ = d.TeilnAuto[s];
+        r.runden = d.Runden[s];
+        const auto &v = d.RundenDaten[s];
+        r.rundenDaten.assign(v.begin(), v.begin() + std::min<size_t>(v.size(), size_t(std::max(0, r.runden)) + 1));
+        r.bestRunde = d.BestRunde[s];
+        r.bestRundeNr = d.BestRundeNr[s];
+        r.gesamtZeit = d.GesamtZeit[s];
+        r.endZeit = d.EndZeit[s];
+        r.strecke = d.Strecke[s];
+        r.vDurchschnitt = d.VDurchschnitt[s];
+        r.vMasstab = d.VMasstab[s];
+        r.platzierung = d.Platzierung[s];
+        e.spuren.push_back(std::move(r));
+    }
+    return e;
+}
+
 void LaufErgebnisÜbergeben(ErgebnisAnlass anlass)
 {
     sicher(TAG + QStringLiteral("LaufErgebnisUebergeben "), [&] {
-        const DatenModul &d = Daten;
-        LaufErgebnis e;
-        e.anlass = anlass;
-        e.zAblauf = int(d.ZAblauf);
-        e.laufNr = d.LaufNr;
-        e.durchgang = d.Durchgang;
-        e.rennNr = RennAbend().rennNr();
-        e.serienrennen = d.Serienrennen;
-        e.einzelrennen = d.Einzelrennen;
-        e.training = d.Zeittraining || d.FreiesTraining;
-        e.quali = d.QualiAktiv;
-        e.center = d.Centerbetrieb;
-        e.rennDauer100ms = RennFenster.RennDauer100ms;
-        for (int s = 1; s <= anzahl(); ++s) {
-            SpurErgebnis r;
-            r.spur = s;
-            r.fahrer = d.TeilnFahrer[s];
-            r.auto_ = d.TeilnAuto[s];
-            r.runden = d.Runden[s];
-            const auto &v = d.RundenDaten[s];
-            r.rundenDaten.assign(v.begin(), v.begin() + std::min<size_t>(v.size(), size_t(std::max(0, r.runden)) + 1));
-            r.bestRunde = d.BestRunde[s];
-            r.bestRundeNr = d.BestRundeNr[s];
-            r.gesamtZeit = d.GesamtZeit[s];
-            r.endZeit = d.EndZeit[s];
-            r.strecke = d.Strecke[s];
-            r.vDurchschnitt = d.VDurchschnitt[s];
-            r.vMasstab = d.VMasstab[s];
-            r.platzierung = d.Platzierung[s];
-            e.spuren.push_back(std::move(r));
-        }
+        const LaufErgebnis e = LaufErgebnisErfassen(anlass);
         for (const auto &zuhörer : ergebnisZuhörer())
             sicher(zuhörer.first + QLatin1Char(' '), [&] { zuhörer.second(e); });
         ErgebnisAbnehmer(e);

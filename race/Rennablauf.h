@@ -118,6 +118,9 @@ extern Anschluss<void(const LaufErgebnis &)> ErgebnisAbnehmer;
 // nothing.
 void ErgebnisZuhörerAnmelden(const QString &name, std::function<void(const LaufErgebnis &)> zuhörer);
 void ErgebnisZuhörerAbmelden(const QString &name);
+// The heat as the race state holds it now (also in the middle of a heat:
+// the laps booked so far).
+LaufErgebnis LaufErgebnisErfassen(ErgebnisAnlass anlass);
 // Hands the finished heat to the storing.
 void LaufErgebnisÜbergeben(ErgebnisAnlass anlass);
 

@@ -6,6 +6,7 @@
 #include "race/Laufsteuerung.h"
 #include "race/RennAnbindung.h"
 #include "results/SerienStandSpeicher.h"
+#include "results/Verwahrung.h"
 #include "series/RennArt.h"
 #include "series/RennSetup.h"
 #include "shell/Abfrage.h"
@@ -20,6 +21,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Auswertung {
 QString BahnNameAktuell;
@@ -97,12 +99,12 @@ struct BesterLauf {
     QString fahrer = QStringLiteral(" "), auto_ = QStringLiteral(" ");
     bool gewaehlt = false;
 };
-BesterLauf besterLauf(const LaufErgebnis &e)
+BesterLauf besterLauf(const LaufErgebnis &e, const Umstände &u)
 {
     BesterLauf b;
-    const bool runden = rundenRennen(), zeit = zeitRennen();
+    const bool runden = u.rundenRennen, zeit = u.zeitRennen;
     for (const SpurErgebnis &s : e.spuren) {
-        if (s.spur < 1 || s.spur > std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren))
+        if (s.spur < 1 || s.spur > std::clamp<int>(u.anzahlSpuren, 1, MaxSpuren))
             continue;
         bool nehmen = false;
         // A lap race: the lowest time among the lanes with the most laps (a
@@ -138,16 +140,9 @@ QString setupDesFahrers(const QString &fahrer, int nr)
     return Stammdaten.SetupAusId(aid, nr);
 }
 
-// Track record of the current track for a new race record.
-struct BahnKopf {
-    QString name = QStringLiteral(" ");
-    double rekordZeit = 0;
-    int rekordSpur = 0;
-    QString rekordFahrer = QStringLiteral("?"), rekordAuto = QStringLiteral("?");
-};
-BahnKopf bahnKopf()
+// The current track and its record, for a new race record.
+void bahnKopf(Umstände &k)
 {
-    BahnKopf k;
     sicher(TAG_AUSWERTUNG + QStringLiteral("NeuerDatenSatzRennenAnl "), [&] {
         if (!modDB::RsBahn().istOffen() || !BahnDaten::aktuelleBahnFinden())
             return;
@@ -155,28 +150,27 @@ BahnKopf bahnKopf()
         const QString name = rs.text(QStringLiteral("name"));
         if (name.isEmpty())
             return;
-        k.name = name;
+        k.bahn = name;
         const int spur = int(rs.ganzzahl(QStringLiteral("BestzeitSpurNr"), 0));
-        k.rekordSpur = spur;
+        k.bahnRekordSpur = spur;
         if (spur >= 1 && spur <= 8) {
             const double z = rs.zahl(QStringLiteral("BestZeitSpur%1").arg(spur), 0);
-            k.rekordZeit = z > 0 ? z : 0;
+            k.bahnRekordZeit = z > 0 ? z : 0;
             const QString f = rs.text(QStringLiteral("BestZeitFahrerSpur%1").arg(spur));
             const QString a = rs.text(QStringLiteral("BestZeitAutoSpur%1").arg(spur));
             // A record without a holder is stored as "?", never as a blank.
-            k.rekordFahrer = f.trimmed().isEmpty() ? QStringLiteral("?") : f;
-            k.rekordAuto = a.trimmed().isEmpty() ? QStringLiteral("?") : a;
+            k.bahnRekordFahrer = f.trimmed().isEmpty() ? QStringLiteral("?") : f;
+            k.bahnRekordAuto = a.trimmed().isEmpty() ? QStringLiteral("?") : a;
         }
     });
-    return k;
 }
 
 // Appends a race record (inside the caller's transaction) and returns its id.
-qint64 rennenAnlegen(const RennKopf &kopf, const BesterLauf *bester)
+qint64 rennenAnlegen(const Umstände &u, const BesterLauf *bester, const QDateTime &zeitpunkt)
 {
+    const RennKopf &kopf = u.kopf;
     const qint64 id = LetzteRennIDSuchen() + 1;
-    const BahnKopf bahn = bahnKopf();
-    const QDateTime jetzt = QDateTime::currentDateTime();
+    const QDateTime jetzt = zeitpunkt.isValid() ? zeitpunkt : QDateTime::currentDateTime();
     QVariantList w{id,
                    kopf.name.left(49),
                    kopf.rennmodus,
@@ -190,11 +184,11 @@ qint64 rennenAnlegen(const RennKopf &kopf, const BesterLauf *bester)
                    0,
                    QStringLiteral(" "),
                    QStringLiteral(" "),
-                   bahn.name,
-                   bahn.rekordZeit,
-                   bahn.rekordSpur,
-                   bahn.rekordFahrer,
-                   bahn.rekordAuto,
+                   u.bahn,
+                   u.bahnRekordZeit,
+                   u.bahnRekordSpur,
+                   u.bahnRekordFahrer,
+                   u.bahnRekordAuto,
                    QStringLiteral("%1").arg(std::clamp(kopf.anzTeilnehmer, 0, 999), 3, 10, QLatin1Char('0'))};
     if (bester && bester->gewaehlt) {
         w[8] = runden2(bester->runden);
@@ -204,7 +198,7 @@ qint64 rennenAnlegen(const RennKopf &kopf, const BesterLauf *bester)
         w[12] = bester->auto_;
     }
     if (bester)
-        w[13] = BahnNameAktuell.isEmpty() ? QStringLiteral("?") : BahnNameAktuell;
+        w[13] = u.bahnName.isEmpty() ? QStringLiteral("?") : u.bahnName;
     zkdb::Einfuegen(cnAuswertung(), QStringLiteral("Rennen"),
                     {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("rennmodus"),
                      QStringLiteral("renntyp"), QStringLiteral("vorgabe"), QStringLiteral("vorgabedauer"),
@@ -306,15 +300,16 @@ struct Steuerwerte {
     int vorgabedauer = 0;
 };
 
-void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, const SerienLauf *sl)
+void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, const SerienLauf *sl, const Umstände &u,
+                             bool jetzt)
 {
     Steuerwerte sw;
     double mindestZeit = -1;
     if (serie) {
-        sw.rennmodus = RennModusTextErmitteln();
-        sw.renntyp = RennTypTextErmitteln();
-        sw.vorgabe = RennVorgabeTextErmitteln();
-        sw.vorgabedauer = RennDauerErmitteln();
+        sw.rennmodus = u.kopf.rennmodus;
+        sw.renntyp = u.kopf.renntyp;
+        sw.vorgabe = u.kopf.vorgabe;
+        sw.vorgabedauer = u.kopf.vorgabedauer;
         // A time race that ends at the set time: a lane whose last lap came
         // before the end is credited with the whole time.
         const QVariantList r =
@@ -342,7 +337,8 @@ void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, c
         double zeit = s.gesamtZeit;
         if (serie && mindestZeit > 0 && zeit < mindestZeit) {
             zeit = mindestZeit;
-            Laufsteuerung::FahrzeitGutschreiben(s.spur, zeit);
+            if (jetzt)
+                Laufsteuerung::FahrzeitGutschreiben(s.spur, zeit);
         }
         double rndOrg = s.rundenWert(), zeitOrg = zeit;
         if (serie && sl && s.spur >= 1 && s.spur <= MaxSpuren) {
@@ -390,9 +386,9 @@ void RsZeitSpeichern(const LaufErgebnis &e, qint64 rennId, int durchgang, int la
 // a driver without one in this round (and, every against every, always);
 // otherwise (a correction) the row of this heat is rewritten.
 void RsSpurErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, int durchgang, int laufNr, bool serie,
-                             bool jederGegenJeden, bool korrektur)
+                             bool jederGegenJeden, bool korrektur, bool alsRundenRennen)
 {
-    const bool alsZeit = serie && rundenRennen();
+    const bool alsZeit = serie && alsRundenRennen;
     for (const SpurErgebnis &s : e.spuren) {
         if (!zaehlt(s) || s.spur < 1 || s.spur > MaxSpuren)
             continue;
@@ -523,22 +519,63 @@ void RsLaufErgebnisGeändertSpeichern(const LaufErgebnis &e, qint64 rennId, cons
     }
 }
 
-// Runs one storing operation in one transaction; logs and tells the user
-// when it fails.  True when committed.
-template <class F> bool inTransaktion(const QString &prozedur, F &&f)
+// Runs one storing operation in one transaction; logs when it fails (the
+// database's text in `fehler`).  True when committed.
+template <class F> bool inTransaktionStill(const QString &prozedur, F &&f, QString *fehler)
 {
+    QString text;
     try {
+        if (modDB::nurLesen())
+            throw ZkFehler(QStringLiteral("Torvex läuft schreibgeschützt: der Datenordner oder die Renndatenbank kann "
+                                          "nicht beschrieben werden."),
+                           3027);
+        if (!zkdb::istOffen(cnAuswertung()))
+            throw ZkFehler(QStringLiteral("Die Renndatenbank ist nicht geöffnet."), 3704);
         zkdb::Transaktion tx(cnAuswertung());
         f();
         tx.bestaetigen();
         return true;
     } catch (const ZkFehler &e) {
-        modError::melden(TAG_AUSWERTUNG + prozedur + QLatin1Char(' '), QString::fromStdString(e.what()), e.nummer());
+        text = QString::fromStdString(e.what());
+        modError::melden(TAG_AUSWERTUNG + prozedur + QLatin1Char(' '), text, e.nummer());
     } catch (const std::exception &e) {
-        modError::melden(TAG_AUSWERTUNG + prozedur + QLatin1Char(' '), QString::fromStdString(e.what()), -1);
+        text = QString::fromStdString(e.what());
+        modError::melden(TAG_AUSWERTUNG + prozedur + QLatin1Char(' '), text, -1);
     }
+    if (fehler)
+        *fehler = text;
+    return false;
+}
+
+// The same, and the user is told when it fails.
+template <class F> bool inTransaktion(const QString &prozedur, F &&f)
+{
+    if (inTransaktionStill(prozedur, std::forward<F>(f), nullptr))
+        return true;
     Hinweis(MeldungSpeichernFehlgeschlagen);
     return false;
+}
+
+// A series heat stored later: the series state kept with it, under the
+// record it was stored in, unless the race database holds the state of a
+// later heat of that series already (inside the caller's transaction).
+void verwahrtenSerienStandSchreiben(const QByteArray &gepackt, qint64 rennId, const LaufErgebnis &e)
+{
+    std::optional<SerienStand> s = SerienStandEntpacken(gepackt);
+    if (!s)
+        return;
+    const QList<QVariantList> da =
+        zkdb::zeilen(cnAuswertung(), QStringLiteral("SELECT rennenid, durchgang, LaufNr FROM SerienStand"));
+    for (const QVariantList &z : da)
+        if (z.value(0).toLongLong() == rennId
+            && std::pair(z.value(1).toInt(), z.value(2).toInt()) > std::pair(e.durchgang, e.laufNr))
+            return;
+    s->rennId = rennId;
+    zkdb::befehl(cnAuswertung(), QStringLiteral("DELETE FROM SerienStand"));
+    zkdb::befehl(cnAuswertung(),
+                 QStringLiteral("INSERT INTO SerienStand (id, rennenid, art, name, durchgang, LaufNr, Stand) "
+                                "VALUES (1, ?, ?, ?, ?, ?, ?)"),
+                 {s->rennId, int(s->art), s->rennName, s->zähler.durchgang, s->zähler.laufNr, SerienStandPacken(*s)});
 }
 
 void rennenLoeschenInTx(qint64 id)
@@ -584,9 +621,9 @@ bool rennenDa(qint64 rennId)
 // Best heat and track name of a series race record after one of its heats
 // (inside the caller's transaction): more laps, or as many laps in less
 // time, than the best heat stored so far.
-void besterLaufSpeichern(qint64 rennId, const LaufErgebnis &e)
+void besterLaufSpeichern(qint64 rennId, const LaufErgebnis &e, const Umstände &u)
 {
-    const BesterLauf b = besterLauf(e);
+    const BesterLauf b = besterLauf(e, u);
     const QVariantList r =
         zkdb::zeilen(cnAuswertung(), QStringLiteral("SELECT BesterLaufRnd, BesterLaufzeit, BesterLaufSpur FROM Rennen "
                                           "WHERE id = ?"),
@@ -608,7 +645,7 @@ void besterLaufSpeichern(qint64 rennId, const LaufErgebnis &e)
                      {runden2(b.runden), runden2(b.zeit), b.spur, blankWennLeer(b.fahrer), blankWennLeer(b.auto_),
                       rennId});
     zkdb::befehl(cnAuswertung(), QStringLiteral("UPDATE Rennen SET BahnName = ? WHERE id = ?"),
-                 {BahnNameAktuell.isEmpty() ? QStringLiteral("?") : BahnNameAktuell, rennId});
+                 {u.bahnName.isEmpty() ? QStringLiteral("?") : u.bahnName, rennId});
 }
 } // namespace
 
@@ -670,26 +707,45 @@ qint64 LetzteRennIDSuchen()
     return m == -1 ? 0 : std::max<qint64>(0, m);
 }
 
-qint64 DatensatzLaufErSpeichern(const LaufErgebnis &e)
+Umstände UmständeJetzt()
 {
-    if (!hatRunden(e))
-        return 0;
-    qint64 id = 0;
-    const BesterLauf bester = besterLauf(e);
-    const bool ok = inTransaktion(QStringLiteral("DatensatzLaufErSpeichern"), [&] {
-        id = rennenAnlegen(AktuellerRennKopf(), &bester);
-        RsErgebnisSpeichern(e, id);
-        RsLaufErgebnisSpeichern(e, id, false, nullptr);
-        RsZeitSpeichern(e, id, 1, 1);
-        RsSpurErgebnisSpeichern(e, id, 1, 1, false, false, false);
-        if (!e.einzelrennen)
-            rangfolgeSpeichern(id);
-    });
-    return ok ? id : 0;
+    Umstände u;
+    u.kopf = AktuellerRennKopf();
+    u.rundenRennen = rundenRennen();
+    u.zeitRennen = zeitRennen();
+    u.anzahlSpuren = std::clamp<int>(frmA.AnzahlSpuren, 1, MaxSpuren);
+    u.bahnName = BahnNameAktuell;
+    bahnKopf(u);
+    return u;
 }
 
-qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &sl)
+qint64 AuftragSpeichern(const Speicherauftrag &a, bool jetzt, QString *fehler)
 {
+    const LaufErgebnis &e = a.lauf;
+    const Umstände &u = a.umstände;
+    if (a.art != Auftragsart::Serienlauf) {
+        // A single race, a training, or a heat the program's end broke off:
+        // a race record of its own.
+        if (!hatRunden(e))
+            return 0;
+        qint64 id = 0;
+        const BesterLauf bester = besterLauf(e, u);
+        const bool ok = inTransaktionStill(
+            QStringLiteral("DatensatzLaufErSpeichern"),
+            [&] {
+                id = rennenAnlegen(u, &bester, a.zeitpunkt);
+                RsErgebnisSpeichern(e, id);
+                RsLaufErgebnisSpeichern(e, id, false, nullptr, u, jetzt);
+                RsZeitSpeichern(e, id, 1, 1);
+                RsSpurErgebnisSpeichern(e, id, 1, 1, false, false, false, u.rundenRennen);
+                if (!e.einzelrennen)
+                    rangfolgeSpeichern(id);
+            },
+            fehler);
+        return ok ? id : -1;
+    }
+    const qint64 rennId = a.rennId;
+    const SerienLauf &sl = a.serie;
     if (e.quali) {
         modError::melden(TAG_AUSWERTUNG + QStringLiteral("DatensatzLaufSrSpeichern "),
                          QStringLiteral("Ein Qualifikationslauf wird nicht als Serienlauf gespeichert."), -1);
@@ -700,28 +756,57 @@ qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const Seri
     // A heat without laps (aborted before the first) begins no record.
     if (!hatRunden(e) && !rennenDa(rennId))
         return 0;
-    const bool ok = inTransaktion(QStringLiteral("DatensatzLaufSrSpeichern"), [&] {
-        if (!rennenDa(rennId)) {
-            // The first stored heat of a series begins its record.  A record
-            // deleted while its series runs is begun again (and said so).
-            verloren = rennId > 0;
-            id = rennenAnlegen(AktuellerRennKopf(), nullptr);
-        }
-        RsErgebnisSrSpeichern(e, id, sl);
-        RsLaufErgebnisSpeichern(e, id, true, &sl);
-        RsZeitSpeichern(e, id, e.durchgang, e.laufNr);
-        RsSpurErgebnisSpeichern(e, id, e.durchgang, e.laufNr, true, sl.jederGegenJeden, false);
-        RsErgebnisEndstandSpeichern(id, sl);
-        if (hatRunden(e))
-            besterLaufSpeichern(id, e);
-        SerienStandSpeicher::SchreibenInTransaktion(id);
-    });
+    const bool ok = inTransaktionStill(
+        QStringLiteral("DatensatzLaufSrSpeichern"),
+        [&] {
+            if (!rennenDa(rennId)) {
+                // The first stored heat of a series begins its record.  A
+                // record deleted while its series runs is begun again (and
+                // said so).
+                verloren = rennId > 0;
+                id = rennenAnlegen(u, nullptr, a.zeitpunkt);
+            }
+            RsErgebnisSrSpeichern(e, id, sl);
+            RsLaufErgebnisSpeichern(e, id, true, &sl, u, jetzt);
+            RsZeitSpeichern(e, id, e.durchgang, e.laufNr);
+            RsSpurErgebnisSpeichern(e, id, e.durchgang, e.laufNr, true, sl.jederGegenJeden, false, u.rundenRennen);
+            RsErgebnisEndstandSpeichern(id, sl);
+            if (hatRunden(e))
+                besterLaufSpeichern(id, e, u);
+            if (jetzt)
+                SerienStandSpeicher::SchreibenInTransaktion(id);
+            else if (!u.serienStand.isEmpty())
+                verwahrtenSerienStandSchreiben(u.serienStand, id, e);
+        },
+        fehler);
     if (!ok)
-        return 0;
+        return -1;
     if (verloren)
         Hinweis(43);
     ErgebnisseGespeichert = true;
     return id;
+}
+
+qint64 DatensatzLaufErSpeichern(const LaufErgebnis &e)
+{
+    Speicherauftrag a;
+    a.art = Auftragsart::Einzelrennen;
+    a.lauf = e;
+    a.umstände = UmständeJetzt();
+    a.zeitpunkt = QDateTime::currentDateTime();
+    return std::max<qint64>(0, Verwahrung::Speichern(a));
+}
+
+qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &sl)
+{
+    Speicherauftrag a;
+    a.art = Auftragsart::Serienlauf;
+    a.lauf = e;
+    a.umstände = UmständeJetzt();
+    a.rennId = rennId;
+    a.serie = sl;
+    a.zeitpunkt = QDateTime::currentDateTime();
+    return std::max<qint64>(0, Verwahrung::Speichern(a));
 }
 
 bool DatenGeändertLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &sl)
@@ -732,10 +817,11 @@ bool DatenGeändertLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const S
                          -1);
         return false;
     }
+    const bool rundenZiel = rundenRennen();
     const bool ok = inTransaktion(QStringLiteral("DatenGeaendertLaufSrSpeichern"), [&] {
         RsErgebnisSrSpeichern(e, rennId, sl);
         RsLaufErgebnisGeändertSpeichern(e, rennId, sl);
-        RsSpurErgebnisSpeichern(e, rennId, e.durchgang, e.laufNr, true, sl.jederGegenJeden, true);
+        RsSpurErgebnisSpeichern(e, rennId, e.durchgang, e.laufNr, true, sl.jederGegenJeden, true, rundenZiel);
         RsErgebnisEndstandSpeichern(rennId, sl);
     });
     if (ok)
@@ -786,11 +872,18 @@ bool SerienLaufSpeichern(const LaufErgebnis &e, const SerienLauf &sl)
 
 bool SerienLaufGeändertSpeichern(const LaufErgebnis &e, const SerienLauf &sl)
 {
+    // A heat still kept (its storing failed) takes the correction with it.
+    LaufErgebnis mitRennen = e;
+    mitRennen.rennNr = RennAbend().rennNr();
+    if (Verwahrung::SerienlaufErsetzen(mitRennen, sl))
+        return true;
     return DatenGeändertLaufSrSpeichern(RennAbend().rennId(), e, sl);
 }
 
 bool SerienLaufLöschen(int laufNr, int durchgang)
 {
+    // A repeated heat that is still kept is dropped, never stored twice.
+    Verwahrung::SerienlaufVergessen(RennAbend().rennNr(), laufNr, durchgang);
     return DatenSatzLaufLöschen(RennAbend().rennId(), laufNr, durchgang);
 }
 
@@ -864,10 +957,8 @@ QString DatumAnzeige(const QString &gespeichert)
     const QDate d = DatumLesen(gespeichert);
     if (!d.isValid())
         return gespeichert;
-    QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!f.contains(QStringLiteral("yyyy")))
-        f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return QLocale().toString(d, f);
+    // In the chosen language's order, whatever the system's is.
+    return modT::DatumText(d);
 }
 
 QDate DatumLesen(const QString &text)
@@ -875,11 +966,19 @@ QDate DatumLesen(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
+    // The chosen language's format first (what the windows show), then the
+    // system's (dates written by earlier versions).
     QString f = QLocale().dateFormat(QLocale::ShortFormat);
     if (!f.contains(QStringLiteral("yyyy")))
         f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    for (const QString &form : {QStringLiteral("yyyy-MM-dd"), f, QStringLiteral("dd.MM.yyyy"),
+    const QString sprache = modT::DatumsFormat();
+    for (const QString &form : {QStringLiteral("yyyy-MM-dd"), sprache, f, QStringLiteral("dd.MM.yyyy"),
                                 QStringLiteral("d.M.yyyy"), QStringLiteral("M/d/yyyy"), QStringLiteral("dd/MM/yyyy")}) {
+        if (form == sprache) {
+            const QDate imSprachformat = modT::SprachLocale().toDate(t, form);
+            if (imSprachformat.isValid())
+                return imSprachformat;
+        }
         const QDate d = QLocale().toDate(t, form);
         if (d.isValid())
             return d;

@@ -7,8 +7,11 @@
 // Every operation that writes is one transaction: a single race or
 // training, a series heat, a corrected series heat, the deletion of a heat
 // and the deletion of a race are stored completely or not at all.  A
-// failure is logged under the operation's name, the user is told (catalogue
-// message 650) and nothing of the operation remains in the file.
+// failure is logged under the operation's name and nothing of the operation
+// remains in the file.  A new result (a race, training or series heat) that
+// cannot be stored is kept, in memory and in a side file, and stored later
+// (results/Verwahrung.h); for the other operations the user is told
+// (catalogue message 650).
 //
 // Every operation names the race record it works on; none writes or deletes
 // rows of another race.  The race being run is the race night's
@@ -32,6 +35,8 @@
 
 #include "shell/Anschluss.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -74,11 +79,51 @@ struct SerienLauf {
 // Bestzeiten.h BahntextErmittlen); stored as BahnName.
 extern QString BahnNameAktuell;
 
+// --- what a storing needs besides the heat
+// Taken when the heat is handed over, so that a result kept after a failed
+// storing (results/Verwahrung.h) is stored later as it would have been then.
+struct Umstände {
+    RennKopf kopf;                                 // header of a new race record
+    bool rundenRennen = false, zeitRennen = false; // the race's target
+    int anzahlSpuren = 4;
+    QString bahnName; // BahnNameAktuell
+    // The current track and its record, for a new race record.
+    QString bahn = QStringLiteral(" ");
+    double bahnRekordZeit = 0;
+    int bahnRekordSpur = 0;
+    QString bahnRekordFahrer = QStringLiteral("?"), bahnRekordAuto = QStringLiteral("?");
+    // A series heat kept for later: the series state after it
+    // (SerienStandPacken); empty when there is none.
+    QByteArray serienStand;
+};
+// The circumstances of the race set up and run now.
+Umstände UmständeJetzt();
+
+// One result to store: a single race or training, a series heat, or a heat
+// that was running when the program ended (stored as a race record of its
+// own, whatever kind of race it was part of).
+enum class Auftragsart { Einzelrennen, Serienlauf, AbgebrochenerLauf };
+struct Speicherauftrag {
+    Auftragsart art = Auftragsart::Einzelrennen;
+    LaufErgebnis lauf;
+    Umstände umstände;
+    qint64 rennId = 0; // a series heat: its race record (0: none yet)
+    SerienLauf serie;  // a series heat: the participants' standing
+    QDateTime zeitpunkt;
+};
+// Stores the job in one transaction, without a message.  `jetzt`: the heat
+// has just been handed over (a lane of a time race is credited in the race
+// state too, and a series heat takes the state of the running series).
+// The id the result is stored under; 0 when there was nothing to store; -1
+// when the storing failed (logged; `fehler` says why).
+qint64 AuftragSpeichern(const Speicherauftrag &a, bool jetzt, QString *fehler = nullptr);
+
 // --- connections
 // Yes/No/Cancel question with a text made of catalogue messages.
 extern Anschluss<Antwort(const QString &text)> Frage;
 // Catalogue message with OK (43: a series heat without race record; 650: a
-// storing failed).
+// correction or deletion failed).  A new result that cannot be stored is
+// kept and offered again (results/Verwahrung.h), with a message of its own.
 extern Anschluss<void(int meldung)> Hinweis;
 
 // --- operations
@@ -91,12 +136,12 @@ void VerwaisteErgebnisseLöschen();
 
 // Single race or training: a new race record with its rows, places and
 // gaps.  The new id, 0 when nothing was stored (no lane drove a lap, or the
-// storing failed).
+// storing failed and the result is kept).
 qint64 DatensatzLaufErSpeichern(const LaufErgebnis &e);
 // Series heat of race `rennId`, with the race's best heat and track name.
 // A race without a record (0) gets its record with this heat (a heat
 // without laps begins none).  The id the heat is stored under, 0 when
-// nothing was stored.
+// nothing was stored (a failed storing keeps the heat).
 qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &s);
 // Corrected values of the series heat e.laufNr of race `rennId`; true when
 // stored (false, logged, for a race without a record).

@@ -10,6 +10,7 @@ const QString tag = QStringLiteral("frmA.Form_Unload ");
 } // namespace
 
 namespace Programmende {
+Anschluss<void()> LaufSichern{"Programmende.LaufSichern", AnschlussBasis::optional};
 
 bool BeendenErlaubt(const std::function<bool(const QString &frage)> &jaNein)
 {
@@ -30,7 +31,8 @@ bool BeendenErlaubt(const std::function<bool(const QString &frage)> &jaNein)
 QString frageText()
 {
     return textOder(zusatztext::txtBeendenWaehrendLauf,
-                    "Ein Lauf ist im Gange. Torvex trotzdem beenden? Der Bahnstrom wird abgeschaltet.");
+                    "Ein Lauf ist im Gange. Torvex trotzdem beenden? Der Bahnstrom wird abgeschaltet; die bisher "
+                    "gefahrenen Runden werden aufbewahrt und beim nächsten Start angeboten.");
 }
 
 void Abschliessen()
@@ -40,6 +42,8 @@ void Abschliessen()
     g_abgeschlossen = true;
     // The track first: nothing after this may leave a lane with power.
     sicher(tag, [] { anbindung.BahnAbschalten(); });
+    // What was driven is kept before the race window closes over it.
+    sicher(tag, [] { LaufSichern(); });
     sicher(tag, [] { anbindung.RennfensterSchliessen(); });
     sicher(tag, [] { anbindung.DatenbankenSchliessen(); });
 }

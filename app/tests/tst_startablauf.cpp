@@ -365,6 +365,8 @@ private slots:
 
     // A race database file that is none (empty, foreign) is not opened and
     // not changed; the user may put it aside and start from the shipped copy.
+    // The question says what each answer does; No ends the program after
+    // naming the file, which stays as it is.
     void fremdeRenndatenbank_data()
     {
         QTest::addColumn<QByteArray>("inhalt");
@@ -382,14 +384,18 @@ private slots:
         Startablauf a;
         a.schritte.IstRenndatenbank = [](const QString &pfad) { return lesen(pfad) == "race database"; };
         alleSchritteProtokollieren(a);
-        QStringList gefragt;
+        QStringList gefragt, hinweise;
         a.anzeige.fragen = [&](const QString &f) {
             gefragt << f;
             return Startablauf::Antwort(antwort);
         };
+        a.anzeige.hinweisen = [&](const QString &h) { hinweise << h; };
+        int beendet = 0;
+        connect(&a, &Startablauf::beendenVerlangt, this, [&] { ++beendet; });
         a.Form_Load();
         modTimer::TestUhrVorrücken(3000);
         QCOMPARE(gefragt.size(), 1);
+        QVERIFY2(gefragt.first().contains(QStringLiteral("Nein: Torvex beenden")), qPrintable(gefragt.first()));
         const QString beiseite = daten(QStringLiteral("TorvexDatV1.mdb.fremd"));
         QVERIFY(gefragt.first().contains(QDir::toNativeSeparators(daten(QStringLiteral("TorvexDatV1.mdb")))));
         QVERIFY(gefragt.first().contains(QDir::toNativeSeparators(beiseite)));
@@ -399,12 +405,18 @@ private slots:
             QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), QByteArray("race database"));
             QVERIFY(a.NeueDatenbank);
             QVERIFY(dateiTest);
+            QCOMPARE(beendet, 0);
+            QVERIFY(hinweise.isEmpty());
+            QVERIFY(m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
         } else {
             QCOMPARE(lesen(daten(QStringLiteral("TorvexDatV1.mdb"))), inhalt);
             QVERIFY(!QFileInfo::exists(beiseite));
             QVERIFY(!dateiTest);
+            QCOMPARE(beendet, 1);
+            QCOMPARE(hinweise.size(), 1);
+            QVERIFY(hinweise.first().contains(QDir::toNativeSeparators(daten(QStringLiteral("TorvexDatV1.mdb")))));
+            QVERIFY(!m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
         }
-        QVERIFY(m_log.join(QLatin1Char('|')).contains(QLatin1String("StartfensterZeigen")));
     }
 
     // A "Text.mdb" that cannot be read is named to the user once, the entry

@@ -8,6 +8,7 @@
 #include "race/Rennablauf.h"
 #include "results/Auswertung.h"
 #include "results/ErgebnisSchema.h"
+#include "results/Verwahrung.h"
 #include "shell/Einstellungen.h"
 #include "shell/modError.h"
 
@@ -92,7 +93,8 @@ inline LaufErgebnis lauf(std::vector<SpurErgebnis> spuren, bool serie = false, i
     return e;
 }
 
-// Fresh database with the result tables, four lanes, no current race.
+// Fresh database with the result tables, four lanes, no current race, no
+// result kept from before.
 inline void frisch()
 {
     dbtest::frischeDatenbank();
@@ -101,6 +103,9 @@ inline void frisch()
     RennAbend().Zurücksetzen();
     Auswertung::Hinweis = nullptr;
     Auswertung::Frage = nullptr;
+    // Nothing kept by an earlier test is stored into this one's database.
+    Verwahrung::Vergessen();
+    QDir(Verwahrung::Ordner()).removeRecursively();
     QFile::remove(modError::dateiPfad());
 }
 } // namespace ergtest

@@ -297,7 +297,11 @@ private slots:
         QVERIFY(stand() == vorher);
         QCOMPARE(wert(summe), inhalt);
         QVERIFY(fehlerLog().contains(QStringLiteral("Platte voll")));
-        QCOMPARE(hinweis, 650);
+        // A new result is kept for a later storing (results/Verwahrung.h,
+        // with its own message); a correction or deletion is reported.
+        const bool neu = vorgang == Vorgang::Einzelrennen || vorgang == Vorgang::Serienlauf;
+        QCOMPARE(int(Verwahrung::alle().size()), neu ? 1 : 0);
+        QCOMPARE(hinweis, neu ? 0 : 650);
     }
 
     // --- series race -------------------------------------------------------

@@ -113,9 +113,25 @@ constexpr int tafelLetzte = 849;
 // Messages (tblMeldungen) beyond 1-43, read with their own number.
 namespace zusatzmeldung {
 constexpr int mldErgebnisseNichtGespeichert = 650; // storing of results failed, nothing written
+// A result that cannot be stored is kept (results/Verwahrung.h).
+constexpr int mldVerwahrt = 880;                // kept in memory and in a side file: %1 why, %2 the file
+constexpr int mldVerwahrtNurImSpeicher = 881;   // kept in memory only: %1 why
+constexpr int mldVerwahrungWiederholen = 882;   // button "Erneut versuchen"
+constexpr int mldVerwahrungAnderswo = 883;      // button "Anderswo sichern …"
+constexpr int mldVerwahrungSpaeter = 884;       // button "Später"
+constexpr int mldVerwahrtAnderswo = 885;        // saved elsewhere: %1 the folder
+constexpr int mldVerwahrtAnbieten = 886;        // start: store a kept result? %1 what it is
+constexpr int mldLaufAbgebrochenAnbieten = 887; // start: store a heat broken off by the end? %1 what it is
+constexpr int mldVerwahrtWiederNicht = 888;     // start: storing failed again, %1 why, %2 the file
+// A file that is no race database and stays: the program ends.
+constexpr int mldOhneDatenbankEnde = 889;       // %1 the file
+constexpr int mldUmbenennenGescheitert = 890;   // %1 the file, %2 why
 
 // Every such number, for the completeness check of the catalogue.
-constexpr int alle[] = {mldErgebnisseNichtGespeichert};
+constexpr int alle[] = {mldErgebnisseNichtGespeichert, mldVerwahrt,          mldVerwahrtNurImSpeicher,
+                        mldVerwahrungWiederholen,      mldVerwahrungAnderswo, mldVerwahrungSpaeter,
+                        mldVerwahrtAnderswo,           mldVerwahrtAnbieten,   mldLaufAbgebrochenAnbieten,
+                        mldVerwahrtWiederNicht,        mldOhneDatenbankEnde,  mldUmbenennenGescheitert};
 } // namespace zusatzmeldung
 
 // Headers and questions of the line-up window between the heats.
