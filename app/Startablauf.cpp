@@ -20,6 +20,7 @@
 #include "results/ErgebnisSchema.h"
 #include "results/SerienStandSpeicher.h"
 #include "results/Verwahrung.h"
+#include "series/Startaufstellung.h"
 #include "series/fenster/frmTrainingStarten.h"
 
 #include <QDateTime>
@@ -91,6 +92,10 @@ Startablauf::Schritte Startablauf::Schritte::torvex()
             const Antwort a = fragen(frage);
             return a == Antwort::Ja ? E::Fortsetzen : a == Antwort::Nein ? E::Verwerfen : E::Offenlassen;
         });
+    };
+    s.SerieWeiterführen = [] {
+        if (Aufstellung().FortsetzungVorgemerkt())
+            SerienlaufStarten();
     };
     s.PortSucheStarten = [] { frmCom().SucheStarten(); };
     s.AlleSpurenEin = ::AlleSpurenEin;
@@ -211,6 +216,7 @@ void Startablauf::startEnde()
     }
     sicher(tagTimer1, [this] { anzeige.splashVerbergen(); });
     sicher(tagTimer1, [this] { anzeige.startfensterZeigen(); });
+    sicher(tagTimer1, [this] { ausführen(schritte.SerieWeiterführen); });
 }
 
 void Startablauf::Formload()

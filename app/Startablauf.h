@@ -96,6 +96,9 @@ public:
         // offered for continuing (the question is asked through `fragen`;
         // Yes puts it back, No drops the offer, no answer keeps it).
         std::function<void(const std::function<Antwort(const QString &frage)> &fragen)> SerieFortsetzenAnbieten;
+        // At the end of the start, once the start window shows: a series put
+        // back in the middle of a round opens its line-up at the next heat.
+        std::function<void()> SerieWeiterführen;
         // Interface time-out (1 s): the interface's counter raised, the new
         // value.  Torvex leaves it empty: the interface supervises its link
         // itself, and the start window does not count as well.

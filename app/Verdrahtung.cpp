@@ -183,8 +183,16 @@ void aufstellungAnbindungFüllen()
     a.SetupÖffnen = SetupFensterÖffnen;
     // The heat just driven, its corrected values, a heat to be driven again.
     a.LaufSpeichern = Auswertung::LetztenSerienLaufSpeichern;
-    a.LaufGeändertSpeichern = Auswertung::LetztenSerienLaufGeändertSpeichern;
+    // A corrected heat keeps the series state that follows it; a repeat
+    // keeps the state before the heat it drives again.
+    a.LaufGeändertSpeichern = [] {
+        if (Auswertung::LetztenSerienLaufGeändertSpeichern())
+            SerienStandSpeicher::Schreiben();
+    };
     a.LaufLöschen = Auswertung::SerienLaufLöschen;
+    a.StandVorDemLaufSichern = [] { SerienStandSpeicher::Schreiben(true); };
+    // The records beaten in the series, over its final standing.
+    a.RekordDialogÖffnen = [] { FrmRekordeEintragen::öffnen(true); };
     a.Frage = [](int meldung) { return frage(meldung, Knöpfe::JaNein) == Antwort::Ja; };
     a.Hinweis = Dialoge::hinweisText;
     a.AlleSpurenEin = AlleSpurenEin;

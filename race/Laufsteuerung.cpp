@@ -259,6 +259,19 @@ void RekordFensterGeöffnet(int spuren)
             d().SpurRekordZeit[n] = 1000;
 }
 
+void RekordeAlsNeuMerken(bool bahnNeu, int rekordSpur, const std::array<bool, 9> &spurNeu)
+{
+    bool neu = bahnNeu;
+    for (int n = 1; n <= MaxSpuren; ++n) {
+        d().SpurRekordNeu[n] = spurNeu[size_t(n)];
+        neu = neu || spurNeu[size_t(n)];
+    }
+    d().BahnRekordNeu = bahnNeu;
+    if (bahnNeu)
+        d().RekordSpur = std::clamp(rekordSpur, 1, MaxSpuren);
+    d().RekordeNeu = neu;
+}
+
 void RekordeAngezeigt(int spuren)
 {
     d().BahnRekordNeu = false;

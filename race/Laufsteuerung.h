@@ -102,6 +102,10 @@ void SpurLängeÜbernehmen(int spur, double cm);
 // The records window opened (a lane without record counts as 1000 s), has
 // shown the new records, and is closed.
 void RekordFensterGeöffnet(int spuren);
+// Records beaten in a series kept from an earlier run of the program (put
+// back with BahnRekordÜbernehmen / SpurRekordÜbernehmen) wait again for the
+// record dialog: the track record when `bahnNeu`, lane n when spurNeu[n].
+void RekordeAlsNeuMerken(bool bahnNeu, int rekordSpur, const std::array<bool, 9> &spurNeu);
 void RekordeAngezeigt(int spuren);
 void RekordFensterGeschlossen();
 

@@ -23,24 +23,35 @@ template <class F> bool geschützt(const QString &prozedur, F &&f)
     }
     return false;
 }
+
+// The one kept row is `s`; a state with nothing to go on from replaces the
+// kept one by none.
+void serienStandErsetzen(const SerienStand &s)
+{
+    zkdb::befehl(cn(), QStringLiteral("DELETE FROM SerienStand"));
+    if (!SerienStandFortsetzbar(s))
+        return;
+    zkdb::befehl(cn(),
+                 QStringLiteral("INSERT INTO SerienStand (id, rennenid, art, name, durchgang, LaufNr, Stand) "
+                                "VALUES (1, ?, ?, ?, ?, ?, ?)"),
+                 {s.rennId, int(s.art), s.rennName, s.zähler.durchgang, s.zähler.laufNr, SerienStandPacken(s)});
+}
 } // namespace
 
 void SchreibenInTransaktion(qint64 rennId)
 {
     SerienStand s = SerienStandErfassen();
     s.rennId = rennId;
-    zkdb::befehl(cn(), QStringLiteral("DELETE FROM SerienStand"));
-    zkdb::befehl(cn(),
-                 QStringLiteral("INSERT INTO SerienStand (id, rennenid, art, name, durchgang, LaufNr, Stand) "
-                                "VALUES (1, ?, ?, ?, ?, ?, ?)"),
-                 {s.rennId, int(s.art), s.rennName, s.zähler.durchgang, s.zähler.laufNr, SerienStandPacken(s)});
+    serienStandErsetzen(s);
 }
 
-bool Schreiben()
+bool Schreiben(bool vorDemLauf)
 {
-    return geschützt(QStringLiteral("Schreiben"), [] {
+    return geschützt(QStringLiteral("Schreiben"), [vorDemLauf] {
+        SerienStand s = SerienStandErfassen(vorDemLauf);
+        s.rennId = RennAbend().rennId();
         zkdb::Transaktion tx(cn());
-        SchreibenInTransaktion(RennAbend().rennId());
+        serienStandErsetzen(s);
         tx.bestaetigen();
     });
 }
@@ -76,6 +87,10 @@ bool FortsetzenAnbieten(const std::function<Entscheidung(const QString &frage)> 
     const std::optional<SerienStand> s = Lesen();
     if (!s)
         return false;
+    if (!SerienStandFortsetzbar(*s)) {
+        Löschen();
+        return false;
+    }
     const Entscheidung e = fragen ? fragen(Frage(*s)) : Entscheidung::Offenlassen;
     if (e == Entscheidung::Verwerfen)
         Löschen();
@@ -96,8 +111,10 @@ QString Beschreibung(const SerienStand &s)
                  .arg(s.zähler.durchgang + 1);
     else if (s.zähler.qualiAktiv)
         t += QStringLiteral(", Qualifikation");
-    else
-        t += QStringLiteral(", Durchgang %1, nächster Lauf %2").arg(s.zähler.durchgang).arg(s.zähler.laufNr + 1);
+    else {
+        const auto [durchgang, lauf] = SerienStandNächsterLauf(s);
+        t += QStringLiteral(", Durchgang %1, nächster Lauf %2").arg(durchgang).arg(lauf);
+    }
     return t;
 }
 } // namespace SerienStandSpeicher

@@ -19,8 +19,12 @@ namespace SerienStandSpeicher {
 // transaction on the race database, under record `rennId` (the record the
 // caller has just begun or written to); throws ZkFehler on failure.
 void SchreibenInTransaktion(qint64 rennId);
-// The same in a transaction of its own; logs and returns false on failure.
-bool Schreiben();
+// The same in a transaction of its own, under the race night's record;
+// logs and returns false on failure.  `vorDemLauf`: heat LaufNr is to be
+// driven again (a repeat deleted its rows), so the state is that after the
+// heat before (SerienStandErfassen); before heat 1 nothing is left to go on
+// from and the kept state is removed.
+bool Schreiben(bool vorDemLauf = false);
 // The kept state; nothing when none is kept or it cannot be read (then
 // the reason is logged).
 std::optional<SerienStand> Lesen();
@@ -28,9 +32,11 @@ std::optional<SerienStand> Lesen();
 bool Löschen();
 // The start's offer (after the databases are open): with a kept series,
 // `fragen` is asked whether it goes on, naming the series and its next
-// heat.  Yes puts it back (SerienStandHerstellen) and returns true; No
-// drops the offer (the stored heats stay); no answer (false from
-// `antwortDa`) keeps it for the next start.
+// heat.  Yes puts it back (SerienStandHerstellen; in the middle of a round
+// its line-up is marked to open at the next heat) and returns true; No
+// drops the offer (the stored heats stay); no answer keeps it for the next
+// start.  A kept state with nothing stored to go on from (a qualifying, a
+// series before its first stored heat) is dropped without a question.
 enum class Entscheidung { Fortsetzen, Verwerfen, Offenlassen };
 bool FortsetzenAnbieten(const std::function<Entscheidung(const QString &frage)> &fragen);
 // The question's text.

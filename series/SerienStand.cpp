@@ -1,15 +1,19 @@
 #include "series/SerienStand.h"
 
 #include "series/RennSetup.h"
+#include "series/Startaufstellung.h"
 #include "shell/Einstellungen.h"
 
 #include <QDataStream>
 #include <QIODevice>
+#include <algorithm>
 
 namespace {
-// Raised whenever the packed form changes; an older value is not read.
+// Raised whenever the packed form changes.  Form 1 (without the records
+// and the event list) is still read; anything older or newer is not.
 constexpr qint32 Kennung = 0x5A535354; // "ZSST"
-constexpr qint32 Fassung = 1;
+constexpr qint32 Fassung = 2;
+constexpr qint32 FassungOhneRekorde = 1;
 
 struct Einstellung {
     const char *name;
@@ -108,9 +112,57 @@ template <bool Lesend, class E> void eintrag(QDataStream &s, E &e)
     feld(e.Reserve3);
     feld(e.Fahrzeit);
 }
+
+void serienStandRekordSchreiben(QDataStream &s, const Laufsteuerung::Rekord &r)
+{
+    s << r.zeit << qint32(r.spur) << r.fahrer << r.autoName << r.datum;
+    schreiben(s, r.setup);
+}
+
+void serienStandRekordLesen(QDataStream &s, Laufsteuerung::Rekord &r)
+{
+    qint32 spur = 0;
+    s >> r.zeit >> spur >> r.fahrer >> r.autoName >> r.datum;
+    r.spur = spur;
+    lesen(s, r.setup);
+}
+
+Laufsteuerung::Rekord serienStandBahnRekord()
+{
+    const DatenModul &d = Daten;
+    Laufsteuerung::Rekord r;
+    r.zeit = d.BahnRekordZeit;
+    r.spur = d.BahnRekordSpur;
+    r.fahrer = d.BahnRekordFahrer;
+    r.autoName = d.BahnRekordAuto;
+    r.datum = d.BahnRekordDatum;
+    r.setup = d.BahnRekordSetup;
+    return r;
+}
+
+Laufsteuerung::Rekord serienStandSpurRekord(int spur)
+{
+    const DatenModul &d = Daten;
+    Laufsteuerung::Rekord r;
+    r.zeit = d.SpurRekordZeit[size_t(spur)];
+    r.spur = spur;
+    r.fahrer = d.SpurRekordFahrer[size_t(spur)];
+    r.autoName = d.SpurRekordAuto[size_t(spur)];
+    r.datum = d.SpurRekordDatum[size_t(spur)];
+    r.setup = d.SpurRekordSetup[size_t(spur)];
+    return r;
+}
+
+// The round changes when the window closes to start heat `lauf` (see
+// Startaufstellung::Schliessen).
+bool serienStandRundenwechselVor(const Laufsteuerung::SerienZähler &z, int lauf, int läufeProDurchgang)
+{
+    return lauf >= 2 && läufeProDurchgang > 0 && lauf % läufeProDurchgang == 1 && !z.qualiAktiv
+           && !z.jederGegenJeden;
+}
 } // namespace
 
-SerienStand SerienStandErfassen()
+SerienStand SerienStandErfassen(bool vorDemLauf)
 {
     SerienStand s;
     s.rennId = RennAbend().rennId();
@@ -118,15 +170,34 @@ SerienStand SerienStandErfassen()
     s.rennName = Setup.RennBenennung;
     s.zähler = Laufsteuerung::AktuelleSerienZähler();
     s.qualiFertig = Setup.QualiFertig;
-    s.srFertig = Setup.SrFertig;
+    // SrFertig stays set after a series ended; the round is at its final
+    // standing only while its last heat is the one counted.
+    s.srFertig = Setup.SrFertig && LB.MaxLäufe > 0 && s.zähler.laufZähler >= LB.MaxLäufe;
+    if (vorDemLauf) {
+        auto &z = s.zähler;
+        if (serienStandRundenwechselVor(z, z.laufNr, LB.LäufeProDurchgang))
+            z.durchgang = std::max(1, z.durchgang - 1);
+        z.laufNr = std::max(0, z.laufNr - 1);
+        z.laufZähler = std::max(0, z.laufZähler - 1);
+        s.srFertig = false;
+    }
     s.anzTeilnehmer = TN.AnzTeilnehmer;
     s.teilnehmer = TN.Teilnehmer;
+    s.teilnehmerGesamt = TN.TeilnehmerGesamt;
     s.gruppen = GE;
     s.laufplan = LB;
     s.qualiTeilnNr = SW.QualiTeilnNr;
     s.qualiListe = SW.QualiErgebnisListe;
     for (const Einstellung &e : einstellungen())
         s.einstellungen.push_back(e.zahl ? int(frmA.*e.zahl) : int(frmA.*e.schalter));
+    const DatenModul &d = Daten;
+    s.rekorde.bahnNeu = d.BahnRekordNeu;
+    s.rekorde.rekordSpur = d.RekordSpur;
+    s.rekorde.bahn = serienStandBahnRekord();
+    for (int n = 1; n <= MaxSpuren; ++n) {
+        s.rekorde.spurNeu[size_t(n)] = d.SpurRekordNeu[size_t(n)];
+        s.rekorde.spur[size_t(n)] = serienStandSpurRekord(n);
+    }
     return s;
 }
 
@@ -140,6 +211,7 @@ void SerienStandHerstellen(const SerienStand &s)
             frmA.*e[i].schalter = s.einstellungen[i] != 0;
     }
     TN.Teilnehmer = s.teilnehmer;
+    TN.TeilnehmerGesamt = s.teilnehmerGesamt;
     AnzTeilnErmitteln();
     FreieTeilnNrSuchen();
     Setup.AnzTeilnehmer = TN.AnzTeilnehmer;
@@ -152,6 +224,37 @@ void SerienStandHerstellen(const SerienStand &s)
     Setup.SrFertig = s.srFertig;
     Setup.NeuerRennDatensatz = false;
     Laufsteuerung::SerieWiederaufnehmen(s.art, s.rennId, s.zähler);
+    // Records beaten before the program ended wait again for the dialog;
+    // the stored bests stand for the other lanes.
+    const SerienRekorde &r = s.rekorde;
+    if (r.bahnNeu)
+        Laufsteuerung::BahnRekordÜbernehmen(r.bahn);
+    for (int n = 1; n <= MaxSpuren; ++n)
+        if (r.spurNeu[size_t(n)])
+            Laufsteuerung::SpurRekordÜbernehmen(n, r.spur[size_t(n)]);
+    Laufsteuerung::RekordeAlsNeuMerken(r.bahnNeu, r.rekordSpur, r.spurNeu);
+    if (SerienStandImDurchgang(s))
+        Aufstellung().FortsetzungVormerken();
+}
+
+bool SerienStandFortsetzbar(const SerienStand &s)
+{
+    const bool serie = s.art == RennArt::Serienrennen || s.art == RennArt::JederGegenJeden;
+    return serie && s.rennId > 0 && !s.zähler.qualiAktiv && (s.srFertig || s.zähler.laufZähler >= 1);
+}
+
+bool SerienStandImDurchgang(const SerienStand &s)
+{
+    return SerienStandFortsetzbar(s) && !s.srFertig;
+}
+
+std::pair<int, int> SerienStandNächsterLauf(const SerienStand &s)
+{
+    const int lauf = s.zähler.laufNr + 1;
+    int durchgang = s.zähler.durchgang;
+    if (serienStandRundenwechselVor(s.zähler, lauf, s.laufplan.LäufeProDurchgang))
+        durchgang = std::min(8, durchgang + 1);
+    return {durchgang, lauf};
 }
 
 QByteArray SerienStandPacken(const SerienStand &s)
@@ -180,6 +283,22 @@ QByteArray SerienStandPacken(const SerienStand &s)
     d << qint32(s.einstellungen.size());
     for (int w : s.einstellungen)
         d << qint32(w);
+    d << s.rekorde.bahnNeu << qint32(s.rekorde.rekordSpur);
+    serienStandRekordSchreiben(d, s.rekorde.bahn);
+    for (int n = 1; n <= MaxSpuren; ++n) {
+        d << s.rekorde.spurNeu[size_t(n)];
+        serienStandRekordSchreiben(d, s.rekorde.spur[size_t(n)]);
+    }
+    // The event list: only the entries in use, with their places.
+    qint32 belegt = 0;
+    for (const TeilnehmerEintrag &e : s.teilnehmerGesamt)
+        belegt += e.ID != 0 ? 1 : 0;
+    d << belegt;
+    for (size_t i = 0; i < s.teilnehmerGesamt.size(); ++i)
+        if (s.teilnehmerGesamt[i].ID != 0) {
+            d << qint32(i);
+            eintrag<false>(d, s.teilnehmerGesamt[i]);
+        }
     return b;
 }
 
@@ -189,7 +308,7 @@ std::optional<SerienStand> SerienStandEntpacken(const QByteArray &daten)
     d.setVersion(QDataStream::Qt_6_4);
     qint32 kennung = 0, fassung = 0;
     d >> kennung >> fassung;
-    if (kennung != Kennung || fassung != Fassung)
+    if (kennung != Kennung || (fassung != Fassung && fassung != FassungOhneRekorde))
         return std::nullopt;
     SerienStand s;
     qint64 id = 0;
@@ -226,6 +345,27 @@ std::optional<SerienStand> SerienStandEntpacken(const QByteArray &daten)
         qint32 w = 0;
         d >> w;
         s.einstellungen.push_back(w);
+    }
+    if (fassung != FassungOhneRekorde) {
+        qint32 rekordSpur = 0;
+        d >> s.rekorde.bahnNeu >> rekordSpur;
+        s.rekorde.rekordSpur = rekordSpur;
+        serienStandRekordLesen(d, s.rekorde.bahn);
+        for (int spur = 1; spur <= MaxSpuren; ++spur) {
+            d >> s.rekorde.spurNeu[size_t(spur)];
+            serienStandRekordLesen(d, s.rekorde.spur[size_t(spur)]);
+        }
+        qint32 belegt = 0;
+        d >> belegt;
+        if (belegt < 0 || belegt > qint32(s.teilnehmerGesamt.size()))
+            return std::nullopt;
+        for (qint32 k = 0; k < belegt; ++k) {
+            qint32 i = -1;
+            d >> i;
+            if (i < 0 || i >= qint32(s.teilnehmerGesamt.size()))
+                return std::nullopt;
+            eintrag<true>(d, s.teilnehmerGesamt[size_t(i)]);
+        }
     }
     if (d.status() != QDataStream::Ok || !d.atEnd())
         return std::nullopt;

@@ -141,6 +141,7 @@ void Startaufstellung::IniAufstellung()
     sicher(TAG + QStringLiteral("IniAufstellung "), [this] {
         laden();
         const DatenModul &d = Daten;
+        m_fortsetzung = false;
         SW.KommarundenFällig = false;
         EndeRennen = false;
         AnzAmpelstart = false;
@@ -198,6 +199,42 @@ void Startaufstellung::iniEndstand()
     Ansicht.ergebnisRahmen = Ansicht.gesamtRahmen = true;
     Ansicht.wiederholenSichtbar = true;
     commit();
+}
+
+// A series put back after the program ended: heats 1..LaufNr are stored and
+// counted in the list.  The window shows the overall standing and the
+// line-up of heat LaufNr + 1; there is no heat to show, correct or repeat.
+// The pause does not count down: the race director starts the heat.
+void Startaufstellung::iniFortsetzung()
+{
+    m_fortsetzung = false;
+    m_sicherungGültig = false;
+    SW.KommarundenFällig = false;
+    SW.FahrzeitGebucht = false;
+    EndeRennen = false;
+    AnzAmpelstart = true;
+    for (int s = 1; s <= MaxSpuren; ++s) {
+        SW.Runden[s] = SW.GesamtZeit[s] = 0;
+        SW.RundenOrg[s] = SW.ZeitOrg[s] = 0;
+    }
+    // Between heats the provisional values of every round are its
+    // committed ones (a state kept at a repeat still holds the provisional
+    // values of the deleted heat).
+    for (int i = 1; i <= TN.AnzTeilnehmer && i < int(TN.Teilnehmer.size()); ++i) {
+        TeilnehmerEintrag &e = TN.Teilnehmer[size_t(i)];
+        for (size_t r = 1; r < e.RundenDurchgang.size(); ++r) {
+            e.RundenDurchgangNeu[r] = e.RundenDurchgang[r];
+            e.ZeitDurchgangNeu[r] = e.ZeitDurchgang[r];
+        }
+    }
+    TeilnInTeilnGridEintragen();
+    AufstellungAnsicht &a = Ansicht;
+    a.erstAufstellung = false;
+    a.ergebnisRahmen = false;
+    a.gesamtRahmen = a.aufstellungRahmen = true;
+    a.wiederholenSichtbar = false;
+    pauseAnzeigeSichtbar(false);
+    panelsZeigen();
 }
 
 // E
@@ -327,7 +364,9 @@ void Startaufstellung::kommarundenPrüfen()
 
 void Startaufstellung::Aktivieren()
 {
-    sicher(TAG + QStringLiteral("Form_Activate "), [this] {
+    bool rekordeAnbieten = false;
+    bool fortgesetzt = false;
+    sicher(TAG + QStringLiteral("Form_Activate "), [this, &rekordeAnbieten, &fortgesetzt] {
         laden();
         const DatenModul &d = Daten;
         const StartfensterDaten &a = frmA;
@@ -366,10 +405,13 @@ void Startaufstellung::Aktivieren()
                 for (int s = 1; s <= MaxSpuren; ++s)
                     Laufsteuerung::FahrerDerSpurSetzen(s, QStringLiteral("-"), QStringLiteral("-"));
                 IniAufstellung();
+            } else if (m_fortsetzung && !d.QualiAktiv) {
+                iniFortsetzung();
+                fortgesetzt = true;
             }
             // Start by lights or straight away.
             if (AnzAmpelstart)
-                startEntscheiden();
+                startEntscheiden(fortgesetzt);
             else
                 AmpelStart = false;
             // The final standing, once.
@@ -377,6 +419,7 @@ void Startaufstellung::Aktivieren()
                 endLayout();
                 cmdÜbernehmen_Click(QStringList(), QStringList());
                 EndstandNeu = false;
+                rekordeAnbieten = true;
             }
             if (d.QualiAktiv)
                 qualiAktivieren();
@@ -437,6 +480,11 @@ void Startaufstellung::Aktivieren()
         Q_UNUSED(neu);
     });
     zeigen();
+    // The track and lane records beaten in the series (in any of its heats:
+    // the race engine keeps the night's best of each lane) are offered
+    // once, over the final standing.
+    if (rekordeAnbieten && Daten.RekordeNeu)
+        sicher(TAG + QStringLiteral("Form_Activate "), [] { aufstellungAnbindung.RekordDialogÖffnen(); });
 }
 
 void Startaufstellung::pauseAnzeigeSichtbar(bool an)
@@ -446,7 +494,10 @@ void Startaufstellung::pauseAnzeigeSichtbar(bool an)
     Ansicht.vorgabePauseSichtbar = an;
 }
 
-void Startaufstellung::startEntscheiden()
+// `nachFortsetzung`: the first heat after the series was put back; the
+// cars stand, so it starts with the lights and never drives on into a new
+// round.
+void Startaufstellung::startEntscheiden(bool nachFortsetzung)
 {
     const DatenModul &d = Daten;
     const StartfensterDaten &a = frmA;
@@ -458,6 +509,11 @@ void Startaufstellung::startEntscheiden()
     AmpelStart = !(laufZelle(0, d.LaufNr + 1) != 1 && d.SrZeit0);
     // b.
     KeineAmpel = false;
+    if (nachFortsetzung) {
+        AmpelStart = true;
+        Ansicht.aufstellungTitel += QStringLiteral(" !!! ") + t(268, "mit Ampelstart") + QStringLiteral(" !!! ");
+        return;
+    }
     // A heat with other drivers on the lanes always starts with the lights.
     const bool gleicheFahrer = gleicheFahrerImNächstenLauf();
     if (AmpelStart && a.AnzahlSpuren == TN.AnzTeilnehmer && a.parWiederholungenSR > 1 && d.LaufZaehler > 1 && d.SrZeit0
@@ -681,6 +737,7 @@ void Startaufstellung::cmdWiederholen_Click()
         if (m_sicherungGültig)
             TN.Teilnehmer = SW.TeilnehmerSicherung;
         AnzTeilnErmitteln();
+        aufstellungAnbindung.StandVorDemLaufSichern();
         // A repeat of the final heat is a heat like the others again.
         SerienRennenFertig = false;
         Laufsteuerung::NeuAufgestellt(false);

@@ -68,6 +68,12 @@ struct AufstellungAnbindung {
     Anschluss<void()> AlleSpurenAus{"Serie.AlleSpurenAus"};
     // The qualifying ended or was abandoned: the setup window takes over.
     Anschluss<void()> QualiBeendet{"Serie.QualiBeendet", AnschlussBasis::optional};
+    // The record dialog, modal, at the final standing while new records wait.
+    Anschluss<void()> RekordDialogÖffnen{"Serie.RekordDialogÖffnen"};
+    // A repeat deleted the stored heat LaufNr: the kept series state becomes
+    // that after the heat before, so that a series continued after the
+    // program ended drives this heat again.
+    Anschluss<void()> StandVorDemLaufSichern{"Serie.StandVorDemLaufSichern"};
 };
 extern AufstellungAnbindung aufstellungAnbindung;
 
@@ -149,6 +155,13 @@ public:
     void IniAufstellung();
     // The window is shown (modal over the race window).
     void Aktivieren();
+    // A series put back after the program was closed or failed in the
+    // middle of a round (series/SerienStand.h): the next activation shows
+    // the standing after the last stored heat and the line-up of the next
+    // heat, without a heat to take in.  Cleared by that activation, by a new
+    // line-up and by a heat handed over.
+    void FortsetzungVormerken() { m_fortsetzung = true; }
+    bool FortsetzungVorgemerkt() const { return m_fortsetzung; }
     bool NeuerDurchgang() const;
     // Closing (every way out).
     void Schliessen(bool wiederholung = false);
@@ -210,7 +223,8 @@ private:
     void iniZwischenstand();
     void iniEndstand();
     void iniStartaufstellung();
-    void startEntscheiden();
+    void iniFortsetzung();
+    void startEntscheiden(bool nachFortsetzung = false);
     void endLayout();
     void kommarundenPrüfen();
     void panelsZeigen();
@@ -237,6 +251,7 @@ private:
     bool m_geladen = false;
     bool m_sicherungGültig = false;
     bool m_nächsterLauf = false;
+    bool m_fortsetzung = false;
 };
 
 // The one line-up logic of the program.

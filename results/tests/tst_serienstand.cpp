@@ -29,7 +29,8 @@ void teilnehmer(int anzahl)
 
 // A series somewhere in its run: participants with totals, qualifying and
 // round values, two groups, a heat plan, a qualifying list, the counters.
-void serieMitten(int anzahl, int durchgang, int laufNr, bool quali)
+// `quali`: it began with a qualifying; `qualiLäuft`: that is still driven.
+void serieMitten(int anzahl, int durchgang, int laufNr, bool quali, bool qualiLäuft = false)
 {
     TN = TeilnehmerDaten();
     GE = GruppenDaten();
@@ -62,6 +63,23 @@ void serieMitten(int anzahl, int durchgang, int laufNr, bool quali)
     LB.anzLäufe = 4;
     LB.MaxLäufe = 4;
     LB.GruppeGrösserAlsSpuren = true;
+    // A driver of an earlier race of the event, in the event list.
+    TN.TeilnehmerGesamt[7].ID = 999;
+    TN.TeilnehmerGesamt[7].Name = QStringLiteral("Gast aus Lauf 1");
+    TN.TeilnehmerGesamt[7].SummeRunden = 44.5;
+    // Lane 2 and the track record were beaten and wait for the record
+    // dialog; the other lanes hold the stored bests.
+    Daten.SpurRekordNeu = {};
+    Daten.SpurRekordNeu[2] = true;
+    Daten.SpurRekordZeit[2] = 2.345;
+    Daten.SpurRekordFahrer[2] = QStringLiteral("Fahrer 2 ÄÖÜ");
+    Daten.SpurRekordSetup[2][3] = QStringLiteral("Reifen weich");
+    Daten.BahnRekordNeu = true;
+    Daten.RekordSpur = 2;
+    Daten.RekordeNeu = true;
+    Daten.BahnRekordZeit = 2.345;
+    Daten.BahnRekordSpur = 2;
+    Daten.BahnRekordFahrer = QStringLiteral("Fahrer 2 ÄÖÜ");
     SW.QualiTeilnNr = int16_t(quali ? anzahl : 0);
     SW.QualiErgebnisListe[1] = QualiEintrag{QStringLiteral("Fahrer 1 ÄÖÜ"), 4.51};
     Setup.RennBenennung = QStringLiteral("Vereinsmeisterschaft");
@@ -75,9 +93,9 @@ void serieMitten(int anzahl, int durchgang, int laufNr, bool quali)
     z.durchgang = durchgang;
     z.laufNr = laufNr;
     z.laufZähler = laufNr;
-    z.rennenGestartet = !quali;
-    z.qualiAktiv = quali;
-    Laufsteuerung::SerieWiederaufnehmen(quali ? RennArt::Qualifikation : RennArt::Serienrennen, 0, z);
+    z.rennenGestartet = !qualiLäuft;
+    z.qualiAktiv = qualiLäuft;
+    Laufsteuerung::SerieWiederaufnehmen(qualiLäuft ? RennArt::Qualifikation : RennArt::Serienrennen, 0, z);
 }
 
 // Everything the series state holds, clobbered.
@@ -142,7 +160,7 @@ private slots:
         QTest::addColumn<int>("durchgang");
         QTest::addColumn<int>("laufNr");
         QTest::addColumn<bool>("quali");
-        QTest::newRow("qualifying, first run") << 6 << 1 << 0 << true;
+        QTest::newRow("round 1, heat 1, after a qualifying") << 6 << 1 << 1 << true;
         QTest::newRow("round 1, heat 3") << 8 << 1 << 3 << false;
         QTest::newRow("round 8, last heat, full list") << MaxTeilnehmer << 8 << 4 << false;
     }
@@ -166,10 +184,10 @@ private slots:
         SerienStandHerstellen(*s);
 
         QCOMPARE(RennAbend().rennId(), qint64(42));
-        QCOMPARE(RennAbend().art(), quali ? RennArt::Qualifikation : RennArt::Serienrennen);
+        QCOMPARE(RennAbend().art(), RennArt::Serienrennen);
         QCOMPARE(int(Daten.Durchgang), durchgang);
         QCOMPARE(int(Daten.LaufNr), laufNr);
-        QCOMPARE(Daten.QualiAktiv, quali);
+        QVERIFY(!Daten.QualiAktiv);
         QCOMPARE(int(TN.AnzTeilnehmer), anzahl);
         for (int i = 1; i <= anzahl; ++i) {
             QCOMPARE(TN.Teilnehmer[size_t(i)].Name, tn[size_t(i)].Name);
@@ -183,6 +201,15 @@ private slots:
         QCOMPARE(int(GE.anzGruppen), 2);
         QCOMPARE(SW.QualiErgebnisListe[1].Name, QStringLiteral("Fahrer 1 ÄÖÜ"));
         QCOMPARE(Setup.RennBenennung, QStringLiteral("Vereinsmeisterschaft"));
+        QCOMPARE(TN.TeilnehmerGesamt[7].Name, QStringLiteral("Gast aus Lauf 1"));
+        QCOMPARE(TN.TeilnehmerGesamt[7].SummeRunden, 44.5);
+        // The records beaten so far wait for the record dialog again.
+        QVERIFY(Daten.RekordeNeu && Daten.BahnRekordNeu);
+        QVERIFY(Daten.SpurRekordNeu[2] && !Daten.SpurRekordNeu[1]);
+        QCOMPARE(Daten.SpurRekordZeit[2], 2.345);
+        QCOMPARE(Daten.SpurRekordSetup[2][3], QStringLiteral("Reifen weich"));
+        QCOMPARE(Daten.BahnRekordFahrer, QStringLiteral("Fahrer 2 ÄÖÜ"));
+        QCOMPARE(Daten.RekordSpur, 2);
         // The race settings: a qualifying stays a qualifying of 3 minutes,
         // a series keeps its 17 laps (not the training that ran since).
         QCOMPARE(int(frmA.parDauerRundenrennen), 17);
@@ -195,6 +222,27 @@ private slots:
         RennAbend().Beginnen(RennArt::FreiesTraining);
         QVERIFY(RennAbend().Fortsetzen());
         QCOMPARE(RennAbend().rennId(), qint64(42));
+    }
+
+    // A state kept by the program before the records and the event list
+    // went with it is still read; they are then empty.
+    void ohneRekordeLesbar()
+    {
+        serieMitten(3, 1, 2, false);
+        RennAbend().RennIdVergeben(8);
+        SerienStand s = SerienStandErfassen();
+        s.rekorde = SerienRekorde();
+        s.teilnehmerGesamt = {};
+        QByteArray alt = SerienStandPacken(s);
+        // The form now ends with the records (nothing beaten: 445 bytes)
+        // and the count of the empty event list (4 bytes); form 1 ended
+        // before them.  The form is the big-endian number in bytes 4..7.
+        alt.chop(445 + 4);
+        alt[7] = 1;
+        const std::optional<SerienStand> gelesen = SerienStandEntpacken(alt);
+        QVERIFY(gelesen.has_value());
+        QCOMPARE(gelesen->zähler.laufNr, 2);
+        QCOMPARE(SerienStandPacken(*gelesen), SerienStandPacken(s));
     }
 
     // A damaged or foreign value is not taken for a series.
@@ -215,6 +263,50 @@ private slots:
         QFETCH(QByteArray, daten);
         QVERIFY(!SerienStandEntpacken(daten).has_value());
         dbtest::sql(QStringLiteral("INSERT INTO SerienStand (id, Stand) VALUES (1, ?)"), {daten});
+        QVERIFY(!SerienStandSpeicher::Lesen().has_value());
+    }
+
+    // Nothing is kept of a qualifying, of a series before its first stored
+    // heat, or of one whose heat 1 is to be driven again: a state written
+    // then replaces the kept one by none, and such a state found at start
+    // (from an older program) is dropped without a question.
+    void nichtsZumFortsetzen_data()
+    {
+        QTest::addColumn<bool>("qualiLäuft");
+        QTest::addColumn<int>("laufNr");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("vorDemLauf");
+        QTest::newRow("qualifying") << true << 0 << qint64(42) << false;
+        QTest::newRow("series before its first heat") << false << 0 << qint64(0) << false;
+        QTest::newRow("heat 1 driven again") << false << 1 << qint64(42) << true;
+    }
+    void nichtsZumFortsetzen()
+    {
+        QFETCH(bool, qualiLäuft);
+        QFETCH(int, laufNr);
+        QFETCH(qint64, id);
+        QFETCH(bool, vorDemLauf);
+        serieMitten(4, 1, 3, false);
+        RennAbend().RennIdVergeben(5);
+        QVERIFY(SerienStandSpeicher::Schreiben());
+        QVERIFY(SerienStandSpeicher::Lesen().has_value());
+
+        serieMitten(6, 1, laufNr, true, qualiLäuft);
+        RennAbend().RennIdVergeben(id);
+        QVERIFY(SerienStandSpeicher::Schreiben(vorDemLauf));
+        QVERIFY(!SerienStandSpeicher::Lesen().has_value());
+
+        SerienStand s = SerienStandErfassen(vorDemLauf);
+        s.rennId = id;
+        QVERIFY(!SerienStandFortsetzbar(s));
+        dbtest::sql(QStringLiteral("INSERT INTO SerienStand (id, Stand) VALUES (1, ?)"), {SerienStandPacken(s)});
+        QVERIFY(SerienStandSpeicher::Lesen().has_value());
+        QStringList gefragt;
+        QVERIFY(!SerienStandSpeicher::FortsetzenAnbieten([&](const QString &f) {
+            gefragt << f;
+            return SerienStandSpeicher::Entscheidung::Fortsetzen;
+        }));
+        QVERIFY(gefragt.isEmpty());
         QVERIFY(!SerienStandSpeicher::Lesen().has_value());
     }
 

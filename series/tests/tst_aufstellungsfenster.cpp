@@ -12,6 +12,7 @@
 #include "series/Teilnehmer.h"
 #include "series/fenster/frmStartaufstellung.h"
 #include "shell/modTimer.h"
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 // moc reads ASCII only; the standings' names are not for it.
 #ifndef Q_MOC_RUN
+#include "series/SerienStand.h"
 #include "series/Startaufstellung.h"
 #include "series/Wertung.h"
 #include "shell/katalog/Zusatztexte.h"
@@ -82,6 +84,13 @@ template <class T> T *kind(const QString &name)
     return w;
 }
 
+// Which of the window's widgets of type T named `name` are visible.
+template <class T> bool fensterTeilSichtbar(const QString &name)
+{
+    T *w = kind<T>(name);
+    return w && w->isVisible();
+}
+
 // A visible box shows its whole text.
 void lesbar(QLineEdit *e)
 {
@@ -125,6 +134,8 @@ private slots:
         a.LaufSpeichern = [] {};
         a.LaufGeändertSpeichern = [] {};
         a.LaufLöschen = [](int, int) {};
+        a.StandVorDemLaufSichern = [] {};
+        a.RekordDialogÖffnen = [] {};
         a.Hinweis = [](const QString &) {};
         a.Frage = [](int nr) {
             if (nr == 13)
@@ -173,6 +184,55 @@ private slots:
             const bool sichtbar = ersteAufstellung ? qstrcmp(name, "lblKopfFahrer") == 0 : true;
             QVERIFY2(l->isVisible() == sichtbar || (!ersteAufstellung && !aufstellung && !sichtbar), name);
         }
+    }
+
+    // A series put back after the program ended in the middle of a round:
+    // the window shows the overall standing and the next heat's line-up,
+    // no heat result, no repeat and no pause; Start drives that heat.
+    void fortgesetztOhneLaufergebnis()
+    {
+        serie(8);
+        RennAbend().Beginnen(RennArt::Serienrennen);
+        RennAbend().RennIdVergeben(3);
+        ersterLauf();
+        Aufstellung().cmdStart_Click();
+        laufEnde();
+        const QByteArray gehalten = SerienStandPacken(SerienStandErfassen());
+        Aufstellung().Schliessen();
+        AufstellungFenster()->hide();
+        TN = TeilnehmerDaten();
+        LB = LaufbildungDaten();
+        SW = WertungDaten();
+        Daten = DatenModul();
+        RennAbend().Zurücksetzen();
+        SpurDaten();
+
+        const std::optional<SerienStand> st = SerienStandEntpacken(gehalten);
+        QVERIFY(st.has_value());
+        SerienStandHerstellen(*st);
+        SetZAblauf(Phase::RennenBereit);
+        Merkerbilden();
+        AufstellungFenster()->zeigen();
+        QVERIFY(!fensterTeilSichtbar<QGroupBox>(QStringLiteral("frameErgebnis")));
+        QVERIFY(fensterTeilSichtbar<QGroupBox>(QStringLiteral("frameGesamt")));
+        QVERIFY(fensterTeilSichtbar<QGroupBox>(QStringLiteral("frameAufstellung")));
+        QVERIFY(!fensterTeilSichtbar<QAbstractButton>(QStringLiteral("cmdWiederholen")));
+        QVERIFY(!fensterTeilSichtbar<QLabel>(QStringLiteral("lblrest")));
+        QVERIFY(fensterTeilSichtbar<QAbstractButton>(QStringLiteral("cmdStart")));
+        QCOMPARE(kind<QAbstractButton>(QStringLiteral("cmdStart"))->text(), QStringLiteral("&") + modT::text(252));
+        for (int s = 1; s <= 4; ++s) {
+            auto *fahrer = kind<QLineEdit>(QStringLiteral("txtFahrer_%1").arg(s));
+            QVERIFY(fahrer && fahrer->isVisible());
+            const int id = LB.zelle(s, 3);
+            QCOMPARE(fahrer->text(), id > 0 ? TeilnehmerName(int16_t(id)) : QStringLiteral(" "));
+            lesbar(fahrer);
+        }
+        auto *stand = kind<QTableWidget>(QStringLiteral("MSFlexGrid1"));
+        QVERIFY(stand && stand->isVisible());
+        QCOMPARE(stand->rowCount(), 1 + 8);
+        Aufstellung().cmdStart_Click();
+        QCOMPARE(int(Daten.LaufNr), 3);
+        QVERIFY(!AufstellungFenster()->isVisible());
     }
 
     // The pause display refreshes the window ten times a second: the

@@ -17,6 +17,7 @@
 using serientest::teilnehmer;
 // moc reads ASCII only; the standings' names are not for it.
 #ifndef Q_MOC_RUN
+#include "series/SerienStand.h"
 #include "series/Startaufstellung.h"
 #include "series/Wertung.h"
 #include "shell/katalog/Zusatztexte.h"
@@ -28,6 +29,10 @@ using namespace setuptest;
 namespace {
 struct Aufzeichnung {
     int rennfenster = 0, setup = 0, gespeichert = 0, korrigiert = 0, lampenEin = 0, lampenAus = 0;
+    int rekordDialog = 0;
+    // The series state as the race database would keep it: written with
+    // every stored or corrected heat, and before a repeated heat.
+    QByteArray gehalten;
     QList<QPair<int, int>> gelöscht;
     QStringList hinweise, töne;
     int frage13 = 0;
@@ -89,6 +94,53 @@ int teilnIndex(int16_t id)
 {
     return TeilnIndexVonId(id);
 }
+
+// Heat `lauf` ends with laps and times of its own (the same whenever it is
+// driven).
+void fortsetzungLaufNachPlan(int lauf)
+{
+    laufEnde({0, 10 + lauf % 3, 11, 9 + lauf % 2, 12 - lauf % 4},
+             {0, 60.5 + 0.25 * lauf, 61.2 - 0.5 * (lauf % 3), 59.9 + lauf % 5, 62.0});
+}
+
+struct FortsetzungEndstand {
+    int16_t id = 0;
+    int anzLäufe = 0;
+    double runden = 0, zeit = 0;
+    bool operator==(const FortsetzungEndstand &) const = default;
+};
+
+// Start pressed until the series ended: every heat from LaufNr on, as
+// planned; the final standing in list order.
+std::vector<FortsetzungEndstand> fortsetzungBisZumEnde()
+{
+    while (Daten.LaufNr > 0) {
+        fortsetzungLaufNachPlan(Daten.LaufNr);
+        Aufstellung().cmdStart_Click();
+    }
+    std::vector<FortsetzungEndstand> r;
+    for (int i = 1; i <= TN.AnzTeilnehmer; ++i) {
+        const TeilnehmerEintrag &e = TN.Teilnehmer[size_t(i)];
+        r.push_back({e.ID, e.anzLäufe, e.SummeRunden, e.SummeZeit});
+    }
+    return r;
+}
+
+// The program ends: everything it held in memory is gone, the lane
+// captions come back with the start.
+void fortsetzungProgrammEnde()
+{
+    Aufstellung().Schliessen();
+    TN = TeilnehmerDaten();
+    GE = GruppenDaten();
+    LB = LaufbildungDaten();
+    SW = WertungDaten();
+    Setup = SetupDaten();
+    Daten = DatenModul();
+    RennAbend().Zurücksetzen();
+    frmA.parWiederholungenSR = 1;
+    SpurDaten();
+}
 } // namespace
 
 class TstStartaufstellung : public QObject {
@@ -130,9 +182,17 @@ private slots:
         a.RennfensterZeigen = [] { ++auf().rennfenster; };
         a.RennfensterVerbergen = [] {};
         a.SetupÖffnen = [] { ++auf().setup; };
-        a.LaufSpeichern = [] { ++auf().gespeichert; };
-        a.LaufGeändertSpeichern = [] { ++auf().korrigiert; };
+        a.LaufSpeichern = [] {
+            ++auf().gespeichert;
+            auf().gehalten = SerienStandPacken(SerienStandErfassen());
+        };
+        a.LaufGeändertSpeichern = [] {
+            ++auf().korrigiert;
+            auf().gehalten = SerienStandPacken(SerienStandErfassen());
+        };
         a.LaufLöschen = [](int l, int d) { auf().gelöscht << qMakePair(l, d); };
+        a.StandVorDemLaufSichern = [] { auf().gehalten = SerienStandPacken(SerienStandErfassen(true)); };
+        a.RekordDialogÖffnen = [] { ++auf().rekordDialog; };
         a.Hinweis = [](const QString &t) { auf().hinweise << t; };
         a.Frage = [](int nr) {
             if (nr == 13)
@@ -702,6 +762,121 @@ private slots:
                 QCOMPARE(TN.Teilnehmer[size_t(i)].anzLäufe, vorher[size_t(i)].anzLäufe);
         }
         a.frage = nullptr;
+    }
+
+    // The program ends after heat `nach` was stored (or while heat `nach`
+    // is driven again after a repeat) and the series is put back from its
+    // kept state: the window opens at the next heat to drive with the
+    // standing of the heats stored, without a heat to take in, repeat or
+    // count down, and Start goes on.  The final standing is that of the
+    // series run without the end, heat for heat the same results.
+    void fortsetzenWieOhneEnde_data()
+    {
+        QTest::addColumn<int>("nach");
+        QTest::addColumn<bool>("wiederholt");
+        QTest::addColumn<int>("nächster");
+        QTest::addColumn<int>("durchgang");
+        QTest::newRow("after heat 1") << 1 << false << 2 << 1;
+        QTest::newRow("in the middle of round 1") << 5 << false << 6 << 1;
+        QTest::newRow("after the last heat of round 1") << 8 << false << 9 << 2;
+        QTest::newRow("heat 6 repeated") << 6 << true << 6 << 1;
+        QTest::newRow("first heat of round 2 repeated") << 9 << true << 9 << 2;
+        QTest::newRow("before the last heat") << 15 << false << 16 << 2;
+    }
+    void fortsetzenWieOhneEnde()
+    {
+        QFETCH(int, nach);
+        QFETCH(bool, wiederholt);
+        QFETCH(int, nächster);
+        QFETCH(int, durchgang);
+        auto beginnen = [] {
+            serie(8, 2);
+            RennAbend().Beginnen(RennArt::Serienrennen);
+            RennAbend().RennIdVergeben(17);
+            ersteAufstellungUndStart();
+        };
+        beginnen();
+        const std::vector<FortsetzungEndstand> soll = fortsetzungBisZumEnde();
+        QCOMPARE(int(soll.size()), 8);
+
+        fortsetzungProgrammEnde();
+        beginnen();
+        while (Daten.LaufNr < nach) {
+            fortsetzungLaufNachPlan(Daten.LaufNr);
+            Aufstellung().cmdStart_Click();
+        }
+        fortsetzungLaufNachPlan(nach);
+        if (wiederholt)
+            Aufstellung().cmdWiederholen_Click();
+        const QByteArray gehalten = auf().gehalten;
+
+        fortsetzungProgrammEnde();
+        const std::optional<SerienStand> s = SerienStandEntpacken(gehalten);
+        QVERIFY(s.has_value());
+        QCOMPARE(SerienStandNächsterLauf(*s), std::make_pair(durchgang, nächster));
+        SerienStandHerstellen(*s);
+        Startaufstellung &a = Aufstellung();
+        QVERIFY(a.FortsetzungVorgemerkt());
+        QCOMPARE(int(Daten.LaufNr), nächster - 1);
+        QCOMPARE(int(frmA.parWiederholungenSR), 2);
+        const int fenster = auf().rennfenster, gespeichert = auf().gespeichert;
+        // The race window opens first and takes the race's flags.
+        SetZAblauf(Phase::RennenBereit);
+        Merkerbilden();
+        a.Aktivieren();
+        QVERIFY(!a.FortsetzungVorgemerkt());
+        const AufstellungAnsicht &v = a.Ansicht;
+        QVERIFY(!v.erstAufstellung && !v.ergebnisRahmen && v.gesamtRahmen && v.aufstellungRahmen);
+        QVERIFY(!v.wiederholenSichtbar && !v.übernehmenSichtbar);
+        QCOMPARE(v.startText, QStringLiteral("&") + modT::text(252));
+        for (int sp = 1; sp <= 4; ++sp) {
+            const int id = LB.zelle(sp, nächster);
+            QCOMPARE(v.aufstellung[size_t(sp)].belegt, id > 0);
+            if (id > 0)
+                QCOMPARE(v.aufstellung[size_t(sp)].Fahrer, TeilnehmerName(int16_t(id)));
+        }
+        QCOMPARE(int(v.gesamt.size()), 1 + 8);
+        // No pause that would start the heat by itself.
+        QVERIFY(!a.pauseTimer()->isActive());
+        modTimer::TestUhrVorrücken(40000);
+        QCOMPARE(int(Daten.LaufNr), nächster - 1);
+        QCOMPARE(auf().gespeichert, gespeichert);
+
+        a.cmdStart_Click();
+        QCOMPARE(int(Daten.LaufNr), nächster);
+        QCOMPARE(int(Daten.Durchgang), durchgang);
+        QCOMPARE(auf().rennfenster, fenster + 1);
+        QVERIFY(fortsetzungBisZumEnde() == soll);
+    }
+
+    // Over the final standing the record dialog is offered once when
+    // records were beaten in the series, and not otherwise.
+    void rekordeAmEndstand_data()
+    {
+        QTest::addColumn<bool>("neu");
+        QTest::newRow("records beaten") << true;
+        QTest::newRow("none beaten") << false;
+    }
+    void rekordeAmEndstand()
+    {
+        QFETCH(bool, neu);
+        serie(4, 1);
+        ersteAufstellungUndStart();
+        for (int lauf = 1; lauf < LB.MaxLäufe; ++lauf) {
+            Daten.RekordeNeu = neu;
+            standardLauf();
+            Aufstellung().cmdStart_Click();
+        }
+        QCOMPARE(auf().rekordDialog, 0);
+        Daten.RekordeNeu = neu;
+        standardLauf();
+        QVERIFY(Aufstellung().EndeRennen);
+        QCOMPARE(auf().rekordDialog, neu ? 1 : 0);
+        // The dialog clears RekordeNeu when it fills itself; another
+        // activation of the final standing does not offer it again.
+        Daten.RekordeNeu = false;
+        Aufstellung().Aktivieren();
+        QCOMPARE(auf().rekordDialog, neu ? 1 : 0);
     }
 };
 
