@@ -1,6 +1,8 @@
 // Storing and deleting races on a race database that already holds N races:
 // the storing code (Auswertung) against the same rows written by plain
-// prepared statements in one transaction.
+// prepared statements in one transaction.  The race deleted is a series race
+// of 16,000 laps over 32 heats with all its result rows (Ergebnis,
+// SpurErgebnis, FahrerLaufErgTab, ZeitTab).
 #include "results/tests/ErgebnisTestHilfe.h"
 #include "series/RennSetup.h"
 #include "shell/testsupport/ZkTest.h"
@@ -34,9 +36,62 @@ void prüfen(bool ok, const char *was)
     }
 }
 
+// A series race as a club evening leaves it: 16 drivers, 2 rounds of 16
+// heats on 8 lanes, so per race 16 rows of Ergebnis, 32 of SpurErgebnis and
+// 256 of FahrerLaufErgTab.
+constexpr int SerienFahrer = 16;
+constexpr int SerienRunden = 2;
+constexpr int SerienLaeufe = 16;
+
+// The result rows of race `id` (inside the caller's transaction).
+void ergebnisseEinfuegen(QSqlDatabase &db, qint64 id)
+{
+    qint64 eid = maxId(QStringLiteral("Ergebnis")) + 1;
+    qint64 sid = maxId(QStringLiteral("SpurErgebnis")) + 1;
+    qint64 fid = maxId(QStringLiteral("FahrerLaufErgTab")) + 1;
+    QSqlQuery e(db), se(db), f(db);
+    e.prepare(QStringLiteral("INSERT INTO Ergebnis (id, rennenid, Fahrer, Auto, Endplazierung, Endrunden, Endzeit) "
+                             "VALUES (?, ?, ?, 'Auto', ?, ?, ?)"));
+    se.prepare(QStringLiteral("INSERT INTO SpurErgebnis (id, rennenid, Fahrer, durchgang, LaufNr, ErgSpur1, ErgSpur2, "
+                              "ErgSpur3, ErgSpur4, ErgSpur5, ErgSpur6, ErgSpur7, ErgSpur8, Rnd_s) "
+                              "VALUES (?, ?, ?, ?, 1, 60, 61, 62, 63, 64, 65, 66, 67, '')"));
+    f.prepare(QStringLiteral("INSERT INTO FahrerLaufErgTab (id, rennenid, durchgang, LaufNr, SpurNr, Fahrer, Auto, "
+                             "rennmodus, renntyp, LaufErgRnd, LaufErgZeit, Bestzeit) "
+                             "VALUES (?, ?, ?, ?, ?, ?, 'Auto', 'Serie', 'Runden', 62.5, 150.0, 2.1)"));
+    for (int k = 0; k < SerienFahrer; ++k) {
+        const QString fahrer = QStringLiteral("Fahrer %1").arg(k + 1);
+        e.bindValue(0, eid++);
+        e.bindValue(1, id);
+        e.bindValue(2, fahrer);
+        e.bindValue(3, k + 1);
+        e.bindValue(4, 1000.0 - k);
+        e.bindValue(5, 2400.0 + k);
+        prüfen(e.exec(), "Ergebnis");
+        for (int d = 1; d <= SerienRunden; ++d) {
+            se.bindValue(0, sid++);
+            se.bindValue(1, id);
+            se.bindValue(2, fahrer);
+            se.bindValue(3, d);
+            prüfen(se.exec(), "SpurErgebnis");
+        }
+    }
+    for (int d = 1; d <= SerienRunden; ++d)
+        for (int l = 1; l <= SerienLaeufe; ++l)
+            for (int s = 1; s <= Spuren; ++s) {
+                f.bindValue(0, fid++);
+                f.bindValue(1, id);
+                f.bindValue(2, d);
+                f.bindValue(3, l);
+                f.bindValue(4, s);
+                f.bindValue(5, QStringLiteral("Fahrer %1").arg((l + s) % SerienFahrer + 1));
+                prüfen(f.exec(), "FahrerLaufErgTab");
+            }
+}
+
 // A race with `runden` laps over 8 lanes, written with plain statements in
-// one transaction; its id.
-qint64 rohEinfuegen(int runden)
+// one transaction; its id.  With `serie`, the laps are spread over the heats
+// of a series race and its result rows are written too.
+qint64 rohEinfuegen(int runden, bool serie = false)
 {
     QSqlDatabase db = QSqlDatabase::database(cn());
     const qint64 id = std::max<qint64>(maxId(QStringLiteral("Rennen")), 0) + 1;
@@ -50,17 +105,23 @@ qint64 rohEinfuegen(int runden)
     prüfen(r.exec(), "Rennen");
     QSqlQuery z(db);
     z.prepare(QStringLiteral("INSERT INTO ZeitTab (id, rennenid, durchgang, LaufNr, SpurNr, Runde, Rundenzeit, "
-                             "Chaosrunde) VALUES (?, ?, 1, 1, ?, ?, ?, 0)"));
+                             "Chaosrunde) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"));
+    const int läufe = serie ? SerienRunden * SerienLaeufe : 1;
     const int jeSpur = runden / Spuren;
     for (int s = 1; s <= Spuren; ++s)
         for (int k = 1; k <= jeSpur; ++k) {
+            const int lauf = (k - 1) * läufe / jeSpur; // the heats in turn, 0-based
             z.bindValue(0, zid++);
             z.bindValue(1, id);
-            z.bindValue(2, s);
-            z.bindValue(3, k);
-            z.bindValue(4, 2.0 + 0.001 * ((k * 7 + s) % 900));
+            z.bindValue(2, 1 + lauf / SerienLaeufe);
+            z.bindValue(3, 1 + lauf % SerienLaeufe);
+            z.bindValue(4, s);
+            z.bindValue(5, k);
+            z.bindValue(6, 2.0 + 0.001 * ((k * 7 + s) % 900));
             prüfen(z.exec(), "ZeitTab");
         }
+    if (serie)
+        ergebnisseEinfuegen(db, id);
     prüfen(db.commit(), "commit");
     return id;
 }
@@ -96,8 +157,10 @@ void vorbereiten(int n)
     frmA.AnzahlSpuren = Spuren;
     rennartSetzen(false, true);
     Setup.RennBenennung = QStringLiteral("Benchmark");
+    // Every second prefilled race is a series race with its result rows, so
+    // the indexes of the result tables hold what a used database holds.
     for (int i = 0; i < n; ++i)
-        rohEinfuegen(rundenJeVorrennen(n));
+        rohEinfuegen(rundenJeVorrennen(n), i % 2 == 1);
 }
 
 LaufErgebnis heat()
@@ -144,13 +207,19 @@ void BM_RennenLoeschen(benchmark::State &state)
     vorbereiten(n);
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 id = rohEinfuegen(RundenLoeschrennen);
+        const qint64 id = rohEinfuegen(RundenLoeschrennen, true);
+        const QString seine = QStringLiteral("rennenid = %1").arg(id);
+        prüfen(anzahl(QStringLiteral("Ergebnis"), seine) == SerienFahrer
+                   && anzahl(QStringLiteral("SpurErgebnis"), seine) == SerienFahrer * SerienRunden
+                   && anzahl(QStringLiteral("FahrerLaufErgTab"), seine) == SerienRunden * SerienLaeufe * Spuren
+                   && anzahl(QStringLiteral("ZeitTab"), seine) == RundenLoeschrennen,
+               "series race written");
         state.ResumeTiming();
         prüfen(Auswertung::RennDatensatzLöschen(id), "RennDatensatzLoeschen");
         state.PauseTiming();
-        prüfen(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = %1").arg(id)) == 0
-                   && anzahl(QStringLiteral("Rennen"), QStringLiteral("id = %1").arg(id)) == 0,
-               "race deleted");
+        for (const char *t : {"Ergebnis", "SpurErgebnis", "FahrerLaufErgTab", "ZeitTab"})
+            prüfen(anzahl(QString::fromLatin1(t), seine) == 0, t);
+        prüfen(anzahl(QStringLiteral("Rennen"), QStringLiteral("id = %1").arg(id)) == 0, "race deleted");
         state.ResumeTiming();
     }
 }
