@@ -476,7 +476,7 @@ QString Beschreibung(const Speicherauftrag &a)
     QStringList fahrer;
     for (const SpurErgebnis &s : a.lauf.spuren)
         if (s.rundenWert() > 0 && !s.fahrer.trimmed().isEmpty())
-            fahrer << QStringLiteral("%1 %2").arg(s.fahrer.trimmed()).arg(s.rundenWert());
+            fahrer << QStringLiteral("%1: %2").arg(s.fahrer.trimmed()).arg(s.rundenWert());
     if (!fahrer.isEmpty())
         t += QStringLiteral(" (") + fahrer.join(QStringLiteral(", ")) + QLatin1Char(')');
     return t;

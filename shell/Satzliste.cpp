@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 #include <algorithm>
 
 namespace zkdb {
@@ -44,22 +45,38 @@ bool öffnen(const QString &verbindung, const QString &pfad, bool nurLesen, bool
     if (nurLesen)
         optionen += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(optionen);
-    if (!db.open()) {
-        const QString t = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(verbindung);
-        return setzeFehler(t);
+    QString t;
+    bool ok = db.open();
+    if (!ok)
+        t = db.lastError().text();
+    if (ok) {
+        QSqlQuery q(db);
+        // The file must really be a database: reading its schema fails otherwise.
+        ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!ok)
+            t = q.lastError().text();
     }
-    QSqlQuery q(db);
-    // The file must really be a database: reading its schema fails otherwise.
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString t = q.lastError().text();
-        q = QSqlQuery();
+    // A file in WAL mode whose folder (or the file itself) cannot be written
+    // cannot be opened the ordinary way: SQLite needs its index file beside
+    // it.  It is read as unchangeable then (nothing is written, every write
+    // fails); a file that is no database still fails.
+    const QFileInfo fi(pfad);
+    if (!ok && fi.isFile() && (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable())) {
+        db.close();
+        db.setDatabaseName(QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=ro&immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        ok = db.open() && QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (ok)
+            return true;
+    }
+    if (!ok) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(verbindung);
         return setzeFehler(t);
     }
+    QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     if (!nurLesen)
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));

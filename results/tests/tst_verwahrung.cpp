@@ -211,7 +211,7 @@ private slots:
         const QString datei = QDir(Verwahrung::Ordner()).filePath(dateien[0]);
         QCOMPARE(gemeldet.size(), 1);
         QVERIFY2(gemeldet[0].contains(QDir::toNativeSeparators(datei)), qPrintable(gemeldet[0]));
-        QVERIFY(gemeldet[0].contains(QStringLiteral("Fahrer 1 399")));
+        QVERIFY(gemeldet[0].contains(QStringLiteral("Fahrer 1: 399")));
         QVERIFY(fehlerLog().contains(QStringLiteral("DatensatzLaufErSpeichern")));
         const std::optional<Auswertung::Speicherauftrag> gelesen = Verwahrung::Entpacken(vwInhalt(datei));
         QVERIFY(gelesen.has_value());
@@ -434,7 +434,7 @@ private slots:
             return antwort;
         });
         QCOMPARE(fragen.size(), 1);
-        QVERIFY2(fragen[0].contains(QStringLiteral("Fahrer 2 10")), qPrintable(fragen[0]));
+        QVERIFY2(fragen[0].contains(QStringLiteral("Fahrer 2: 10")), qPrintable(fragen[0]));
         const qint64 rennen = anzahl(QStringLiteral("Rennen"), QStringLiteral("id > 0"));
         QCOMPARE(rennen, antwort == Verwahrung::Entscheidung::Speichern ? 1 : 0);
         QCOMPARE(vwSeitendateien().size(), antwort == Verwahrung::Entscheidung::Offenlassen ? 1 : 0);
