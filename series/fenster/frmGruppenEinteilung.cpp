@@ -336,6 +336,16 @@ void FrmGruppenEinteilung::GruppenAnzeigen()
             if (quali && QualiErgebnisFehlt(g, durchgang))
                 KeineQualidatenMelden(tag + QStringLiteral("GruppenAnzeigen "), Daten.Durchgang);
         }
+        // Every member box shows its whole name and qualifying time.
+        int breit = 0;
+        for (int i = 0; i < Rahmen; ++i)
+            for (int k = 1; k <= MaxPositionen; ++k) {
+                auto *box = findChild<QLineEdit *>(QStringLiteral("txtTeiln%1_%2").arg(k).arg(i));
+                breit = std::max(breit, box->fontMetrics().horizontalAdvance(box->text()));
+            }
+        for (int i = 0; i < Rahmen; ++i)
+            for (int k = 1; k <= MaxPositionen; ++k)
+                findChild<QLineEdit *>(QStringLiteral("txtTeiln%1_%2").arg(k).arg(i))->setMinimumWidth(breit + 16);
         findChild<QWidget *>(QStringLiteral("cmdQualiLöschen"))->setVisible(quali);
         auto *scroll = findChild<QScrollBar *>(QStringLiteral("VScroll1"));
         const int max = ScrollMaximum(Rahmen);

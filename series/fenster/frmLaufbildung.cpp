@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -59,7 +60,10 @@ void FrmLaufbildung::aufbauen()
     auswahl->addWidget(label("lblGruppenReihenfolge"));
     auswahl->addWidget(knopf("cmdGrupSelbst"));
     auswahl->addWidget(knopf("cmdGrupZufall"));
-    auswahl->addWidget(label("lblVorhanden"));
+    // "vorhanden" stands before the letters of the groups still to be
+    // placed, in their row.
+    auto *vorhanden = new QHBoxLayout;
+    vorhanden->addWidget(label("lblVorhanden"), 0, Qt::AlignTop);
     auto *buchstaben = new QGridLayout;
     for (int i = 0; i < MaxReihenfolge; ++i) {
         auto *t = new QLineEdit(this);
@@ -72,7 +76,9 @@ void FrmLaufbildung::aufbauen()
         t->installEventFilter(this);
         buchstaben->addWidget(t, i / 10, i % 10);
     }
-    auswahl->addLayout(buchstaben);
+    vorhanden->addLayout(buchstaben);
+    vorhanden->addStretch();
+    auswahl->addLayout(vorhanden);
     auswahl->addWidget(label("lblIst"));
     auto *list = new QListWidget(this);
     list->setObjectName(QStringLiteral("List1"));
@@ -106,6 +112,7 @@ void FrmLaufbildung::aufbauen()
         }
         ReihenfolgeLeeren();
         findChild<QListWidget *>(QStringLiteral("List1"))->clear();
+        vorhandenZeigen();
     });
     klick("cmdGrupZufall", [this] {
         GruppenReihenfolgeZufallsgenerator();
@@ -198,15 +205,25 @@ bool FrmLaufbildung::übernehmen()
 
 void FrmLaufbildung::auswahlZeigen(bool auswahl)
 {
-    for (const char *n : {"lblGruppenReihenfolge", "cmdGrupSelbst", "cmdGrupZufall", "lblVorhanden", "lblIst", "List1",
-                          "cmdGrupÜbernehmen"})
+    for (const char *n :
+         {"lblGruppenReihenfolge", "cmdGrupSelbst", "cmdGrupZufall", "lblIst", "List1", "cmdGrupÜbernehmen"})
         findChild<QWidget *>(QString::fromUtf8(n))->setVisible(auswahl);
     if (!auswahl)
         for (int i = 0; i < MaxReihenfolge; ++i)
             findChild<QWidget *>(QStringLiteral("txtGruppe_%1").arg(i))->hide();
+    vorhandenZeigen();
     findChild<QWidget *>(QStringLiteral("MSFlexGrid1"))->setVisible(!auswahl);
     findChild<QWidget *>(QStringLiteral("cmdRennenStart"))->setVisible(!auswahl);
     findChild<QWidget *>(QStringLiteral("cmdGruppenReihenfWählen"))->setVisible(!auswahl);
+}
+
+// "vorhanden" only while letters of groups are there to be picked.
+void FrmLaufbildung::vorhandenZeigen()
+{
+    bool buchstaben = false;
+    for (int i = 0; i < MaxReihenfolge && !buchstaben; ++i)
+        buchstaben = !findChild<QWidget *>(QStringLiteral("txtGruppe_%1").arg(i))->isHidden();
+    findChild<QWidget *>(QStringLiteral("lblVorhanden"))->setVisible(buchstaben);
 }
 
 void FrmLaufbildung::reihenfolgeZeigen()
@@ -228,16 +245,22 @@ void FrmLaufbildung::PlanZeigen()
         for (int s = 1; s <= spuren; ++s)
             köpfe << modT::text(104) + QLatin1Char(' ') + QString::number(s);
         grid->setHorizontalHeaderLabels(köpfe);
-        int breit = 0;
-        const QFontMetrics fm(grid->font());
         for (int h = 1; h <= LB.anzLäufe; ++h)
-            for (int s = 1; s <= spuren; ++s) {
-                const QString n = TeilnehmerName(LB.zelle(s, h));
-                grid->setItem(h - 1, s - 1, new QTableWidgetItem(n));
-                breit = std::max(breit, fm.horizontalAdvance(n));
-            }
+            for (int s = 1; s <= spuren; ++s)
+                grid->setItem(h - 1, s - 1, new QTableWidgetItem(TeilnehmerName(LB.zelle(s, h))));
+        // Every lane column as wide as the widest name or lane caption, and
+        // the grid wide enough to show all of them side by side.
+        grid->resizeColumnsToContents();
+        int breit = 0;
         for (int s = 0; s < spuren; ++s)
-            grid->setColumnWidth(s, std::min(breit + 24, 440 / std::max(1, spuren) + breit));
+            breit = std::max(breit, grid->columnWidth(s) + 12);
+        int gesamt = 2 * grid->frameWidth() + grid->verticalHeader()->sizeHint().width()
+                     + grid->verticalScrollBar()->sizeHint().width();
+        for (int s = 0; s < spuren; ++s) {
+            grid->setColumnWidth(s, breit);
+            gesamt += breit;
+        }
+        grid->setMinimumWidth(gesamt);
     });
 }
 
@@ -252,6 +275,7 @@ bool FrmLaufbildung::eventFilter(QObject *o, QEvent *e)
                 if (ReihenfolgeAnhängen(g))
                     reihenfolgeZeigen();
                 static_cast<QWidget *>(o)->hide();
+                vorhandenZeigen();
             });
             return true;
         }

@@ -3,8 +3,9 @@
 //
 // Control names: cmdAbbrechen, cmdRennenStart, cmdGrupSelbst, cmdGrupZufall,
 // cmdGrupÜbernehmen, cmdEinstellungen, cmdGruppenReihenfWählen,
-// lblGruppenReihenfolge, lblIst, lblVorhanden, List1, the letter boxes
-// txtGruppe_0 .. txtGruppe_49 (a click appends the group to the order) and
+// lblGruppenReihenfolge, lblIst, lblVorhanden (before the letter boxes, shown
+// while any is), List1, the letter boxes txtGruppe_0 .. txtGruppe_49 (a
+// click appends the group to the order) and
 // the plan grid MSFlexGrid1 (one row per heat, one column per lane).
 #pragma once
 
@@ -32,6 +33,7 @@ private:
     void aufbauen();
     void auswahlZeigen(bool auswahl);
     void reihenfolgeZeigen();
+    void vorhandenZeigen();
     void meldung(int nr);
 };
 

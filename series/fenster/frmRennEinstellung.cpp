@@ -89,6 +89,8 @@ void FrmRennEinstellung::aufbauen()
     g->addWidget(benannt(new QLineEdit(this), u8("txtRennen")), r++, 0, 1, 2);
     g->addWidget(nurLesen(this, "txtTyp"), r, 0);
     auto *combModus = benannt(new QComboBox(this), u8("combModus"));
+    // As wide as its longest end rule, in every language.
+    combModus->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     g->addWidget(combModus, r++, 1);
     connect(combModus, &QComboBox::activated, this, [this](int i) {
         if (gesperrt() || m_füllen)
@@ -123,14 +125,14 @@ void FrmRennEinstellung::aufbauen()
 
     g->addWidget(label(this, "lblAnzTeilnehmer", 190, "Anzahl Teilnehmer"), r, 0);
     g->addWidget(nurLesen(this, "txtAnzTeilnehmer"), r++, 1);
-    g->addWidget(label(this, "lblAnzLäufe", 0, "Läufe"), r, 0);
+    g->addWidget(label(this, "lblAnzLäufe", 120, "Läufe"), r, 0);
     g->addWidget(nurLesen(this, "txtAnzLäufe"), r++, 1);
     g->addWidget(label(this, "lblSRSpurQuali", 104, "Spur"), r, 0);
     g->addWidget(zahl(this, "txtSRSpurQuali"), r++, 1);
     g->addWidget(label(this, "lblDurchgänge", 275, "Durchgänge", sterne), r, 0);
     g->addWidget(nurLesen(this, "txtWiederholungenSR"), r++, 1);
 
-    auto *frame3 = benannt(new QGroupBox(this), u8("Frame3"), 0, "Reihenfolge", sterne);
+    auto *frame3 = benannt(new QGroupBox(this), u8("Frame3"), 68, "Spurwechsel", sterne);
     auto *g3 = new QHBoxLayout(frame3);
     auto *o1342 = benannt(new QRadioButton(QStringLiteral("1-3....4-2"), frame3), u8("optSRReihenfolge1342"));
     auto *o1234 = benannt(new QRadioButton(QStringLiteral("1-2-3-4.."), frame3), u8("optSRReihenfolge1234"));
@@ -146,7 +148,7 @@ void FrmRennEinstellung::aufbauen()
     });
     g->addWidget(frame3, r++, 0, 1, 2);
 
-    auto *frame4 = benannt(new QGroupBox(this), u8("Frame4"), 0, "Gruppenwechsel", sterne);
+    auto *frame4 = benannt(new QGroupBox(this), u8("Frame4"), 69, "Gruppenwechsel", sterne);
     auto *g4 = new QHBoxLayout(frame4);
     auto *fertig = opt(frame4, "optSRGruppenwGruppeFertig", 70, "wenn Gruppe fertig");
     auto *jeder = opt(frame4, "optSRGruppenwNachJedemLauf", 71, "nach jedem Lauf");

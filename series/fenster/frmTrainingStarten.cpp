@@ -219,6 +219,9 @@ void FrmTrainingStarten::aufbauen()
     gR->addWidget(label(frameRennen, "Label1", 273, "Rennende"), 2, 0);
     auto *combRunden = benannt(new QComboBox(frameRennen), u8Training("combRennendeRunden"));
     auto *combZeit = benannt(new QComboBox(frameRennen), u8Training("combRennendeZeit"));
+    // As wide as the longest end rule, in every language (RennendInitialisieren).
+    combRunden->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combZeit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     gR->addWidget(combRunden, 2, 1);
     gR->addWidget(combZeit, 3, 1);
     connect(combRunden, &QComboBox::activated, this, [this](int i) {
@@ -614,6 +617,9 @@ void FrmTrainingStarten::RennendInitialisieren()
         zeit->addItems(RennendeZeitListe(frmA.parSerienRennen));
         runden->setCurrentIndex(Setup.RennendeRunden);
         zeit->setCurrentIndex(Setup.RennendeZeit);
+        // Never narrower than its longest end rule.
+        for (QComboBox *c : {runden, zeit})
+            c->setMinimumWidth(c->sizeHint().width());
         runden->setVisible(frmA.parRennVorgabeRunden);
         zeit->setVisible(!frmA.parRennVorgabeRunden);
     });

@@ -4,6 +4,7 @@
 // 201st participant.
 #include "series/tests/TeilnehmerFixture.h"
 #include "series/tests/SetupFixture.h"
+#include "shell/testsupport/Lesbarkeit.h"
 #include "shell/testsupport/ZkTest.h"
 
 #include "masterdata/FahrerDaten.h"
@@ -329,6 +330,74 @@ private slots:
         QVERIFY(!w->isVisible());
         QCOMPARE(gestartet, 1);
         serienAnbindung.SerienlaufStarten = nullptr;
+    }
+
+    // "vorhanden" stands in the row of the group letters still to be
+    // picked, and only while there are any.
+    void vorhandenVorDenBuchstaben()
+    {
+        QVERIFY(GruppeneinteilungFenster()->zeigen());
+        klick(GruppeneinteilungFenster(), QStringLiteral("cmdLaufbildung"));
+        FrmLaufbildung *w = LaufbildungFenster();
+        QVERIFY(w->isVisible());
+        auto *vorhanden = kind<QLabel>(w, QStringLiteral("lblVorhanden"));
+        QCOMPARE(vorhanden->text(), modT::text(66));
+        QVERIFY(!vorhanden->isVisible());
+        klick(w, QStringLiteral("cmdGrupSelbst"));
+        QVERIFY(vorhanden->isVisible());
+        auto *a = kind<QLineEdit>(w, QStringLiteral("txtGruppe_0"));
+        const QRect l(vorhanden->mapTo(w, QPoint(0, 0)), vorhanden->sizeHint());
+        const QRect b(a->mapTo(w, QPoint(0, 0)), a->size());
+        QVERIFY2(l.right() < b.left(), "the label stands before the letters");
+        QVERIFY2(l.center().y() >= b.top() && l.center().y() <= b.bottom(), "in the letters' row");
+        for (int g : {0, 2})
+            QTest::mouseClick(kind<QLineEdit>(w, QStringLiteral("txtGruppe_%1").arg(g)), Qt::LeftButton);
+        QVERIFY(vorhanden->isVisible());
+        QTest::mouseClick(kind<QLineEdit>(w, QStringLiteral("txtGruppe_1")), Qt::LeftButton);
+        QVERIFY(!vorhanden->isVisible());
+        klick(w, QStringLiteral("cmdGrupSelbst"));
+        QVERIFY(vorhanden->isVisible());
+        klick(w, QStringLiteral("cmdGrupÜbernehmen"));
+        QVERIFY(!vorhanden->isVisible());
+    }
+
+    // Long names (with qualifying times) are shown whole: in the group
+    // division's member boxes and in every lane column of the heat plan.
+    void langeNamenGanz_data()
+    {
+        QTest::addColumn<int>("spuren");
+        QTest::newRow("4 lanes") << 4;
+        QTest::newRow("8 lanes") << 8;
+    }
+    void langeNamenGanz()
+    {
+        QFETCH(int, spuren);
+        frmA.AnzahlSpuren = int16_t(spuren);
+        TN = TeilnehmerDaten();
+        for (int i = 1; i <= 2 * spuren + 1; ++i) {
+            FreieTeilnNrSuchen();
+            TeilnEintragen(TN.FreieTeilnNr, int16_t(100 + i),
+                           QStringLiteral("Maximiliane Mustermann-Lüdenscheid %1").arg(i));
+            TN.Teilnehmer[size_t(i)].QErgebnis[1] = 10 + i / 7.0;
+        }
+        AnzTeilnErmitteln();
+        TN.QualiDatenVorhanden = true;
+        Daten.Durchgang = 1;
+        FrmGruppenEinteilung *g = GruppeneinteilungFenster();
+        QVERIFY(g->zeigen());
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        QVERIFY(box(g, QStringLiteral("txtTeiln1_0")).endsWith(QStringLiteral("s")));
+        QStringList aus = lesbarkeit::abgeschnitten(g);
+        QVERIFY2(aus.isEmpty(), qPrintable(aus.join(QLatin1Char('\n'))));
+        klick(g, QStringLiteral("cmdLaufbildung"));
+        FrmLaufbildung *w = LaufbildungFenster();
+        klick(w, QStringLiteral("cmdGrupÜbernehmen"));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        auto *grid = kind<QTableWidget>(w, QStringLiteral("MSFlexGrid1"));
+        QCOMPARE(grid->columnCount(), spuren);
+        aus = lesbarkeit::abgeschnitten(w);
+        QVERIFY2(aus.isEmpty(), qPrintable(aus.join(QLatin1Char('\n'))));
     }
 
     void jederGegenJedenImFenster()

@@ -1,6 +1,8 @@
 // The setup window offscreen, driven by its control names.
 #include "series/tests/SetupFixture.h"
+#include "shell/testsupport/Lesbarkeit.h"
 #include "shell/testsupport/ZkTest.h"
+#include "series/fenster/frmRennEinstellung.h"
 #include "series/fenster/frmTrainingStarten.h"
 
 #include <QAbstractButton>
@@ -332,6 +334,38 @@ private slots:
             if (g->isVisible() && !w.rect().contains(QRect(g->mapTo(&w, QPoint(0, 0)), g->size())))
                 aussen << g->objectName();
         QVERIFY2(aussen.isEmpty(), qPrintable(aussen.join(QStringLiteral(", "))));
+    }
+
+    // The series settings show every end rule whole, in German and in
+    // English ("ends when winner finishes"), for races by laps and by time.
+    void renneinstellungGanz_data()
+    {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<bool>("runden");
+        QTest::newRow("German, laps") << 1 << true;
+        QTest::newRow("German, time") << 1 << false;
+        QTest::newRow("English, laps") << 2 << true;
+        QTest::newRow("English, time") << 2 << false;
+    }
+    void renneinstellungGanz()
+    {
+        QFETCH(int, sprache);
+        QFETCH(bool, runden);
+        datenbankUndKatalog(sprache);
+        TrainingWählen(false);
+        SerienrennenWählen(true);
+        RennEinheitWählen(runden ? Einheit::Runden : Einheit::Minuten);
+        FrmRennEinstellung *w = RennEinstellungFenster();
+        w->FensterIni();
+        w->öffnen(RennEinstellungArt::Serienrennen);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *modus = ctl<QComboBox>(w, "combModus");
+        QVERIFY(modus->count() >= 2);
+        QVERIFY(modus->findText(modT::text(runden ? 109 : 111)) >= 0);
+        const QStringList aus = lesbarkeit::abgeschnitten(w);
+        w->close();
+        datenbankUndKatalog(2);
+        QVERIFY2(aus.isEmpty(), qPrintable(aus.join(QLatin1Char('\n'))));
     }
 
     // After centre operation the window ends it and closes at once.
