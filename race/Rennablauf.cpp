@@ -243,7 +243,8 @@ void RennSteuerung::knöpfeUndMeldungFrisch()
 // completes its lap (and the operator is told).
 void RennSteuerung::jederGegenJedenZeitende()
 {
-    if (Daten.JederGegenJeden && frmA.parRennendeZeit == 0) {
+    const bool zeitrennen = frmA.parRennVorgabeMinuten || frmA.parRennVorgabeSekunden;
+    if (Daten.JederGegenJeden && zeitrennen && frmA.parRennendeZeit == 0) {
         frmA.parRennendeZeit = 1;
         Ablauf.Hinweis(14, 168);
     }

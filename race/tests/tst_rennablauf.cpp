@@ -253,6 +253,39 @@ private slots:
         QVERIFY(!Anzeige.lstQualiSichtbar);
     }
 
+    // All against all by time without an end of time: the end becomes "each
+    // car completes its lap" and the operator is told.  By laps there is no
+    // end of time to mend: no notice, the setting stays.
+    void jederGegenJedenHinweisNurImZeitrennen_data()
+    {
+        QTest::addColumn<bool>("zeitrennen");
+        QTest::addColumn<int>("ende");
+        QTest::addColumn<int>("endeDanach");
+        QTest::addColumn<int>("hinweise");
+        QTest::newRow("time, end at time") << true << 0 << 1 << 1;
+        QTest::newRow("time, wait for crossing") << true << 1 << 1 << 0;
+        QTest::newRow("laps") << false << 0 << 0 << 0;
+    }
+    void jederGegenJedenHinweisNurImZeitrennen()
+    {
+        QFETCH(bool, zeitrennen);
+        QFETCH(int, ende);
+        QFETCH(int, endeDanach);
+        QFETCH(int, hinweise);
+        frmA.parRennVorgabeRunden = !zeitrennen;
+        frmA.parRennVorgabeMinuten = zeitrennen;
+        frmA.parRennendeZeit = int16_t(ende);
+        Daten.JederGegenJeden = true;
+        QList<QPair<int, int>> gezeigt;
+        Ablauf.Hinweis = [&](int meldung, int titel) { gezeigt << qMakePair(meldung, titel); };
+        heatStarten(Phase::LaufOhneAmpel);
+        QCOMPARE(gezeigt.size(), hinweise);
+        if (hinweise)
+            QCOMPARE(gezeigt.first(), qMakePair(14, 168));
+        QCOMPARE(int(frmA.parRennendeZeit), endeDanach);
+        Daten.JederGegenJeden = false;
+    }
+
     // Every listener hears each handed-over heat in the order it was added,
     // before the storing; one that fails costs the others nothing.
     void ergebnisZuhoererInReihe()
