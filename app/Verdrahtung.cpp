@@ -34,8 +34,10 @@
 #include "race/Eingriffe.h"
 #include "race/RennAnbindung.h"
 #include "race/Rennablauf.h"
+#include "race/RennTexte.h"
 #include "race/Rundenzaehlung.h"
 #include "race/fenster/frmRennFenster.h"
+#include "race/fenster/frmZahl.h"
 #include "race/modSound.h"
 // track interface
 #include "interface/Schnittstelle.h"
@@ -72,6 +74,7 @@
 #include "board/TafelZustand.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace {
 // The message boxes (app/Dialoge.h).
@@ -165,6 +168,25 @@ void serienAnbindungFüllen()
     Laufsteuerung::SerieVerworfen = [] { SerienStandSpeicher::Löschen(); };
 }
 
+// The line-up window's 3-second countdown shows its digit in the big-number
+// window as well: every change of the line-up reaches frmZahl after the
+// window itself.  Hooked once per line-up window.
+void aufstellungsCountdownInsZahlFenster()
+{
+    static QPointer<FrmStartaufstellung> verbunden;
+    FrmStartaufstellung *f = AufstellungFenster();
+    if (verbunden == f)
+        return;
+    verbunden = f;
+    Startaufstellung &a = Aufstellung();
+    a.geändert = [fensterGeändert = a.geändert] {
+        if (fensterGeändert)
+            fensterGeändert();
+        const AufstellungAnsicht &v = Aufstellung().Ansicht;
+        frmZahl().countdownFolgen(v.zahlSichtbar, v.zahl);
+    };
+}
+
 // The series run heat by heat: the line-up window between the heats, the
 // race engine's reads of the heat plan and the participant list, the
 // qualifying, and the storing of series heats.
@@ -193,14 +215,20 @@ void aufstellungAnbindungFüllen()
     a.StandVorDemLaufSichern = [] { SerienStandSpeicher::Schreiben(true); };
     // The records beaten in the series, over its final standing.
     a.RekordDialogÖffnen = [] { FrmRekordeEintragen::öffnen(true); };
-    a.Frage = [](int meldung) { return frage(meldung, Knöpfe::JaNein) == Antwort::Ja; };
+    // Message 13 speaks of the series; a qualifying is asked about by name.
+    a.Frage = [](int meldung) {
+        return frage(meldung == 13 ? AbbrechenFrageMeldung() : meldung, Knöpfe::JaNein) == Antwort::Ja;
+    };
     a.Hinweis = Dialoge::hinweisText;
     a.AlleSpurenEin = AlleSpurenEin;
     a.AlleSpurenAus = AlleSpurenAus;
 
     // The race window hands every series heat over and shows the window.
     Ablauf.IniAufstellung = [] { Aufstellung().IniAufstellung(); };
-    Ablauf.AufstellungZeigen = [] { AufstellungFenster()->zeigen(); };
+    Ablauf.AufstellungZeigen = [] {
+        aufstellungsCountdownInsZahlFenster();
+        AufstellungFenster()->zeigen();
+    };
     Ablauf.QualiAbbrechen = QualiAbbrechen;
     setupAnbindung.StartQuali = StartQuali;
     serienAnbindung.SerienlaufStarten = SerienlaufStarten;

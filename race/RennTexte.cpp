@@ -1,5 +1,7 @@
 #include "race/RennTexte.h"
 
+#include "race/Daten.h"
+#include "shell/katalog/Zusatztexte.h"
 #include "shell/modT.h"
 
 #include <QHash>
@@ -75,4 +77,9 @@ QString RennText(int nr)
     if (!t.isEmpty())
         return t;
     return ersatz().value(nr);
+}
+
+int AbbrechenFrageMeldung()
+{
+    return Daten.QualiAktiv ? zusatzmeldung::mldQualiAbbrechen : 13;
 }

@@ -8,3 +8,6 @@
 QString RennText(int nr);
 // The same without the "&" that marks a button's access key (for labels).
 QString RennTextOhneKuerzel(int nr);
+// The question before a series is abandoned (catalogue message 13), or,
+// while a qualifying runs, the one that names the qualifying.
+int AbbrechenFrageMeldung();

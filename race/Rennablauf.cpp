@@ -240,7 +240,8 @@ void RennSteuerung::knöpfeUndMeldungFrisch()
 }
 
 // Every against every needs an end of a timed race: without one, each car
-// completes its lap (and the operator is told).
+// completes its lap (and the operator is told).  A race by laps has no end
+// of time to mend.
 void RennSteuerung::jederGegenJedenZeitende()
 {
     const bool zeitrennen = frmA.parRennVorgabeMinuten || frmA.parRennVorgabeSekunden;
@@ -568,7 +569,7 @@ void RennSteuerung::Abbrechen()
             return;
         }
         if (d.Serienrennen) {
-            if (frage(13, Knöpfe::JaNein) != Antwort::Ja)
+            if (frage(AbbrechenFrageMeldung(), Knöpfe::JaNein) != Antwort::Ja)
                 return;
         }
         verlassen();

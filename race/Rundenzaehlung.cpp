@@ -5,6 +5,7 @@
 #include "shell/Einstellungen.h"
 #include "race/RennBeobachter.h"
 #include "shell/modError.h"
+#include "shell/modT.h"
 #include "race/modSound.h"
 #include "shell/modTimer.h"
 
@@ -57,7 +58,7 @@ void setupsDesFahrers(const QString &fahrer, std::array<QString, 6> &setup)
 
 QString heute()
 {
-    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return modT::DatumText(QDate::currentDate());
 }
 
 void spurRekordSetzen(int spur, double t)

@@ -10,6 +10,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QHash>
+#include <QLocale>
+#include <QStringList>
 #include <QPointer>
 #include <set>
 #include <vector>
@@ -495,6 +497,35 @@ QString QtSprache(const QString &code)
     return QStringLiteral("de");
 }
 
+QLocale SprachLocale()
+{
+    const QString c = SprachCode().toUpper();
+    if (c == QStringLiteral("GB"))
+        return QLocale(QLocale::English, QLocale::UnitedKingdom);
+    if (c == QStringLiteral("NL"))
+        return QLocale(QLocale::Dutch, QLocale::Netherlands);
+    if (c == QStringLiteral("I"))
+        return QLocale(QLocale::Italian, QLocale::Italy);
+    if (c == QStringLiteral("E"))
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    if (c == QStringLiteral("F"))
+        return QLocale(QLocale::French, QLocale::France);
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+
+QString DatumsFormat()
+{
+    QString f = SprachLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QStringLiteral("yyyy")))
+        f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return f;
+}
+
+QString DatumText(const QDate &d)
+{
+    return SprachLocale().toString(d, DatumsFormat());
+}
+
 bool QtUebersetzungLaden(const QString &code)
 {
     static QTranslator *aktiv = nullptr;
@@ -519,9 +550,35 @@ bool QtUebersetzungLaden(const QString &code)
     return true;
 }
 
+// Lane captions still at their factory value ("Spur 1" or the word for
+// lane of any language, a blank and the number) follow the language; a
+// caption the user typed stays.
+static void SpurÜberschriftenInSprache()
+{
+    const QString spur = text(104).trimmed();
+    if (spur.isEmpty())
+        return;
+    QStringList wörter{QStringLiteral("Spur")};
+    for (const char *code : {"D", "GB", "NL", "I", "E", "F"}) {
+        const QString w = TextLesen(104, QString::fromLatin1(code)).trimmed();
+        if (!w.isEmpty())
+            wörter << w;
+    }
+    for (int s = 1; s <= 8; ++s) {
+        QString &überschrift = frmA.txzÜSpur(s);
+        const QString nr = QLatin1Char(' ') + QString::number(s);
+        for (const QString &w : wörter)
+            if (überschrift.trimmed() == w + nr) {
+                überschrift = spur + nr;
+                break;
+            }
+    }
+}
+
 void TexteIni()
 {
     TexteAusDb();
+    SpurÜberschriftenInSprache();
     QtUebersetzungLaden(SprachCode());
     fensterErneuern();
 }

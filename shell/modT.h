@@ -12,6 +12,8 @@
 
 #include "shell/Anschluss.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -71,6 +73,14 @@ void MldIni();
 void TexteIni();
 // Qt's language for a language code ("D" -> "de", "GB" -> "en", ...).
 QString QtSprache(const QString &code);
+// The chosen language's conventions for dates (order of day, month and
+// year, separators).  Numbers keep the system's decimal separator.
+QLocale SprachLocale();
+// The short date format of the chosen language with a four-digit year
+// ("dd.MM.yyyy" in German, "dd/MM/yyyy" in English).
+QString DatumsFormat();
+// A date as the chosen language writes it.
+QString DatumText(const QDate &d);
 // Installs Qt's translation "qtbase_<lang>" from Qt's translations folder in
 // place of the one installed before; false (and, but for English, a log
 // entry) when it is missing.

@@ -34,8 +34,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -98,6 +100,12 @@ public:
     {
         setReadOnly(true);
         setAcceptDrops(true);
+        // Wide enough for the sound's whole file name, whatever the path box
+        // beside it asks for.
+        connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+            const int muster = fontMetrics().horizontalAdvance(QStringLiteral("00000000.wav"));
+            setMinimumWidth(std::max(muster, fontMetrics().horizontalAdvance(t)) + 20);
+        });
     }
     std::function<bool(const QString &)> ablegen;
     std::function<void()> doppelklick;
@@ -210,7 +218,13 @@ FrmEinstellung::FrmEinstellung(QWidget *parent)
         FensterIni();
         findChild<QLabel *>(QStringLiteral("Label8"))->clear();
         findChild<QLabel *>(QStringLiteral("Label9"))->clear();
-        findChild<QLineEdit *>(QStringLiteral("txtSoundVerzeichnis"))->setText(frmA.strTonPfad);
+        auto *tonPfad = findChild<QLineEdit *>(QStringLiteral("txtSoundVerzeichnis"));
+        tonPfad->setText(frmA.strTonPfad);
+        // The whole path is shown: the box is as wide as its text.
+        const QMargins rand = tonPfad->textMargins();
+        tonPfad->setMinimumWidth(tonPfad->fontMetrics().horizontalAdvance(frmA.strTonPfad) + rand.left() + rand.right()
+                                 + 2 * tonPfad->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12);
+        tonPfad->setToolTip(frmA.strTonPfad);
         findChild<QWidget *>(QStringLiteral("chkAutoKommarunden"))->hide();
         if (!frmA.boot)
             EinstellungenInitialisieren();
@@ -366,7 +380,9 @@ void FrmEinstellung::aufbauen()
         auto *f11 = benannt(new QGroupBox(p), "Frame11", 20, "Chaos");
         auto *g11 = new QGridLayout(f11);
         zeile(g11, chk(f11, "chkChaosCountDown", 21, "Chaosende OHNE Countdown", &frmA.parChaosCountDown, true));
-        zeile(g11, label(f11, "lblAddierenChaosrundenzeit", 411, "Zur Chaosrundenzeit addieren (s)"),
+        zeile(g11,
+              label(f11, "lblAddierenChaosrundenzeit", zusatztext::txtCautionRundeAddieren,
+                    "Zur Chaosrundenzeit addieren (s)"),
               zahl(f11, "txtAddierenChaosrundenzeit"));
         zeile(g, f11);
     }
@@ -640,7 +656,10 @@ void FrmEinstellung::aufbauen()
         QGridLayout *g = lay[7];
         auto *verz = benannt(new QLineEdit(p), "txtSoundVerzeichnis");
         verz->setReadOnly(true);
-        zeile(g, label(p, "Label22", 391, "Tonverzeichnis"), verz);
+        // The folder's path reaches over the list beside the fields.
+        const int pfadZeile = g->rowCount();
+        g->addWidget(label(p, "Label22", 391, "Tonverzeichnis"), pfadZeile, 0);
+        g->addWidget(verz, pfadZeile, 1, 1, 3);
         m_liste = benannt(new TonListe(p), "ListView1");
         m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
         m_liste->setDragEnabled(true);
@@ -680,10 +699,11 @@ void FrmEinstellung::aufbauen()
         zeile(g, label(p, "lblRennRest", 338, "Restzeit-Töne"));
         zeile(g, label(p, "Label20", 308, "s vor Ende"), zahl(p, "txtTonRennDauer_0"));
         zeile(g, label(p, "Label21", 308, "s vor Ende"), zahl(p, "txtTonRennDauer_1"));
-        zeile(g, flg(p, "chkTonChaosCountdown", 374, "Töne beim Chaos-Countdown", &frmA.parTöneChaosCountdown, true));
+        zeile(g, flg(p, "chkTonChaosCountdown", zusatztext::txtTonCautionCountdown, "Töne beim Chaos-Countdown",
+                     &frmA.parTöneChaosCountdown, true));
         zeile(g, flg(p, "chkTonSpurwechsel", 382, "Töne beim Spurwechsel-Countdown", &frmA.parTöneSrCountdown, true));
         // The list of sound files beside the fields, to drag from.
-        g->addWidget(m_liste, 1, 3, g->rowCount() - 1, 1);
+        g->addWidget(m_liste, pfadZeile + 1, 3, g->rowCount() - pfadZeile - 1, 1);
     }
     // ---------------------------------------------------------------- page 8
     {

@@ -451,10 +451,15 @@ private slots:
                 QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
             }
         }
-        t.jaAuf << modT::meldung(13);
+        // The question names the qualifying, not the series.
+        const QString frage = modT::meldung(zusatzmeldung::mldQualiAbbrechen);
+        const qsizetype gefragt = t.meldungen.count(frage), serie = t.meldungen.count(modT::meldung(13));
+        t.jaAuf << frage;
         QVERIFY(TorvexAufBahn::klicken(auf, "cmdAbbrechen"));
         t.schritt(300);
-        t.jaAuf.removeAll(modT::meldung(13));
+        t.jaAuf.removeAll(frage);
+        QCOMPARE(t.meldungen.count(frage), gefragt + 1);
+        QCOMPARE(t.meldungen.count(modT::meldung(13)), serie);
         QVERIFY(!auf->isVisible());
         QCOMPARE(dbtest::zeilenAusserRennen(0), vorher);
         QCOMPARE(RennAbend().rennId(), qint64(0));

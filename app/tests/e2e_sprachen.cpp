@@ -1,8 +1,10 @@
 // Torvex after its real start-up with the shipped catalogue, switched to
 // each of the six languages: the start window shows no empty caption, and
 // its captions are those of the chosen language.  In English, every window
-// that can be opened outside a race shows no empty caption and no German
-// catalogue text.
+// that can be opened outside a race shows no empty caption, no German
+// catalogue text, no "chaos" for the caution and no text cut off by its
+// control; the series windows (race settings, group division, heat plan)
+// too.  Lane captions at their factory value and dates follow the language.
 #include "shell/Datenordner.h"
 #include "app/tests/TorvexAufBahn.h"
 #include "interface/fenster/frmEAStatus.h"
@@ -13,9 +15,22 @@
 #include "masterdata/modDB.h"
 #include "app/fenster/frmEinstellung.h"
 #include "shell/katalog/KatalogQuelle.h"
+#include "shell/katalog/Zusatztexte.h"
+#include "shell/testsupport/Lesbarkeit.h"
+#include "results/Auswertung.h"
+#include "series/Gruppen.h"
+#include "series/Laufbildung.h"
+#include "series/Teilnehmer.h"
+#include "series/fenster/frmGruppenEinteilung.h"
+#include "series/fenster/frmLaufbildung.h"
+#include "series/fenster/frmRennEinstellung.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -64,6 +79,8 @@ QSet<QString> gespeicherteNamen()
 struct Befund {
     QStringList leer;
     QStringList deutsch;
+    QStringList chaos;
+    QStringList abgeschnitten;
 };
 
 // The visible captions of a window: its title, buttons, check and option
@@ -82,10 +99,15 @@ void prüfen(QWidget *w, Befund &b, const QHash<QString, int> &deutsch, const QS
         }
         if (deutsch.contains(t) && !namen.contains(t))
             b.deutsch << QStringLiteral("%1.%2: \"%3\" (text %4)").arg(fenster, wo, t).arg(deutsch.value(t));
+        // The caution is "caution" in English.
+        if (t.contains(QStringLiteral("chaos"), Qt::CaseInsensitive) && !namen.contains(t))
+            b.chaos << QStringLiteral("%1.%2: \"%3\"").arg(fenster, wo, t);
     };
+    b.abgeschnitten << lesbarkeit::abgeschnitten(w);
     text(QStringLiteral("(title)"), w->windowTitle(), true);
     for (QAbstractButton *k : w->findChildren<QAbstractButton *>())
-        if (k->isVisible() && k->icon().isNull() && !qobject_cast<QTabBar *>(k->parentWidget())) // tab scroll arrows
+        if (k->isVisible() && k->icon().isNull() && !qobject_cast<QTabBar *>(k->parentWidget()) // tab scroll arrows
+            && !qobject_cast<QAbstractItemView *>(k->parentWidget()))                           // a grid's corner
             text(k->objectName(), k->text(), !leerErlaubt.contains(k->objectName()));
     for (QLabel *l : w->findChildren<QLabel *>())
         if (l->isVisible() && l->pixmap().isNull())
@@ -243,12 +265,125 @@ private slots:
             setup->hide();
             t.schritt(100);
         }
+        // The series windows: race settings, group division, heat plan, with
+        // participants whose names and qualifying times are long.
+        {
+            TN = TeilnehmerDaten();
+            for (int i = 1; i <= 9; ++i) {
+                FreieTeilnNrSuchen();
+                TeilnEintragen(TN.FreieTeilnNr, int16_t(100 + i),
+                               QStringLiteral("Maximiliane Mustermann-Lüdenscheid %1").arg(i));
+                TN.Teilnehmer[size_t(i)].QErgebnis[1] = 9 + i / 7.0;
+            }
+            AnzTeilnErmitteln();
+            TN.QualiDatenVorhanden = true;
+            Daten.Durchgang = 1;
+            const bool runden = frmA.parRennVorgabeRunden, serie = frmA.parSerienRennen;
+            frmA.parSerienRennen = true;
+            frmA.parRennVorgabeRunden = true;
+            // Frames designed without a title: the view choice, the groups
+            // (their names are labels).
+            const QStringList ohneTitel{QStringLiteral("Frame1"),        QStringLiteral("frameGruppe_0"),
+                                        QStringLiteral("frameGruppe_1"), QStringLiteral("frameGruppe_2"),
+                                        QStringLiteral("frameGruppe_3"), QStringLiteral("frameGruppe_4"),
+                                        QStringLiteral("frameGruppe_5")};
+            FrmRennEinstellung *einst = RennEinstellungFenster();
+            einst->öffnen(RennEinstellungArt::Serienrennen);
+            t.schritt(600);
+            prüfen(einst, b, deutsch, namen, ohneTitel);
+            einst->hide();
+            FrmGruppenEinteilung *g = GruppeneinteilungFenster();
+            QVERIFY(g->zeigen());
+            t.schritt(100);
+            prüfen(g, b, deutsch, namen, ohneTitel);
+            TorvexAufBahn::klicken(g, "cmdLaufbildung");
+            FrmLaufbildung *l = LaufbildungFenster();
+            t.schritt(100);
+            prüfen(l, b, deutsch, namen);
+            TorvexAufBahn::klicken(l, "cmdGrupÜbernehmen");
+            t.schritt(100);
+            prüfen(l, b, deutsch, namen);
+            l->hide();
+            TN = TeilnehmerDaten();
+            frmA.parRennVorgabeRunden = runden;
+            frmA.parSerienRennen = serie;
+            t.schritt(100);
+        }
         b.leer.removeDuplicates();
         b.deutsch.removeDuplicates();
+        b.chaos.removeDuplicates();
+        b.abgeschnitten.removeDuplicates();
         QVERIFY2(b.leer.isEmpty() && b.deutsch.isEmpty(),
                  qPrintable(QStringLiteral("empty captions: ") + b.leer.join(QStringLiteral(", "))
                             + QStringLiteral("\nGerman in English:\n") + b.deutsch.join(QLatin1Char('\n'))));
+        QVERIFY2(b.chaos.isEmpty(),
+                 qPrintable(QStringLiteral("chaos in English:\n") + b.chaos.join(QLatin1Char('\n'))));
+        QVERIFY2(b.abgeschnitten.isEmpty(),
+                 qPrintable(QStringLiteral("cut off:\n") + b.abgeschnitten.join(QLatin1Char('\n'))));
         QVERIFY2(TorvexAufBahn::fehlerLog().isEmpty(), qPrintable(TorvexAufBahn::fehlerLog()));
+    }
+
+    // The setup captions window in English: its field labels and its
+    // question before saving come from the catalogue.
+    void setupUeberschriftenAufEnglisch()
+    {
+        frmA.parSprache = 2;
+        modT::TexteIni();
+        FrmSetupUeberschrift *w = FrmSetupUeberschrift::instanz();
+        w->zeigen();
+        t.schritt(100);
+        for (int k = 1; k <= 5; ++k)
+            QCOMPARE(w->lblFeld[k]->text(), modT::text(zusatztext::txtFeld) + QStringLiteral(" %1").arg(k));
+        QCOMPARE(modT::text(zusatztext::txtFeld), QStringLiteral("Field"));
+        w->txtUeSetup[1]->setText(w->txtUeSetup[1]->text() + QStringLiteral("x"));
+        QString titel, frage;
+        QTimer::singleShot(0, [&] {
+            for (QMessageBox *m : w->findChildren<QMessageBox *>())
+                if (m->isVisible()) {
+                    titel = m->windowTitle();
+                    frage = m->text();
+                    m->button(QMessageBox::No)->click();
+                }
+        });
+        w->close();
+        t.schritt(200);
+        QCOMPARE(titel, modT::text(168));
+        QCOMPARE(frage, modT::text(zusatztext::txtAenderungenSpeichern));
+        QCOMPARE(frage, QStringLiteral("Save changes?"));
+        QVERIFY(!w->isVisible());
+    }
+
+    // Lane captions still at their factory value follow the language (a
+    // typed one stays); dates are written as the chosen language writes
+    // them, whatever the system's conventions.
+    void spurenUndDatumInSprache()
+    {
+        frmA.txzÜSpur(1) = QStringLiteral("Spur 1");
+        frmA.txzÜSpur(2) = QStringLiteral("Links");
+        frmA.parSprache = 2;
+        modT::TexteIni();
+        QCOMPARE(frmA.txzÜSpur(1), QStringLiteral("Lane 1"));
+        QCOMPARE(frmA.txzÜSpur(2), QStringLiteral("Links"));
+        FrmBahnDaten::instanz()->zeigen();
+        t.schritt(300);
+        QCOMPARE(TorvexAufBahn::kind<QLineEdit>(FrmBahnDaten::instanz(), "txtSpur_1")->text(),
+                 QStringLiteral("Lane 1"));
+        FrmBahnDaten::instanz()->hide();
+        t.schritt(100);
+
+        const QLocale vorher;
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        const QString gespeichert = QStringLiteral("2026-03-01");
+        const QString englisch = Auswertung::DatumAnzeige(gespeichert);
+        frmA.parSprache = 1;
+        modT::TexteIni();
+        QCOMPARE(frmA.txzÜSpur(1), QStringLiteral("Spur 1"));
+        const QString deutsch = Auswertung::DatumAnzeige(gespeichert);
+        const QDate zurück = Auswertung::DatumLesen(deutsch);
+        QLocale::setDefault(vorher);
+        QCOMPARE(englisch, QStringLiteral("01/03/2026"));
+        QCOMPARE(deutsch, QStringLiteral("01.03.2026"));
+        QCOMPARE(zurück, QDate(2026, 3, 1));
     }
 };
 

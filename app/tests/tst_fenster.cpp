@@ -18,6 +18,7 @@
 #include "shell/fenster/frmBoot.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
+#include "shell/testsupport/Lesbarkeit.h"
 #include "shell/testsupport/ZkTest.h"
 
 #include <QCheckBox>
@@ -539,6 +540,22 @@ private slots:
         ablegen(feld, QStringLiteral("Blip.wav"));
         QCOMPARE(frmA.parSoundPause, QStringLiteral("Blip.wav"));
         QCOMPARE(feld->text(), QStringLiteral("Blip.wav"));
+    }
+
+    // The sound folder's box shows the whole path, also a long one, and the
+    // page of the sounds keeps every other text whole beside it.
+    void tonverzeichnisGanz()
+    {
+        frmA.strTonPfad = Datenordner::unterordner(QStringLiteral("Rennbahn im Keller des Vereinsheims/Sound"));
+        FrmEinstellung *d = dialogBereit();
+        kind<QTabBar>(d, "tabstripEinstellung")->setCurrentIndex(6);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QCoreApplication::processEvents();
+        auto *pfad = kind<QLineEdit>(d, "txtSoundVerzeichnis");
+        QVERIFY(pfad->isVisible());
+        QCOMPARE(pfad->text(), frmA.strTonPfad);
+        const QStringList aus = lesbarkeit::abgeschnitten(d);
+        QVERIFY2(aus.isEmpty(), qPrintable(aus.join(QLatin1Char('\n'))));
     }
 
     void ampelvorschau()

@@ -6,6 +6,8 @@
 #include "masterdata/fenster/Fensterhilfe.h"
 #include "masterdata/fenster/frmFahrerDaten.h"
 #include "masterdata/modDB.h"
+#include "shell/ShellAnbindung.h"
+#include "shell/katalog/Zusatztexte.h"
 #include "shell/modError.h"
 #include "shell/modT.h"
 
@@ -400,6 +402,7 @@ void FrmSetupUeberschrift::zeigen()
     for (int k = 1; k <= 5; ++k) {
         m_vorher[k] = frmA.txzÜSetup(k);
         txtUeSetup[k]->setText(m_vorher[k]);
+        lblFeld[k]->setText(textOder(zusatztext::txtFeld, "Feld") + QLatin1Char(' ') + QString::number(k));
     }
     fensterhilfe::text(cmdBeenden, modT::text(1));
     setWindowTitle(QStringLiteral("Setup ") + modT::text(161));
@@ -422,8 +425,9 @@ void FrmSetupUeberschrift::closeEvent(QCloseEvent *e)
     }
     // Ask without a nested event loop; the window closes after the answer.
     e->ignore();
-    auto *frage = new QMessageBox(QMessageBox::Question, QStringLiteral("Meldung"),
-                                  QStringLiteral("Änderungen Speichern ?"), QMessageBox::Yes | QMessageBox::No, this);
+    auto *frage = new QMessageBox(QMessageBox::Question, textOder(168, "Meldung"),
+                                  textOder(zusatztext::txtAenderungenSpeichern, "Änderungen Speichern ?"),
+                                  QMessageBox::Yes | QMessageBox::No, this);
     frage->setObjectName(QStringLiteral("frageSpeichern"));
     frage->setAttribute(Qt::WA_DeleteOnClose);
     connect(frage, &QMessageBox::finished, this, [this, frage](int) {

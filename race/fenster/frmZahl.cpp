@@ -2,6 +2,7 @@
 
 #include "race/Chaos.h"
 #include "shell/fenster/frmB.h"
+#include "shell/Einstellungen.h"
 #include "shell/modError.h"
 
 #include <QKeyEvent>
@@ -39,6 +40,30 @@ void FrmZahl::zeigen(const QString &zahl)
     });
 }
 
+void FrmZahl::countdownFolgen(bool sichtbar, const QString &zahl)
+{
+    sicher(QStringLiteral("frmZahl.Countdown "), [&] {
+        if (!sichtbar) {
+            if (m_countdown) {
+                hide();
+                setWindowModality(Qt::NonModal);
+            }
+            m_countdown = m_vonHandZu = false;
+            return;
+        }
+        if (!m_countdown) {
+            if (!frmA.parChaosCountDownextrafenster)
+                return;
+            m_countdown = true;
+            m_vonHandZu = false;
+            hide();
+            setWindowModality(Qt::ApplicationModal);
+        }
+        if (!m_vonHandZu)
+            zeigen(zahl);
+    });
+}
+
 void FrmZahl::schriftAnpassen()
 {
     // The largest size at which the number fits the label, less 20 twips
@@ -61,6 +86,7 @@ void FrmZahl::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Space) {
         hide();
+        m_vonHandZu = m_countdown;
         AuslösenChaos();
         return;
     }

@@ -146,3 +146,17 @@ constexpr int mldKorrekturOffen = 860;  // a typed correction is not taken over 
 constexpr int mldLaufWiederholen = 861; // "Lauf %1 wiederholen? ..." (the stored heat is deleted)
 constexpr int aufstellung[] = {mldKorrekturOffen, mldLaufWiederholen};
 } // namespace zusatzmeldung
+
+// Captions of the settings dialog that name the caution in every language
+// (the classic texts 374 and 411 keep their built-in wording), and the
+// question before a qualifying is abandoned.
+namespace zusatztext {
+constexpr int txtTonCautionCountdown = 870;  // "Chaosende Countdown" (sounds of the restart countdown)
+constexpr int txtCautionRundeAddieren = 871; // "s addieren zu Chaosrundenzeit"
+constexpr int einstellungErste = 870;
+constexpr int einstellungLetzte = 871;
+} // namespace zusatztext
+namespace zusatzmeldung {
+constexpr int mldQualiAbbrechen = 870; // "Qualifikation wirklich abbrechen?" (message 13 speaks of the series)
+constexpr int quali[] = {mldQualiAbbrechen};
+} // namespace zusatzmeldung

@@ -40,6 +40,7 @@ QList<int> gelesenTexte()
     bereich(790, 792); // driving-time window: all lanes
     bereich(zusatztext::tafelErste, zusatztext::tafelLetzte);
     bereich(zusatztext::aufstellungErste, zusatztext::aufstellungLetzte);
+    bereich(zusatztext::einstellungErste, zusatztext::einstellungLetzte);
     std::sort(n.begin(), n.end());
     return n;
 }
@@ -77,6 +78,8 @@ private slots:
         for (int k : zusatzmeldung::alle)
             meldungen.append(k);
         meldungen << 730; // series standings
+        for (int k : zusatzmeldung::quali)
+            meldungen.append(k);
         for (int k : zusatzmeldung::aufstellung)
             meldungen.append(k);
         meldungen << 770 << 771; // printed reports (results/Druck.h)
