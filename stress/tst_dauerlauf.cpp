@@ -13,7 +13,12 @@
 // table, which must grow with the laps); the median time to book an
 // impulse in hour 12 is within 1.2 times that of hour 1.
 //
+// Reported each hour, not checked (the loop is the test's own too): how late
+// the event loop came round (Schleifenverzug, a 5 ms timer on the real
+// clock), p50 and p99, and at the end hour 1 beside the last hour.
+//
 // Label "soak": not part of the normal test run (ctest -L soak).
+#include "bench/Schleifenverzug.h"
 #include "interface/Schnittstelle.h"
 #include "interface/tracksim/TrackSim.h"
 #include "race/Daten.h"
@@ -129,7 +134,9 @@ private slots:
         const int kRunden = (stunden > 0 ? stunden : 12) * 1800;
         const qint64 start = modTimer::PcZeitMs();
         QList<QByteArray> gehalten; // crossings the interface keeps while the cable is out
-        double rss1 = 0, tabelle1 = 0, buchen1 = 0;
+        double rss1 = 0, tabelle1 = 0, buchen1 = 0, verzug1P50 = 0, verzug1P99 = 0;
+        Schleifenverzug verzug;
+        verzug.starten();
         // Step 250 ms: lane (step % 8) + 1 crosses; lap k of a lane ends at
         // step 8k + lane - 1.
         const qint64 schritte = qint64(kRunden + 1) * 8;
@@ -166,13 +173,22 @@ private slots:
             if ((t + 250) % kStunde == 0) {
                 const int stunde = int((t + 250) / kStunde);
                 const double rss = rssMb(), tabelle = lapTabelleMb(), buchen = median(buchenUs);
-                qInfo("hour %2d: RSS %.1f MB (lap table %.1f MB), booking median %.1f us, lane 1 %d laps, %d cautions, %d connections",
-                      stunde, rss, tabelle, buchen, Daten.Runden[1], cautionEin, verbindungen);
+                const double verzugP50 = verzug.p50Us(), verzugP99 = verzug.p99Us();
+                qInfo("hour %2d: RSS %.1f MB (lap table %.1f MB), booking median %.1f us, loop lag p50 %.0f us p99 %.0f us, "
+                      "lane 1 %d laps, %d cautions, %d connections",
+                      stunde, rss, tabelle, buchen, verzugP50, verzugP99, Daten.Runden[1], cautionEin, verbindungen);
+                verzug.neu();
                 if (stunde == 1) {
                     rss1 = rss;
                     tabelle1 = tabelle;
                     buchen1 = buchen;
-                } else if (stunde == kRunden / 1800) {
+                    verzug1P50 = verzugP50;
+                    verzug1P99 = verzugP99;
+                }
+                if (stunde == kRunden / 1800)
+                    qInfo("loop lag: hour 1 p50 %.0f us p99 %.0f us; last hour p50 %.0f us p99 %.0f us", verzug1P50, verzug1P99,
+                          verzugP50, verzugP99);
+                if (stunde > 1 && stunde == kRunden / 1800) {
                     QVERIFY2(rss - tabelle <= (rss1 - tabelle1) * 1.10,
                              qPrintable(QStringLiteral("RSS %1 MB after the last hour, %2 MB after hour 1").arg(rss).arg(rss1)));
                     QVERIFY2(buchen <= buchen1 * 1.2,
@@ -181,6 +197,7 @@ private slots:
                 buchenUs.clear();
             }
         }
+        verzug.anhalten();
         // The last reconnection settles.
         for (int i = 0; i < 60 && !(s->VerbindungOK && s->portOffen() && gehalten.isEmpty()); ++i) {
             modTimer::TestUhrVorrücken(250);
