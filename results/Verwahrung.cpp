@@ -27,11 +27,16 @@ namespace Verwahrung {
 Anschluss<Wahl(const QString &text)> Melden{"Verwahrung.Melden", AnschlussBasis::optional};
 Anschluss<QString(const QString &titel)> OrdnerWählen{"Verwahrung.OrdnerWählen", AnschlussBasis::optional};
 Anschluss<void(const QString &text)> Mitteilen{"Verwahrung.Mitteilen", AnschlussBasis::optional};
-} // namespace Verwahrung
 
 namespace {
-using namespace Auswertung;
-using namespace Verwahrung;
+using Auswertung::AuftragSpeichern;
+using Auswertung::Auftragsart;
+using Auswertung::RennKopf;
+using Auswertung::SerienLauf;
+using Auswertung::SerienTeilnehmer;
+using Auswertung::Speicherauftrag;
+using Auswertung::Umstände;
+using Auswertung::UmständeJetzt;
 
 const QString TAG_VERWAHRUNG = QStringLiteral("Verwahrung.");
 const QString VERWAHRUNG_FORMAT = QStringLiteral("Torvex-Ergebnis");
@@ -338,7 +343,6 @@ bool verwahrLaufLäuft()
 }
 } // namespace
 
-namespace Verwahrung {
 const std::vector<Verwahrt> &alle()
 {
     return verwahrListe();
