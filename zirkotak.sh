@@ -153,11 +153,19 @@ case "${1:-}" in
     pakete_installieren "${BENCH_PAKETE[@]}"
     konfigurieren
     cmake --build "$BUILD_DIR" --target zk_bench
+    # Each benchmark also writes its figures as JSON; one table at the end
+    # puts them beside their goals, with the machine's load before and after.
+    ergebnisse="$BUILD_DIR/bench-ergebnisse"
+    rm -rf "$ergebnisse" && mkdir -p "$ergebnisse"
+    last_start=$(cut -d' ' -f1-3 /proc/loadavg)
     for b in "$BUILD_DIR"/bench/zk_bench_*; do
       [ -f "$b" ] && [ -x "$b" ] || continue
       echo "== $(basename "$b")"
-      "$b"
+      "$b" --benchmark_out="$ergebnisse/$(basename "$b").json" --benchmark_out_format=json \
+        || echo "($(basename "$b") ended with an error)"
     done
+    last_ende=$(cut -d' ' -f1-3 /proc/loadavg)
+    python3 bench/zusammenfassung.py "$ergebnisse" "$last_start" "$last_ende"
     ;;
   sim)
     pakete_installieren
