@@ -33,6 +33,7 @@
 #include "race/fenster/frmRennFenster.h"
 #include "race/modSound.h"
 #include "shell/Einstellungen.h"
+#include "shell/modError.h"
 #include "shell/modT.h"
 #include "shell/testsupport/ZkTest.h"
 
@@ -391,5 +392,12 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     frmCom().portSchließen();
+    // An error on the way (logged, the program carried on) would be part of
+    // every figure: the log is shown, and the run fails.
+    QFile log(modError::dateiPfad());
+    if (log.exists() && log.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Fehler.txt was written during the run:\n%s\n", log.readAll().left(4000).constData());
+        return 1;
+    }
     return 0;
 }
