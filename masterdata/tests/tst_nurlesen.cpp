@@ -10,10 +10,25 @@
 #include "shell/modError.h"
 #include "shell/testsupport/ZkTest.h"
 
+#include <QProcess>
+#include <unistd.h>
+
 namespace {
 QString nlPfad()
 {
     return QDir(Datenordner::pfad()).filePath(modDB::dateiName());
+}
+
+// The data folder can no longer be written: its permissions for a user,
+// the immutable attribute for root (who writes whatever the permissions
+// say).  False when neither works here.
+bool nlOrdnerSperren(bool sperren)
+{
+    const QString ordner = Datenordner::pfad();
+    if (::geteuid() != 0)
+        return QFile::setPermissions(ordner, sperren ? QFile::ReadOwner | QFile::ExeOwner
+                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QProcess::execute(QStringLiteral("chattr"), {sperren ? QStringLiteral("+i") : QStringLiteral("-i"), ordner}) == 0;
 }
 
 QByteArray nlInhalt(const QString &pfad)
@@ -33,6 +48,7 @@ private slots:
     }
     void cleanup()
     {
+        nlOrdnerSperren(false);
         modDB::DatenbankSchliessen();
         modDB::NurLesenSetzen(false);
         QDir().rmdir(nlPfad() + QStringLiteral("-shm"));
@@ -68,6 +84,28 @@ private slots:
         modDB::DatenbankSchliessen();
         QCOMPARE(nlInhalt(nlPfad()), vorher);
         QVERIFY(QFileInfo(nlPfad() + QStringLiteral("-shm")).isDir());
+    }
+
+    // A data folder that cannot be written: the intact database is a race
+    // database and opens (read-only), also on the ordinary way the start
+    // checks and opens it before the user has chosen read-only operation.
+    void schreibgeschuetzterOrdner()
+    {
+        dbtest::sql(QStringLiteral("INSERT INTO tblFahrer (id, name, AutoID) VALUES (78, 'Im Ordner', 0)"));
+        modDB::DatenbankSchliessen();
+        const QByteArray vorher = nlInhalt(nlPfad());
+        if (!nlOrdnerSperren(true))
+            QSKIP("the data folder cannot be made read-only here");
+        QVERIFY(QFileInfo(Datenordner::pfad()).isDir());
+        QVERIFY2(!QFile(QDir(Datenordner::pfad()).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly),
+                 "the folder can still be written");
+        QVERIFY(zkdb::hatTabellen(nlPfad(), {QStringLiteral("tblFahrer")}));
+        QVERIFY(modDB::IstRenndatenbank(nlPfad()));
+        modDB::DateiTest();
+        QVERIFY(modDB::RsFahrer().findeAbErster(QStringLiteral("id"), QVariant(qint64(78))));
+        modDB::DatenbankSchliessen();
+        QVERIFY(nlOrdnerSperren(false));
+        QCOMPARE(nlInhalt(nlPfad()), vorher);
     }
 
     void fremdeDateiBleibtKeineDatenbank()
