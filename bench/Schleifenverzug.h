@@ -48,6 +48,8 @@ public:
     double p50Us() const { return quantilUs(0.50); }
     double p99Us() const { return quantilUs(0.99); }
     size_t anzahl() const { return verzugUs.size(); }
+    // The lags of this window, in µs, in the order they came.
+    const std::vector<double> &proben() const { return verzugUs; }
 
 private:
     void stellen()

@@ -9,7 +9,9 @@
 // each a WebSocket that reads everything; it runs at the lowest priority,
 // as the viewers' phones and TVs do not share the race PC.  Blocks without and with the
 // board alternate, so both see the same machine.  Reported per case: p50
-// and p99 of one impulse, and the ratio of the p99s (goal: at most 1.2).
+// and p99 of one impulse, and the ratio of the p99s (goal: at most 1.2); and
+// how late the event loop came round (a 5 ms probe timer, p99).
+#include "bench/Schleifenverzug.h"
 #include "board/TafelServer.h"
 #include "race/tests/RennFixture.h"
 #include "shell/testsupport/ZkTest.h"
@@ -67,7 +69,8 @@ void BM_ImpulsMitTafel(benchmark::State &state)
     for (int s = 1; s <= Spuren; ++s)
         Daten.FahrerName[s] = QStringLiteral("Fahrerin %1").arg(s);
     TafelServer tafel;
-    std::vector<double> ohne, mit, ohneCpu, mitCpu;
+    std::vector<double> ohne, mit, ohneCpu, mitCpu, ohneVerzug, mitVerzug;
+    Schleifenverzug verzug;
     qint64 stempel = 49LL * 24 * 3600 * 1000;
     int spur = 0;
     for (auto _ : state) {
@@ -95,6 +98,7 @@ void BM_ImpulsMitTafel(benchmark::State &state)
             }
             std::vector<double> &proben = an ? mit : ohne;
             std::vector<double> &cpu = an ? mitCpu : ohneCpu;
+            verzug.starten();
             for (int i = 0; i < ImpulseJeBlock; ++i) {
                 spur = spur % Spuren + 1;
                 stempel += 2100 / Spuren + (i * 7919) % 97;
@@ -108,6 +112,9 @@ void BM_ImpulsMitTafel(benchmark::State &state)
                 modTimer::TestUhrVorrücken(50);
                 eventLoop(1);
             }
+            verzug.anhalten();
+            std::vector<double> &lag = an ? mitVerzug : ohneVerzug;
+            lag.insert(lag.end(), verzug.proben().begin(), verzug.proben().end());
             if (an) {
                 tafel.stoppen();
                 zuschauer.kill();
@@ -129,6 +136,8 @@ void BM_ImpulsMitTafel(benchmark::State &state)
     state.counters["p99_cpu_none_us"] = cpuOhne;
     state.counters["p99_cpu_50viewers_us"] = cpuMit;
     state.counters["p99_cpu_ratio"] = cpuOhne > 0 ? cpuMit / cpuOhne : 0;
+    state.counters["loop_lag_p99_none_us"] = quantil(ohneVerzug, 0.99);
+    state.counters["loop_lag_p99_50viewers_us"] = quantil(mitVerzug, 0.99);
     std::printf("impulse path p99 (wall): %.2f us without board, %.2f us with %d viewers, ratio %.3f (goal <= 1.2)\n",
                 p99ohne, p99mit, Zuschauer, p99ohne > 0 ? p99mit / p99ohne : 0.0);
     std::printf("impulse path p99 (thread CPU): %.2f us without board, %.2f us with %d viewers, ratio %.3f\n",

@@ -23,6 +23,8 @@ ZIELE = [
     (r"BM_Impulspfad/100/", "loop_lag_p99_us", "event-loop lag, p99", 500, "µs", "100 impulses/s over a pty"),
     (r"BM_EndeZuEnde/80/", "loop_lag_p99_us", "event-loop lag, p99", 500, "µs", "80 messages/s (line rate)"),
     (r"BM_EndeZuEnde/2000/", "loop_lag_p99_us", "event-loop lag, p99", 500, "µs", "2,000 messages/s (25x)"),
+    (r"BM_ImpulsMitTafel", "loop_lag_p99_50viewers_us", "event-loop lag, p99", 500, "µs",
+     "board with 50 viewers, impulses 1 ms apart"),
     (r"BM_AuswertungOeffnen", "time", "evaluation window opened", 300, "ms", "10,000 races stored"),
     (r"BM_RennenZeigen16000", "time", "16,000-lap race shown", 300, "ms", "10,000 races stored"),
     (r"BM_Diagramm16000", "time", "lap chart of 16,000 laps", 300, "ms", "10,000 races stored"),
