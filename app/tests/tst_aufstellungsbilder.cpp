@@ -40,8 +40,8 @@ int aufstellungsbilderRennfenster = 0;
 // A series of `fahrer` participants on four lanes, one round, by laps.
 void aufstellungsbilderSerie(int fahrer)
 {
-    static const char *namen[] = {"Anna Berger", "Bruno Castellani", "Carla de Vries", "Dieter Engel",
-                                  "Emma Fontaine", "Felix Gruber", "Greta Hansen", "Hugo Iglesias"};
+    static const char *namen[] = {"Anna Berger",   "Bruno Castellani", "Carla de Vries", "Dieter Engel",
+                                  "Emma Fontaine", "Felix Gruber",     "Greta Hansen",   "Hugo Iglesias"};
     TN = TeilnehmerDaten();
     for (int i = 1; i <= fahrer; ++i) {
         FreieTeilnNrSuchen();

@@ -106,8 +106,8 @@ inline QStringList abgeschnitten(QWidget *fenster)
         opt.rect = e->contentsRect();
         opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
         const QMargins m = e->textMargins();
-        const int hat =
-            e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - m.left() - m.right() - 4;
+        const int hat = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - m.left() - m.right()
+                        - 4;
         const int braucht = e->fontMetrics().horizontalAdvance(e->text());
         if (braucht > hat)
             aus << befund(e, e->text(), braucht, hat);
