@@ -433,6 +433,15 @@ bool SerienlaufErsetzen(const LaufErgebnis &e, const SerienLauf &sl)
 
 bool LaufAbbruchSichern()
 {
+    // What is kept in memory only gets its side file now, if the folder
+    // takes it by now.
+    for (Verwahrt &v : verwahrListe())
+        if (v.dateien.isEmpty())
+            sicher(TAG_VERWAHRUNG + QStringLiteral("LaufAbbruchSichern "), [&] {
+                const QString pfad = verwahrIn(Ordner(), v, nullptr);
+                if (!pfad.isEmpty())
+                    v.dateien << pfad;
+            });
     bool gesichert = false;
     sicher(TAG_VERWAHRUNG + QStringLiteral("LaufAbbruchSichern "), [&] {
         const DatenModul &d = Daten;

@@ -67,7 +67,8 @@ bool SerienlaufVergessen(int rennNr, int laufNr, int durchgang);
 bool SerienlaufErsetzen(const LaufErgebnis &e, const Auswertung::SerienLauf &sl);
 
 // The program ends: the heat running now (laps driven), if any, goes into
-// a side file.  True when a heat was kept.
+// a side file, and a result kept in memory only gets its side file if the
+// folder takes it now.  True when a heat was kept.
 bool LaufAbbruchSichern();
 
 // --- the next start

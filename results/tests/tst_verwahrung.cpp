@@ -395,7 +395,25 @@ private slots:
         });
         QCOMPARE(gefragt, 1);
         QCOMPARE(vwRundenInDb(vwLetztesRennen()), vwRundenIn(e));
+        QCOMPARE(anzahl(QStringLiteral("Rennen"), QStringLiteral("id > 0")), qint64(1));
         QVERIFY(vwSeitendateien(woanders.path()).isEmpty());
+        QVERIFY(vwSeitendateien().isEmpty());
+    }
+
+    // A result kept in memory only gets its side file when the program
+    // ends, if the data folder takes it by then.
+    void nurImSpeicherBisZumEnde()
+    {
+        QFile sperre(Verwahrung::Ordner());
+        QVERIFY(sperre.open(QIODevice::WriteOnly));
+        sperre.close();
+        const QByteArray gültig = fehlerEinbauen(Fehlerart::Voll);
+        QCOMPARE(Auswertung::DatensatzLaufErSpeichern(vwRennen(300)), qint64(0));
+        QVERIFY(Verwahrung::alle().front().dateien.isEmpty());
+        QFile::remove(Verwahrung::Ordner());
+        QVERIFY(!Verwahrung::LaufAbbruchSichern());
+        QCOMPARE(vwSeitendateien().size(), 1);
+        fehlerBeheben(Fehlerart::Voll, gültig);
     }
 
     // Torvex ends in the middle of a heat: the laps booked so far are
