@@ -1,41 +1,58 @@
-// How late the event loop comes round: a timer due every `abstandMs` on the
-// real clock notes, each time it fires, how long after its due time that
+// How late the event loop comes round.  A probe thread ticks every
+// `abstandMs` on the steady clock and posts each tick into the event loop;
+// the loop notes, when it gets to the tick, how long after its due time that
 // was.  What lies in between is whatever held the loop (a lap booked, a
-// repaint, a database write).  Used by the benchmarks and the soak test;
-// the figures are collected per window (`neu()` starts one).
+// repaint, a database write) and the wake-up.  A posted event wakes the loop
+// at once, so the figure is not rounded to the dispatcher's millisecond
+// timer slots as a QTimer's would be.  Used by the benchmarks and the soak
+// test; the figures are collected per window (`neu()` starts one).
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 class Schleifenverzug : public QObject {
 public:
-    explicit Schleifenverzug(int abstandMs = 5, QObject *eltern = nullptr) : QObject(eltern), abstand(abstandMs)
-    {
-        zeitgeber.setSingleShot(true);
-        zeitgeber.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&zeitgeber, &QTimer::timeout, this, [this] {
-            const qint64 jetzt = uhr.nsecsElapsed();
-            verzugUs.push_back(std::max(0.0, double(jetzt - fällig) / 1000.0));
-            stellen();
-        });
-    }
+    explicit Schleifenverzug(int abstandMs = 5, QObject *eltern = nullptr) : QObject(eltern), abstand(abstandMs) {}
+    ~Schleifenverzug() override { anhalten(); }
 
     void starten()
     {
-        uhr.start();
+        anhalten();
         verzugUs.clear();
-        stellen();
+        läuft = true;
+        aktiv = true;
+        taktgeber = std::thread([this] {
+            using Uhr = std::chrono::steady_clock;
+            auto fällig = Uhr::now();
+            while (läuft) {
+                fällig += std::chrono::milliseconds(abstand);
+                std::this_thread::sleep_until(fällig);
+                QMetaObject::invokeMethod(this, [this, fällig] {
+                    if (aktiv)
+                        verzugUs.push_back(std::max(
+                            0.0, std::chrono::duration<double, std::micro>(Uhr::now() - fällig).count()));
+                }, Qt::QueuedConnection);
+            }
+        });
     }
-    void anhalten() { zeitgeber.stop(); }
+    // Ticks still on their way are not counted.
+    void anhalten()
+    {
+        aktiv = false;
+        läuft = false;
+        if (taktgeber.joinable())
+            taktgeber.join();
+    }
     // A new window of figures.
     void neu() { verzugUs.clear(); }
 
-    // The lag below which a share `q` (0..1) of the turns came, in µs.
+    // The lag below which a share `q` (0..1) of the ticks came, in µs.
     double quantilUs(double q) const
     {
         if (verzugUs.empty())
@@ -52,15 +69,9 @@ public:
     const std::vector<double> &proben() const { return verzugUs; }
 
 private:
-    void stellen()
-    {
-        fällig = uhr.nsecsElapsed() + qint64(abstand) * 1000000;
-        zeitgeber.start(abstand);
-    }
-
     int abstand;
-    QTimer zeitgeber;
-    QElapsedTimer uhr;
-    qint64 fällig = 0;
+    std::atomic<bool> läuft{false};
+    bool aktiv = false; // read and written on the loop's thread only
+    std::thread taktgeber;
     std::vector<double> verzugUs;
 };

@@ -10,7 +10,8 @@
 // as the viewers' phones and TVs do not share the race PC.  Blocks without and with the
 // board alternate, so both see the same machine.  Reported per case: p50
 // and p99 of one impulse, and the ratio of the p99s (goal: at most 1.2); and
-// how late the event loop came round (a 5 ms probe timer, p99).
+// how late the event loop came round (a tick every 5 ms posted into
+// the loop, p99).
 #include "bench/Schleifenverzug.h"
 #include "board/TafelServer.h"
 #include "race/tests/RennFixture.h"

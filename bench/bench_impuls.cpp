@@ -18,8 +18,9 @@
 //                  second at 9,600 baud) and at 25 times that rate; every
 //                  impulse must arrive, be booked and be painted.
 //
-// Both also report the event loop's lag (Schleifenverzug: a 5 ms timer, how
-// late it fires) while the impulses come, and the resident memory (MB).
+// Both also report the event loop's lag (Schleifenverzug: a tick every 5 ms
+// posted into the loop, how late the loop handles it) while the impulses
+// come, and the resident memory (MB).
 // Counters are in microseconds: p50_us/p99_us the figure of the name.
 #include "app/Verdrahtung.h"
 #include "bench/Schleifenverzug.h"

@@ -14,8 +14,8 @@
 // impulse in hour 12 is within 1.2 times that of hour 1.
 //
 // Reported each hour, not checked (the loop is the test's own too): how late
-// the event loop came round (Schleifenverzug, a 5 ms timer on the real
-// clock), p50 and p99, and at the end hour 1 beside the last hour.
+// the event loop came round (Schleifenverzug, a tick every 5 ms on the real
+// clock posted into the loop), p50 and p99, and at the end hour 1 beside the last hour.
 //
 // Label "soak": not part of the normal test run (ctest -L soak).
 #include "bench/Schleifenverzug.h"
