@@ -186,8 +186,9 @@ void Startablauf::startTick()
         sicher(tagTimer1, [this] { ausführen(schritte.AbfrageDatenLöschen); });
         sicher(tagTimer1, [this] {
             if (schritte.VerwahrteAnbieten)
-                schritte.VerwahrteAnbieten(
-                    [this](const QString &frage) { return anzeige.fragen ? anzeige.fragen(frage) : Antwort::Abbrechen; });
+                schritte.VerwahrteAnbieten([this](const QString &frage) {
+                    return anzeige.fragen ? anzeige.fragen(frage) : Antwort::Abbrechen;
+                });
         });
         sicher(tagTimer1, [this] {
             if (schritte.SerieFortsetzenAnbieten)
@@ -342,7 +343,9 @@ bool Startablauf::RenndatenbankPrüfen()
     }
     QFile datei(pfad);
     if (!datei.rename(beiseite)) {
-        modError::melden(tagFormload, QStringLiteral("Umbenennen gescheitert: ") + pfad + QLatin1Char(' ') + datei.errorString(), 75);
+        modError::melden(tagFormload,
+                         QStringLiteral("Umbenennen gescheitert: ") + pfad + QLatin1Char(' ') + datei.errorString(),
+                         75);
         anzeige.hinweisen(startMeldung(zusatzmeldung::mldUmbenennenGescheitert,
                                        "Die Datei konnte nicht umbenannt werden (%2); Torvex wird beendet. Die Datei "
                                        "bleibt unverändert:\n%1")

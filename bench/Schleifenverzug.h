@@ -18,7 +18,11 @@
 
 class Schleifenverzug : public QObject {
 public:
-    explicit Schleifenverzug(int abstandMs = 5, QObject *eltern = nullptr) : QObject(eltern), abstand(abstandMs) {}
+    explicit Schleifenverzug(int abstandMs = 5, QObject *eltern = nullptr)
+        : QObject(eltern)
+        , abstand(abstandMs)
+    {
+    }
     ~Schleifenverzug() override { anhalten(); }
 
     void starten()
@@ -33,11 +37,14 @@ public:
             while (läuft) {
                 fällig += std::chrono::milliseconds(abstand);
                 std::this_thread::sleep_until(fällig);
-                QMetaObject::invokeMethod(this, [this, fällig] {
-                    if (aktiv)
-                        verzugUs.push_back(std::max(
-                            0.0, std::chrono::duration<double, std::micro>(Uhr::now() - fällig).count()));
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, fällig] {
+                        if (aktiv)
+                            verzugUs.push_back(
+                                std::max(0.0, std::chrono::duration<double, std::micro>(Uhr::now() - fällig).count()));
+                    },
+                    Qt::QueuedConnection);
             }
         });
     }

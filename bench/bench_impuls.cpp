@@ -316,7 +316,10 @@ bool verloren(benchmark::State &state, const Fahrt &f, int anzahl)
     if (f.angekommen == anzahl && f.gesendet == anzahl && f.ohneAnzeige == 0)
         return false;
     state.SkipWithError(qPrintable(QStringLiteral("lost: sent %1, booked %2 of %3, not painted %4")
-                                       .arg(f.gesendet).arg(f.angekommen).arg(anzahl).arg(f.ohneAnzeige)));
+                                       .arg(f.gesendet)
+                                       .arg(f.angekommen)
+                                       .arg(anzahl)
+                                       .arg(f.ohneAnzeige)));
     return true;
 }
 

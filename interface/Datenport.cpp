@@ -98,8 +98,8 @@ void Datenport::schreiben(int port, const QString &text)
     }
     const QByteArray daten = text.toLatin1();
     if (m_port->write(daten) != daten.size()) {
-        SchnittstellenFehler::melden(kTagDatenport + QStringLiteral("DatenSchnittstelleSchreiben "), m_port->errorString(),
-                                     int(m_port->error()));
+        SchnittstellenFehler::melden(kTagDatenport + QStringLiteral("DatenSchnittstelleSchreiben "),
+                                     m_port->errorString(), int(m_port->error()));
         m_port->close();
         m_offenNr = 0;
     }

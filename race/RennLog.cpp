@@ -38,8 +38,8 @@ void fehler(Fehlerart art, const QString &prozedur, const QString &grund)
         return;
     p.gemeldet.insert(art);
     modError::melden(TAG_RENNLOG + prozedur + QLatin1Char(' '),
-                     DATEI + QStringLiteral(": ") + grund + QStringLiteral(" (")
-                         + QString::number(p.zeilen.size()) + QStringLiteral(" Zeilen warten)"),
+                     DATEI + QStringLiteral(": ") + grund + QStringLiteral(" (") + QString::number(p.zeilen.size())
+                         + QStringLiteral(" Zeilen warten)"),
                      int(art) + 1);
 }
 

@@ -199,15 +199,14 @@ qint64 rennenAnlegen(const Umstände &u, const BesterLauf *bester, const QDateTi
     }
     if (bester)
         w[13] = u.bahnName.isEmpty() ? QStringLiteral("?") : u.bahnName;
-    zkdb::Einfuegen(cnAuswertung(), QStringLiteral("Rennen"),
-                    {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("rennmodus"),
-                     QStringLiteral("renntyp"), QStringLiteral("vorgabe"), QStringLiteral("vorgabedauer"),
-                     QStringLiteral("Datum"), QStringLiteral("uhrzeit"), QStringLiteral("BesterLaufRnd"),
-                     QStringLiteral("BesterLaufzeit"), QStringLiteral("BesterLaufSpur"),
-                     QStringLiteral("BesterLaufFahrer"), QStringLiteral("BesterLaufAuto"), QStringLiteral("BahnName"),
-                     QStringLiteral("BahnRekordZeit"), QStringLiteral("BahnRekordSpur"),
-                     QStringLiteral("BahnRekordFahrer"), QStringLiteral("BahnRekordAuto"),
-                     QStringLiteral("AnzTeilnehmer")})
+    zkdb::Einfuegen(
+        cnAuswertung(), QStringLiteral("Rennen"),
+        {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("rennmodus"), QStringLiteral("renntyp"),
+         QStringLiteral("vorgabe"), QStringLiteral("vorgabedauer"), QStringLiteral("Datum"), QStringLiteral("uhrzeit"),
+         QStringLiteral("BesterLaufRnd"), QStringLiteral("BesterLaufzeit"), QStringLiteral("BesterLaufSpur"),
+         QStringLiteral("BesterLaufFahrer"), QStringLiteral("BesterLaufAuto"), QStringLiteral("BahnName"),
+         QStringLiteral("BahnRekordZeit"), QStringLiteral("BahnRekordSpur"), QStringLiteral("BahnRekordFahrer"),
+         QStringLiteral("BahnRekordAuto"), QStringLiteral("AnzTeilnehmer")})
         .zeile(w);
     return id;
 }
@@ -222,7 +221,8 @@ qint64 ergebnisZeile(qint64 rennId, const QString &fahrer, const QString &auto_)
     if (!id.isNull())
         return id.toLongLong();
     const qint64 neu = neueId(QStringLiteral("Ergebnis"));
-    zkdb::befehl(cnAuswertung(), QStringLiteral("INSERT INTO Ergebnis (id, rennenid, Fahrer, Auto) VALUES (?, ?, ?, ?)"),
+    zkdb::befehl(cnAuswertung(),
+                 QStringLiteral("INSERT INTO Ergebnis (id, rennenid, Fahrer, Auto) VALUES (?, ?, ?, ?)"),
                  {neu, rennId, fahrer, blankWennLeer(auto_)});
     return neu;
 }
@@ -313,7 +313,8 @@ void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, c
         // A time race that ends at the set time: a lane whose last lap came
         // before the end is credited with the whole time.
         const QVariantList r =
-            zkdb::zeilen(cnAuswertung(), QStringLiteral("SELECT renntyp, rennmodus, vorgabe, vorgabedauer FROM Rennen WHERE id = ?"),
+            zkdb::zeilen(cnAuswertung(),
+                         QStringLiteral("SELECT renntyp, rennmodus, vorgabe, vorgabedauer FROM Rennen WHERE id = ?"),
                          {rennId})
                 .value(0);
         if (r.size() == 4 && r[0].toString() == katalogText(24) && r[1].toString() == katalogText(111)) {
@@ -321,16 +322,17 @@ void RsLaufErgebnisSpeichern(const LaufErgebnis &e, qint64 rennId, bool serie, c
             mindestZeit = r[2].toString() == katalogText(112) ? dauer : dauer * 60.0;
         }
     }
-    zkdb::Einfuegen neu(cnAuswertung(), QStringLiteral("FahrerLaufErgTab"),
-                        {QStringLiteral("id"), QStringLiteral("rennenid"), QStringLiteral("durchgang"),
-                         QStringLiteral("LaufNr"), QStringLiteral("SpurNr"), QStringLiteral("Fahrer"),
-                         QStringLiteral("Auto"), QStringLiteral("setup1"), QStringLiteral("setup2"),
-                         QStringLiteral("setup3"), QStringLiteral("setup4"), QStringLiteral("setup5"),
-                         QStringLiteral("rennmodus"), QStringLiteral("renntyp"), QStringLiteral("vorgabe"),
-                         QStringLiteral("vorgabedauer"), QStringLiteral("anzLäufe"), QStringLiteral("LaufErgRnd"),
-                         QStringLiteral("LaufErgZeit"), QStringLiteral("LaufErgRndOrg"),
-                         QStringLiteral("LaufErgZeitOrg"), QStringLiteral("Bestzeit"), QStringLiteral("BzInRnd"),
-                         QStringLiteral("Strecke"), QStringLiteral("vdurchschn"), QStringLiteral("vMasstab")});
+    zkdb::Einfuegen neu(
+        cnAuswertung(), QStringLiteral("FahrerLaufErgTab"),
+        {QStringLiteral("id"),           QStringLiteral("rennenid"),      QStringLiteral("durchgang"),
+         QStringLiteral("LaufNr"),       QStringLiteral("SpurNr"),        QStringLiteral("Fahrer"),
+         QStringLiteral("Auto"),         QStringLiteral("setup1"),        QStringLiteral("setup2"),
+         QStringLiteral("setup3"),       QStringLiteral("setup4"),        QStringLiteral("setup5"),
+         QStringLiteral("rennmodus"),    QStringLiteral("renntyp"),       QStringLiteral("vorgabe"),
+         QStringLiteral("vorgabedauer"), QStringLiteral("anzLäufe"),      QStringLiteral("LaufErgRnd"),
+         QStringLiteral("LaufErgZeit"),  QStringLiteral("LaufErgRndOrg"), QStringLiteral("LaufErgZeitOrg"),
+         QStringLiteral("Bestzeit"),     QStringLiteral("BzInRnd"),       QStringLiteral("Strecke"),
+         QStringLiteral("vdurchschn"),   QStringLiteral("vMasstab")});
     for (const SpurErgebnis &s : e.spuren) {
         if (!zaehlt(s))
             continue;
@@ -498,11 +500,11 @@ void RsLaufErgebnisGeändertSpeichern(const LaufErgebnis &e, qint64 rennId, cons
     for (const SpurErgebnis &s : e.spuren) {
         if (!zaehlt(s))
             continue;
-        const QList<QVariantList> z =
-            zkdb::zeilen(cnAuswertung(),
-                         QStringLiteral("SELECT id FROM FahrerLaufErgTab WHERE rennenid = ? AND LaufNr = ? AND "
-                                        "Fahrer = ? AND durchgang = ?"),
-                         {rennId, e.laufNr, s.fahrer, e.durchgang});
+        const QList<QVariantList> z = zkdb::zeilen(
+            cnAuswertung(),
+            QStringLiteral("SELECT id FROM FahrerLaufErgTab WHERE rennenid = ? AND LaufNr = ? AND "
+                           "Fahrer = ? AND durchgang = ?"),
+            {rennId, e.laufNr, s.fahrer, e.durchgang});
         if (z.size() != 1)
             continue;
         double rndOrg = s.rundenWert(), zeitOrg = s.gesamtZeit;
@@ -564,8 +566,8 @@ void verwahrtenSerienStandSchreiben(const QByteArray &gepackt, qint64 rennId, co
     std::optional<SerienStand> s = SerienStandEntpacken(gepackt);
     if (!s)
         return;
-    const QList<QVariantList> da =
-        zkdb::zeilen(cnAuswertung(), QStringLiteral("SELECT rennenid, durchgang, LaufNr FROM SerienStand"));
+    const QList<QVariantList> da = zkdb::zeilen(cnAuswertung(),
+                                                QStringLiteral("SELECT rennenid, durchgang, LaufNr FROM SerienStand"));
     for (const QVariantList &z : da)
         if (z.value(0).toLongLong() == rennId
             && std::pair(z.value(1).toInt(), z.value(2).toInt()) > std::pair(e.durchgang, e.laufNr))
@@ -592,11 +594,11 @@ void rennenLoeschenInTx(qint64 id)
 int rangfolgeSpeichern(qint64 rennId)
 {
     // Lanes without a driver come last, without gaps.
-    const QList<QVariantList> z =
-        zkdb::zeilen(cnAuswertung(),
-                     QStringLiteral("SELECT id, Endrunden, Endzeit, trim(coalesce(Fahrer, '')) = '' AS leer FROM Ergebnis "
-                                    "WHERE rennenid = ? ORDER BY leer ASC, Endrunden DESC, Endzeit ASC, id ASC"),
-                     {rennId});
+    const QList<QVariantList> z = zkdb::zeilen(
+        cnAuswertung(),
+        QStringLiteral("SELECT id, Endrunden, Endzeit, trim(coalesce(Fahrer, '')) = '' AS leer FROM Ergebnis "
+                       "WHERE rennenid = ? ORDER BY leer ASC, Endrunden DESC, Endzeit ASC, id ASC"),
+        {rennId});
     const int n = int(z.size());
     for (int k = 0; k < n; ++k) {
         const double rnd = z[k][1].toDouble(), zeit = z[k][2].toDouble();
@@ -615,7 +617,9 @@ int rangfolgeSpeichern(qint64 rennId)
 bool rennenDa(qint64 rennId)
 {
     return rennId > 0
-           && zkdb::einWert(cnAuswertung(), QStringLiteral("SELECT count(*) FROM Rennen WHERE id = ?"), {rennId}, 0).toInt() > 0;
+           && zkdb::einWert(cnAuswertung(), QStringLiteral("SELECT count(*) FROM Rennen WHERE id = ?"), {rennId}, 0)
+                      .toInt()
+                  > 0;
 }
 
 // Best heat and track name of a series race record after one of its heats
@@ -624,11 +628,12 @@ bool rennenDa(qint64 rennId)
 void besterLaufSpeichern(qint64 rennId, const LaufErgebnis &e, const Umstände &u)
 {
     const BesterLauf b = besterLauf(e, u);
-    const QVariantList r =
-        zkdb::zeilen(cnAuswertung(), QStringLiteral("SELECT BesterLaufRnd, BesterLaufzeit, BesterLaufSpur FROM Rennen "
-                                          "WHERE id = ?"),
-                     {rennId})
-            .value(0);
+    const QVariantList r = zkdb::zeilen(
+                               cnAuswertung(),
+                               QStringLiteral("SELECT BesterLaufRnd, BesterLaufzeit, BesterLaufSpur FROM Rennen "
+                                              "WHERE id = ?"),
+                               {rennId})
+                               .value(0);
     if (r.size() != 3)
         return;
     const bool leer = (r[0].toString() == QLatin1String(" ") && r[1].toString() == QLatin1String(" "))
@@ -639,11 +644,11 @@ void besterLaufSpeichern(qint64 rennId, const LaufErgebnis &e, const Umstände &
         schreiben = rnd <= 0 || b.runden > rnd || (b.runden == rnd && runden2(b.zeit) < zeit);
     }
     if (schreiben && b.gewaehlt)
-        zkdb::befehl(cnAuswertung(),
-                     QStringLiteral("UPDATE Rennen SET BesterLaufRnd = ?, BesterLaufzeit = ?, BesterLaufSpur = ?, "
-                                    "BesterLaufFahrer = ?, BesterLaufAuto = ? WHERE id = ?"),
-                     {runden2(b.runden), runden2(b.zeit), b.spur, blankWennLeer(b.fahrer), blankWennLeer(b.auto_),
-                      rennId});
+        zkdb::befehl(
+            cnAuswertung(),
+            QStringLiteral("UPDATE Rennen SET BesterLaufRnd = ?, BesterLaufzeit = ?, BesterLaufSpur = ?, "
+                           "BesterLaufFahrer = ?, BesterLaufAuto = ? WHERE id = ?"),
+            {runden2(b.runden), runden2(b.zeit), b.spur, blankWennLeer(b.fahrer), blankWennLeer(b.auto_), rennId});
     zkdb::befehl(cnAuswertung(), QStringLiteral("UPDATE Rennen SET BahnName = ? WHERE id = ?"),
                  {u.bahnName.isEmpty() ? QStringLiteral("?") : u.bahnName, rennId});
 }
@@ -681,8 +686,9 @@ void VerwaisteErgebnisseLöschen()
 {
     for (const char *t : {"Ergebnis", "FahrerLaufErgTab", "SpurErgebnis", "ZeitTab"})
         sicher(TAG_AUSWERTUNG + QStringLiteral("VerwaisteErgebnisseLoeschen "), [&] {
-            zkdb::befehl(cnAuswertung(), QStringLiteral("DELETE FROM ") + QString::fromLatin1(t)
-                                   + QStringLiteral(" WHERE rennenid NOT IN (SELECT id FROM Rennen WHERE id > 0)"));
+            zkdb::befehl(cnAuswertung(),
+                         QStringLiteral("DELETE FROM ") + QString::fromLatin1(t)
+                             + QStringLiteral(" WHERE rennenid NOT IN (SELECT id FROM Rennen WHERE id > 0)"));
         });
 }
 
@@ -694,7 +700,8 @@ qint64 LetzteRennIDSuchen()
     auto hoechsteRennenId = [&] {
         qint64 h = -1;
         for (const char *t : tabellen)
-            h = std::max(h, zkdb::hoechsterWert(cnAuswertung(), QString::fromLatin1(t), QStringLiteral("rennenid"), -1));
+            h = std::max(h,
+                         zkdb::hoechsterWert(cnAuswertung(), QString::fromLatin1(t), QStringLiteral("rennenid"), -1));
         return h;
     };
     int runden = 0;
@@ -812,9 +819,9 @@ qint64 DatensatzLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const Seri
 bool DatenGeändertLaufSrSpeichern(qint64 rennId, const LaufErgebnis &e, const SerienLauf &sl)
 {
     if (!rennenDa(rennId)) {
-        modError::melden(TAG_AUSWERTUNG + QStringLiteral("DatenGeaendertLaufSrSpeichern "),
-                         QStringLiteral("Rennen %1 ist nicht gespeichert; die Korrektur bleibt ungespeichert.").arg(rennId),
-                         -1);
+        modError::melden(
+            TAG_AUSWERTUNG + QStringLiteral("DatenGeaendertLaufSrSpeichern "),
+            QStringLiteral("Rennen %1 ist nicht gespeichert; die Korrektur bleibt ungespeichert.").arg(rennId), -1);
         return false;
     }
     const bool rundenZiel = rundenRennen();
@@ -894,8 +901,8 @@ void AbfrageDatenLöschen()
         if (frmA.parAutoDatenLöschen != 0) {
             const QDate grenze = QDate::currentDate().addDays(-qint64(frmA.parAutoDatenLöschenTage));
             QList<qint64> alt;
-            for (const QVariantList &z :
-                 zkdb::zeilen(cnAuswertung(), QStringLiteral("SELECT id, Datum FROM Rennen WHERE id >= 0 ORDER BY id DESC"))) {
+            for (const QVariantList &z : zkdb::zeilen(
+                     cnAuswertung(), QStringLiteral("SELECT id, Datum FROM Rennen WHERE id >= 0 ORDER BY id DESC"))) {
                 const QDate d = DatumLesen(z[1].toString());
                 if (d.isValid() && d <= grenze)
                     alt << z[0].toLongLong();

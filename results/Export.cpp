@@ -90,7 +90,8 @@ void RennenExportieren(qint64 id, const Zeile &ren, const QList<Zeile> &erg, QSt
     if (frmA.parDruckMitBestDetails) {
         const Zeile s = Bericht::schnellsteRundeZeile(id);
         if (!Bericht::SchnellsteRunde(id).isEmpty())
-            z << zeile({tExport(133), textFeld(s, QStringLiteral("Fahrer")), zahl(wert(s, QStringLiteral("Bestzeit")), 3) + QStringLiteral(" s"),
+            z << zeile({tExport(133), textFeld(s, QStringLiteral("Fahrer")),
+                        zahl(wert(s, QStringLiteral("Bestzeit")), 3) + QStringLiteral(" s"),
                         tExport(119) + QStringLiteral(": ") + nr(ganzExport(s, QStringLiteral("LaufNr"))),
                         tExport(104) + QStringLiteral(": ") + nr(ganzExport(s, QStringLiteral("SpurNr")))});
         const Zeile b = Bericht::besterLaufZeile(id);
@@ -135,7 +136,8 @@ void ErgebnisExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
     for (const Zeile &e : erg) {
         const QString fahrer = textFeld(e, QStringLiteral("Fahrer"));
         const double runden = wert(e, QStringLiteral("Endrunden")), zeit = wert(e, QStringLiteral("Endzeit"));
-        QStringList c{nr(ganzExport(e, QStringLiteral("Endplazierung"))), fahrer, zahl(runden, 2), text::ExportZeit(zeit)};
+        QStringList c{nr(ganzExport(e, QStringLiteral("Endplazierung"))), fahrer, zahl(runden, 2),
+                      text::ExportZeit(zeit)};
         if (frmA.parAuswMitDurchs)
             c << (runden > 0 ? zahl(zeit / runden, 3) : QString());
         const QList<Zeile> seine = laeufeDes(id, fahrer);
@@ -147,7 +149,8 @@ void ErgebnisExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
                     best = &l;
             if (best)
                 c << zahl(wert(*best, QStringLiteral("Bestzeit")), 3) << nr(ganzExport(*best, QStringLiteral("LaufNr")))
-                  << nr(ganzExport(*best, QStringLiteral("SpurNr"))) << nr(ganzExport(*best, QStringLiteral("BzInRnd")));
+                  << nr(ganzExport(*best, QStringLiteral("SpurNr")))
+                  << nr(ganzExport(*best, QStringLiteral("BzInRnd")));
             else
                 c << QString() << QString() << QString() << QString();
         }
@@ -177,7 +180,11 @@ void LaeufeExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
     for (const Zeile &e : erg) {
         const QString fahrer = textFeld(e, QStringLiteral("Fahrer"));
         const double rnd = wert(e, QStringLiteral("Endrunden")), zeit = wert(e, QStringLiteral("Endzeit"));
-        QStringList c{nr(ganzExport(e, QStringLiteral("Endplazierung"))), fahrer, QString(), QString(), zahl(rnd, 2),
+        QStringList c{nr(ganzExport(e, QStringLiteral("Endplazierung"))),
+                      fahrer,
+                      QString(),
+                      QString(),
+                      zahl(rnd, 2),
                       text::ExportZeit(zeit)};
         if (frmA.parAuswMitDurchs)
             c << (rnd > 0 ? zahl(zeit / rnd, 3) : QString());
@@ -186,13 +193,18 @@ void LaeufeExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
         const QList<Zeile> seine = laeufeDes(id, fahrer);
         qint64 heats = 1;
         for (const Zeile &l : seine)
-            heats = std::max({heats, ganzExport(l, QStringLiteral("anzLäufe")), ganzExport(l, QStringLiteral("LaufNr"))});
+            heats = std::max(
+                {heats, ganzExport(l, QStringLiteral("anzLäufe")), ganzExport(l, QStringLiteral("LaufNr"))});
         for (const Zeile &l : seine) {
             const qint64 r = ganzExport(l, QStringLiteral("durchgang")), j = ganzExport(l, QStringLiteral("LaufNr"));
             if (r < 1 || r > runden || j < 1 || j > heats)
                 continue;
-            QStringList h{QString(), QString(), nr(j), nr(ganzExport(l, QStringLiteral("SpurNr"))),
-                          zahl(wert(l, QStringLiteral("LaufErgRnd")), 2), text::ExportZeit(wert(l, QStringLiteral("LaufErgZeit")))};
+            QStringList h{QString(),
+                          QString(),
+                          nr(j),
+                          nr(ganzExport(l, QStringLiteral("SpurNr"))),
+                          zahl(wert(l, QStringLiteral("LaufErgRnd")), 2),
+                          text::ExportZeit(wert(l, QStringLiteral("LaufErgZeit")))};
             if (frmA.parAuswMitDurchs)
                 h << QString();
             h << zahl(wert(l, QStringLiteral("Bestzeit")), 3) << nr(ganzExport(l, QStringLiteral("BzInRnd")));
@@ -216,11 +228,12 @@ void ZeitenExportieren(qint64 id, const QList<Zeile> &erg, QStringList &z)
         size_t meiste = 0;
         for (const Zeile &l : std::as_const(seine)) {
             std::vector<double> zeiten;
-            QSqlQuery q = zkdb::befehl(modDB::verbindungsName(),
-                                       QStringLiteral("SELECT Rundenzeit FROM ZeitTab WHERE rennenid = ? AND durchgang = ? "
-                                                      "AND LaufNr = ? AND SpurNr = ? ORDER BY id"),
-                                       {id, ganzExport(l, QStringLiteral("durchgang")), ganzExport(l, QStringLiteral("LaufNr")),
-                                        ganzExport(l, QStringLiteral("SpurNr"))});
+            QSqlQuery q = zkdb::befehl(
+                modDB::verbindungsName(),
+                QStringLiteral("SELECT Rundenzeit FROM ZeitTab WHERE rennenid = ? AND durchgang = ? "
+                               "AND LaufNr = ? AND SpurNr = ? ORDER BY id"),
+                {id, ganzExport(l, QStringLiteral("durchgang")), ganzExport(l, QStringLiteral("LaufNr")),
+                 ganzExport(l, QStringLiteral("SpurNr"))});
             while (q.next() && zeiten.size() < size_t(MaxRunden))
                 zeiten.push_back(q.value(0).toDouble());
             meiste = std::max(meiste, zeiten.size());
@@ -345,7 +358,8 @@ QStringList Zeilen(qint64 id)
         if (frmA.parErgZeit)
             sicher(TAG_EXPORT + QStringLiteral("ZeitenExportieren "), [&] { ZeitenExportieren(id, erg, z); });
         if (frmA.parMitSpuruebersicht)
-            sicher(TAG_EXPORT + QStringLiteral("SprUebersichtExportieren "), [&] { SprUebersichtExportieren(id, erg, z); });
+            sicher(TAG_EXPORT + QStringLiteral("SprUebersichtExportieren "),
+                   [&] { SprUebersichtExportieren(id, erg, z); });
     });
     return z;
 }

@@ -84,7 +84,8 @@ QString spurZelle(const text::Zeile &se, int k, bool nullIstStrich)
     const double v = text::wert(se, feld);
     if (nullIstStrich && v == 0)
         return QStringLiteral("-");
-    const QString einheit = text::textFeld(se, QStringLiteral("Rnd_s")) == QLatin1String("s") ? QStringLiteral("s") : tText(115);
+    const QString einheit = text::textFeld(se, QStringLiteral("Rnd_s")) == QLatin1String("s") ? QStringLiteral("s")
+                                                                                              : tText(115);
     return text::zahl(v, 2) + einheit;
 }
 } // namespace

@@ -29,8 +29,8 @@ Anschluss<QString(const QString &titel)> OrdnerWählen{"Verwahrung.OrdnerWählen
 Anschluss<void(const QString &text)> Mitteilen{"Verwahrung.Mitteilen", AnschlussBasis::optional};
 
 namespace {
-using Auswertung::AuftragSpeichern;
 using Auswertung::Auftragsart;
+using Auswertung::AuftragSpeichern;
 using Auswertung::RennKopf;
 using Auswertung::SerienLauf;
 using Auswertung::SerienTeilnehmer;
@@ -68,9 +68,12 @@ QString verwahrMeldung(int nr, const char *ersatz)
 
 QJsonObject verwahrKopfJson(const RennKopf &k)
 {
-    return QJsonObject{{QStringLiteral("name"), k.name},           {QStringLiteral("rennmodus"), k.rennmodus},
-                       {QStringLiteral("renntyp"), k.renntyp},     {QStringLiteral("vorgabe"), k.vorgabe},
-                       {QStringLiteral("vorgabedauer"), k.vorgabedauer}, {QStringLiteral("anzTeilnehmer"), k.anzTeilnehmer}};
+    return QJsonObject{{QStringLiteral("name"), k.name},
+                       {QStringLiteral("rennmodus"), k.rennmodus},
+                       {QStringLiteral("renntyp"), k.renntyp},
+                       {QStringLiteral("vorgabe"), k.vorgabe},
+                       {QStringLiteral("vorgabedauer"), k.vorgabedauer},
+                       {QStringLiteral("anzTeilnehmer"), k.anzTeilnehmer}};
 }
 
 RennKopf verwahrKopfAus(const QJsonObject &o)
@@ -237,8 +240,8 @@ QString verwahrMeldungsText(const Verwahrt &v)
 // chooses; the folder is remembered for the next start.
 void verwahrAnderswo(Verwahrt &v)
 {
-    const QString ordner =
-        OrdnerWählen.oder(QString(), verwahrMeldung(zusatzmeldung::mldVerwahrungAnderswo, "Anderswo sichern …"));
+    const QString ordner = OrdnerWählen.oder(
+        QString(), verwahrMeldung(zusatzmeldung::mldVerwahrungAnderswo, "Anderswo sichern …"));
     if (ordner.isEmpty())
         return;
     QString fehler;
@@ -249,8 +252,8 @@ void verwahrAnderswo(Verwahrt &v)
         return;
     }
     v.dateien << pfad;
-    Einstellungsspeicher::schreiben(frmA.strqzlini, QStringLiteral("Allgemein"), QStringLiteral("UngespeichertAnderswo"),
-                                    QDir(ordner).absolutePath());
+    Einstellungsspeicher::schreiben(frmA.strqzlini, QStringLiteral("Allgemein"),
+                                    QStringLiteral("UngespeichertAnderswo"), QDir(ordner).absolutePath());
     Mitteilen(verwahrMeldung(zusatzmeldung::mldVerwahrtAnderswo,
                              "Gesichert in diesem Ordner (Ergebnis und CSV-Datei):\n%1\nBeim nächsten Start bietet "
                              "Torvex das Ergebnis zum Speichern an.")
@@ -276,8 +279,8 @@ std::vector<VerwahrFund> verwahrFinden()
         ordner << anderswo;
     for (const QString &o : std::as_const(ordner)) {
         const QDir d(o);
-        for (const QFileInfo &fi : d.entryInfoList({QStringLiteral("Ergebnis *") + VERWAHRUNG_ENDUNG}, QDir::Files,
-                                                   QDir::Name)) {
+        for (const QFileInfo &fi :
+             d.entryInfoList({QStringLiteral("Ergebnis *") + VERWAHRUNG_ENDUNG}, QDir::Files, QDir::Name)) {
             QFile f(fi.absoluteFilePath());
             if (!f.open(QIODevice::ReadOnly))
                 continue;
@@ -290,7 +293,8 @@ std::vector<VerwahrFund> verwahrFinden()
             }
             if (bekannt.contains(kennung))
                 continue;
-            auto it = std::find_if(funde.begin(), funde.end(), [&](const VerwahrFund &x) { return x.kennung == kennung; });
+            auto it = std::find_if(funde.begin(), funde.end(),
+                                   [&](const VerwahrFund &x) { return x.kennung == kennung; });
             if (it != funde.end())
                 it->dateien << fi.absoluteFilePath();
             else
@@ -664,7 +668,8 @@ std::optional<Speicherauftrag> Entpacken(const QByteArray &daten, QString *kennu
     }
     a.serie.anzLäufe = s.value(QStringLiteral("anzLaeufe")).toInt(1);
     a.serie.jederGegenJeden = s.value(QStringLiteral("jederGegenJeden")).toBool();
-    const QJsonArray ro = s.value(QStringLiteral("rundenOrg")).toArray(), zo = s.value(QStringLiteral("zeitOrg")).toArray();
+    const QJsonArray ro = s.value(QStringLiteral("rundenOrg")).toArray(),
+                     zo = s.value(QStringLiteral("zeitOrg")).toArray();
     for (int i = 0; i <= MaxSpuren; ++i) {
         a.serie.rundenOrg[i] = ro.at(i).toDouble(-1);
         a.serie.zeitOrg[i] = zo.at(i).toDouble(-1);
@@ -688,8 +693,12 @@ QByteArray Csv(const Speicherauftrag &a)
     zeilen << zelle(Beschreibung(a));
     zeilen << QStringLiteral("Spur;Fahrer;Auto;Runden;Zeit;Bestzeit;Platz");
     for (const SpurErgebnis &s : a.lauf.spuren)
-        zeilen << QStringList{QString::number(s.spur), zelle(s.fahrer), zelle(s.auto_), zahl(s.rundenWert(), 2),
-                              zahl(s.gesamtZeit, 3), s.runden > 0 ? zahl(s.bestRunde, 3) : QString(),
+        zeilen << QStringList{QString::number(s.spur),
+                              zelle(s.fahrer),
+                              zelle(s.auto_),
+                              zahl(s.rundenWert(), 2),
+                              zahl(s.gesamtZeit, 3),
+                              s.runden > 0 ? zahl(s.bestRunde, 3) : QString(),
                               zelle(s.platzierung.trimmed())}
                       .join(QLatin1Char(';'));
     zeilen << QString();

@@ -46,9 +46,9 @@ extern Anschluss<void(const QString &text)> Mitteilen;
 // --- the results kept by this run of the program
 struct Verwahrt {
     Auswertung::Speicherauftrag auftrag;
-    QString kennung;       // the same in every copy of its side file
-    QStringList dateien;   // its side files (none when no folder took one)
-    QString grund;         // why the last storing failed
+    QString kennung;     // the same in every copy of its side file
+    QStringList dateien; // its side files (none when no folder took one)
+    QString grund;       // why the last storing failed
 };
 const std::vector<Verwahrt> &alle();
 

@@ -157,8 +157,7 @@ Laufsteuerung::Rekord serienStandSpurRekord(int spur)
 // Startaufstellung::Schliessen).
 bool serienStandRundenwechselVor(const Laufsteuerung::SerienZähler &z, int lauf, int läufeProDurchgang)
 {
-    return lauf >= 2 && läufeProDurchgang > 0 && lauf % läufeProDurchgang == 1 && !z.qualiAktiv
-           && !z.jederGegenJeden;
+    return lauf >= 2 && läufeProDurchgang > 0 && lauf % läufeProDurchgang == 1 && !z.qualiAktiv && !z.jederGegenJeden;
 }
 } // namespace
 

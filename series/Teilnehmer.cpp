@@ -246,7 +246,8 @@ void SerienTeilnehmerliste::eintragen(qint64 id, const QString &name)
 {
     // Driver ids are int16 in the list; an id beyond that cannot be a participant.
     if (id < 1 || id > INT16_MAX) {
-        modError::melden(tagTeilnehmer + QStringLiteral("TeilnEintragen "), QStringLiteral("Fahrer-ID ausserhalb: ") + name, 6);
+        modError::melden(tagTeilnehmer + QStringLiteral("TeilnEintragen "),
+                         QStringLiteral("Fahrer-ID ausserhalb: ") + name, 6);
         return;
     }
     FreieTeilnNrSuchen();

@@ -174,7 +174,8 @@ private slots:
                 const int stunde = int((t + 250) / kStunde);
                 const double rss = rssMb(), tabelle = lapTabelleMb(), buchen = median(buchenUs);
                 const double verzugP50 = verzug.p50Us(), verzugP99 = verzug.p99Us();
-                qInfo("hour %2d: RSS %.1f MB (lap table %.1f MB), booking median %.1f us, loop lag p50 %.0f us p99 %.0f us, "
+                qInfo("hour %2d: RSS %.1f MB (lap table %.1f MB), booking median %.1f us, loop lag p50 %.0f us p99 "
+                      "%.0f us, "
                       "lane 1 %d laps, %d cautions, %d connections",
                       stunde, rss, tabelle, buchen, verzugP50, verzugP99, Daten.Runden[1], cautionEin, verbindungen);
                 verzug.neu();
@@ -186,8 +187,8 @@ private slots:
                     verzug1P99 = verzugP99;
                 }
                 if (stunde == kRunden / 1800)
-                    qInfo("loop lag: hour 1 p50 %.0f us p99 %.0f us; last hour p50 %.0f us p99 %.0f us", verzug1P50, verzug1P99,
-                          verzugP50, verzugP99);
+                    qInfo("loop lag: hour 1 p50 %.0f us p99 %.0f us; last hour p50 %.0f us p99 %.0f us", verzug1P50,
+                          verzug1P99, verzugP50, verzugP99);
                 if (stunde > 1 && stunde == kRunden / 1800) {
                     QVERIFY2(rss - tabelle <= (rss1 - tabelle1) * 1.10,
                              qPrintable(QStringLiteral("RSS %1 MB after the last hour, %2 MB after hour 1").arg(rss).arg(rss1)));

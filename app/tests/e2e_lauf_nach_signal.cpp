@@ -67,7 +67,8 @@ SeBericht seKindLaufen(const QString &ordner, const QString &auftrag)
     env.insert(QStringLiteral("ZK_SE_AUFTRAG"), auftrag);
     kind.setProcessEnvironment(env);
     kind.setProcessChannelMode(QProcess::MergedChannels);
-    kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("e2e_lauf_nach_signal"), QStringLiteral("kind")});
+    kind.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("e2e_lauf_nach_signal"), QStringLiteral("kind")});
     if (!kind.waitForStarted(10000)) {
         b.ausgabe = kind.errorString();
         return b;
@@ -195,7 +196,8 @@ class E2eLaufNachSignal : public QObject {
         QCOMPARE(q.value(0).toInt(), 1);
         const qint64 id = q.value(1).toLongLong();
         for (int s = 1; s <= 4; ++s) {
-            q.prepare(QStringLiteral("SELECT Runde, Rundenzeit FROM ZeitTab WHERE rennenid = ? AND SpurNr = ? ORDER BY Runde"));
+            q.prepare(QStringLiteral(
+                "SELECT Runde, Rundenzeit FROM ZeitTab WHERE rennenid = ? AND SpurNr = ? ORDER BY Runde"));
             q.addBindValue(id);
             q.addBindValue(s);
             QVERIFY(q.exec());

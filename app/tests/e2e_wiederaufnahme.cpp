@@ -457,7 +457,8 @@ private slots:
 
         const WaBericht soll = waKindLaufen(ganz, QStringLiteral("neu:ende"));
         const QStringList plan = waMitAnfang(soll.zeilen, QStringLiteral("plan|"));
-        QVERIFY2(plan.size() == 1 && !waMitAnfang(soll.zeilen, QStringLiteral("db|")).isEmpty(), qPrintable(soll.ausgabe));
+        QVERIFY2(plan.size() == 1 && !waMitAnfang(soll.zeilen, QStringLiteral("db|")).isEmpty(),
+                 qPrintable(soll.ausgabe));
         const int proDurchgang = plan[0].section(QLatin1Char('|'), 1, 1).toInt();
         const int läufe = plan[0].section(QLatin1Char('|'), 2, 2).toInt();
         QVERIFY2(proDurchgang >= 3 && läufe == 2 * proDurchgang, qPrintable(plan[0]));
@@ -473,7 +474,8 @@ private slots:
         // Started again: that heat is driven again, then the rest.
         const WaBericht drei = waKindLaufen(unterbrochen, QStringLiteral("weiter:ende"),
                                             QStringLiteral("2 %1").arg(proDurchgang + 2));
-        QVERIFY2(!drei.angehalten && !waMitAnfang(drei.zeilen, QStringLiteral("db|")).isEmpty(), qPrintable(drei.ausgabe));
+        QVERIFY2(!drei.angehalten && !waMitAnfang(drei.zeilen, QStringLiteral("db|")).isEmpty(),
+                 qPrintable(drei.ausgabe));
 
         qInfo("%s", qPrintable(drei.zeilen.join(QLatin1Char('\n'))));
         const QStringList standSoll = waMitAnfang(soll.zeilen, QStringLiteral("stand|"));

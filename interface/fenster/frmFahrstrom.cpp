@@ -14,7 +14,10 @@
 #include <QPushButton>
 
 namespace {
-int twFahrstrom(int twips) { return twips / 15; }
+int twFahrstrom(int twips)
+{
+    return twips / 15;
+}
 } // namespace
 
 QColor FarbeAusZahl(qint32 zahl)
@@ -39,10 +42,12 @@ FrmFahrstrom::FrmFahrstrom(Schnittstelle &schnittstelle, QWidget *parent)
         m_label[i]->setObjectName(QStringLiteral("lblSpur_%1").arg(i));
         m_label[i]->setAlignment(Qt::AlignCenter);
         m_label[i]->setAutoFillBackground(true);
-        m_label[i]->setGeometry(twFahrstrom(links[spalte]), twFahrstrom(unten ? 1200 : 360), twFahrstrom(1092), twFahrstrom(732));
+        m_label[i]->setGeometry(twFahrstrom(links[spalte]), twFahrstrom(unten ? 1200 : 360), twFahrstrom(1092),
+                                twFahrstrom(732));
         m_knopf[i] = new QPushButton(this);
         m_knopf[i]->setObjectName(QStringLiteral("Command2_%1").arg(i));
-        m_knopf[i]->setGeometry(twFahrstrom(knopfLinks[spalte]), twFahrstrom(unten ? 1440 : 600), twFahrstrom(852), twFahrstrom(372));
+        m_knopf[i]->setGeometry(twFahrstrom(knopfLinks[spalte]), twFahrstrom(unten ? 1440 : 600), twFahrstrom(852),
+                                twFahrstrom(372));
         m_knopf[i]->setAutoDefault(false);
         m_knopf[i]->raise();
         connect(m_knopf[i], &QPushButton::clicked, this, [this, i] {

@@ -478,7 +478,8 @@ void FrmFahrerDaten::cmdAlleTeilnLoeschenClick()
 
 void FrmFahrerDaten::closeEvent(QCloseEvent *e)
 {
-    sicher(tagFahrerFenster + QStringLiteral("Form_Unload "), [this] { FahrerDaten::TeilnehmerUebernehmen(teilnehmerNamen()); });
+    sicher(tagFahrerFenster + QStringLiteral("Form_Unload "),
+           [this] { FahrerDaten::TeilnehmerUebernehmen(teilnehmerNamen()); });
     QWidget::closeEvent(e);
 }
 
@@ -526,7 +527,8 @@ bool FrmFahrerDaten::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         bool erledigt = false;
-        sicher(tagFahrerFenster + QStringLiteral("Form_KeyDown "), [&] { erledigt = taste(static_cast<QKeyEvent *>(e)); });
+        sicher(tagFahrerFenster + QStringLiteral("Form_KeyDown "),
+               [&] { erledigt = taste(static_cast<QKeyEvent *>(e)); });
         if (erledigt)
             return true;
     }

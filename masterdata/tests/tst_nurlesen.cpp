@@ -28,7 +28,8 @@ bool nlOrdnerSperren(bool sperren)
     if (::geteuid() != 0)
         return QFile::setPermissions(ordner, sperren ? QFile::ReadOwner | QFile::ExeOwner
                                                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return QProcess::execute(QStringLiteral("chattr"), {sperren ? QStringLiteral("+i") : QStringLiteral("-i"), ordner}) == 0;
+    return QProcess::execute(QStringLiteral("chattr"), {sperren ? QStringLiteral("+i") : QStringLiteral("-i"), ordner})
+           == 0;
 }
 
 QByteArray nlInhalt(const QString &pfad)

@@ -24,7 +24,6 @@ QString bild()
     return t;
 }
 
-
 qint64 wann(const Befehle &b, const QString &befehl, qint64 ab = 0)
 {
     for (int i = 0; i < b.liste.size(); ++i)

@@ -106,8 +106,8 @@ QString Rundenzeitdiagramm::laufName(const Rundenzeiten::Reihe &s) const
     const QString lauf = txtDiagramm(119, "Lauf").trimmed() + QLatin1Char(' ') + QString::number(s.lauf);
     if (!mitRunde)
         return lauf;
-    return txtDiagramm(zusatztext::txtRennenDurchgang, "Rennen").trimmed() + QLatin1Char(' ') + QString::number(s.durchgang)
-           + QStringLiteral(", ") + lauf;
+    return txtDiagramm(zusatztext::txtRennenDurchgang, "Rennen").trimmed() + QLatin1Char(' ')
+           + QString::number(s.durchgang) + QStringLiteral(", ") + lauf;
 }
 
 void Rundenzeitdiagramm::rennenZeigen(qint64 id)

@@ -32,8 +32,8 @@ Verwahrung::Wahl fragen(const QString &text)
     QPushButton *anderswo = box.addButton(
         verwahrungKnopfText(zusatzmeldung::mldVerwahrungAnderswo, "Anderswo sichern …"), QMessageBox::ActionRole);
     anderswo->setObjectName(QStringLiteral("cmdAnderswo"));
-    QPushButton *später =
-        box.addButton(verwahrungKnopfText(zusatzmeldung::mldVerwahrungSpaeter, "Später"), QMessageBox::RejectRole);
+    QPushButton *später = box.addButton(verwahrungKnopfText(zusatzmeldung::mldVerwahrungSpaeter, "Später"),
+                                        QMessageBox::RejectRole);
     später->setObjectName(QStringLiteral("cmdSpaeter"));
     box.setDefaultButton(später);
     box.setEscapeButton(später);

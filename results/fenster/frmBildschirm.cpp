@@ -66,7 +66,8 @@ FrmBildschirm::FrmBildschirm(QWidget *parent)
     knöpfe->addWidget(cmdBeenden);
     lay->addLayout(knöpfe);
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { cmdDruckenClick(); });
-    connect(cmdBeenden, &QPushButton::clicked, this, [this] { sicher(tagBildschirm + QStringLiteral("cmdBeenden_Click "), [this] { close(); }); });
+    connect(cmdBeenden, &QPushButton::clicked, this,
+            [this] { sicher(tagBildschirm + QStringLiteral("cmdBeenden_Click "), [this] { close(); }); });
     resize(720, 600);
     FensterIni();
     modT::fensterAnmelden(this, [this] { FensterIni(); });

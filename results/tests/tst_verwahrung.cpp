@@ -51,11 +51,15 @@ QStringList vwRundenInDb(qint64 rennId)
 {
     QStringList r;
     QSqlQuery q(QSqlDatabase::database(cn()));
-    q.prepare(QStringLiteral("SELECT SpurNr, Runde, Rundenzeit FROM ZeitTab WHERE rennenid = ? ORDER BY SpurNr, Runde"));
+    q.prepare(
+        QStringLiteral("SELECT SpurNr, Runde, Rundenzeit FROM ZeitTab WHERE rennenid = ? ORDER BY SpurNr, Runde"));
     q.addBindValue(rennId);
     q.exec();
     while (q.next())
-        r << QStringLiteral("%1/%2=%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toDouble(), 0, 'f', 4);
+        r << QStringLiteral("%1/%2=%3")
+                 .arg(q.value(0).toInt())
+                 .arg(q.value(1).toInt())
+                 .arg(q.value(2).toDouble(), 0, 'f', 4);
     return r;
 }
 
@@ -100,8 +104,9 @@ class TstVerwahrung : public QObject {
             dbtest::sql(QStringLiteral("PRAGMA max_page_count = %1").arg(seiten + 2));
             QSqlQuery q(QSqlDatabase::database(cn()));
             for (int groesse : {4000, 500, 50, 1})
-                for (int i = 0; i < 10000 && q.exec(QStringLiteral("INSERT INTO Fueller VALUES (randomblob(%1))").arg(groesse)); ++i) {
-                }
+                for (int i = 0;
+                     i < 10000 && q.exec(QStringLiteral("INSERT INTO Fueller VALUES (randomblob(%1))").arg(groesse));
+                     ++i) { }
             return {};
         }
         case Fehlerart::Schreibgeschuetzt: {
@@ -178,10 +183,7 @@ private slots:
         Verwahrung::Mitteilen = [this](const QString &text) { mitgeteilt << text; };
         Verwahrung::OrdnerWählen = nullptr;
     }
-    void cleanup()
-    {
-        QFile::setPermissions(vwDbPfad(), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    void cleanup() { QFile::setPermissions(vwDbPfad(), QFile::ReadOwner | QFile::WriteOwner); }
 
     // The race is kept in memory and in a side file, the message says why
     // and where; the database is not touched.  After the fault is gone the
@@ -235,7 +237,8 @@ private slots:
         const qint64 id = vwLetztesRennen();
         QCOMPARE(vwRundenInDb(id), vwRundenIn(e));
         QCOMPARE(anzahl(QStringLiteral("Ergebnis"), QStringLiteral("rennenid = %1").arg(id)), qint64(4));
-        QCOMPARE(wert(QStringLiteral("SELECT name FROM Rennen WHERE id = %1").arg(id)).toString(), QStringLiteral("Abendlauf"));
+        QCOMPARE(wert(QStringLiteral("SELECT name FROM Rennen WHERE id = %1").arg(id)).toString(),
+                 QStringLiteral("Abendlauf"));
         QVERIFY(vwSeitendateien().isEmpty());
         QVERIFY(mitgeteilt.isEmpty());
         // Offered once only.
@@ -270,7 +273,8 @@ private slots:
         QVERIFY(Verwahrung::alle().empty());
         QVERIFY(vwSeitendateien().isEmpty());
         // In the order driven: the first kept race has the lower id.
-        QCOMPARE(wert(QStringLiteral("SELECT rennenid FROM Ergebnis WHERE Fahrer = 'Fahrer 1 a'")).toLongLong(), id - 1);
+        QCOMPARE(wert(QStringLiteral("SELECT rennenid FROM Ergebnis WHERE Fahrer = 'Fahrer 1 a'")).toLongLong(),
+                 id - 1);
         QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = %1").arg(id)), qint64(89 + 88 + 87 + 86));
 
         // Kept again; the next race stored takes it along first.
@@ -280,7 +284,8 @@ private slots:
         fehlerBeheben(Fehlerart::Voll, {});
         const qint64 danach = Auswertung::DatensatzLaufErSpeichern(vwRennen(10, QStringLiteral(" d")));
         QCOMPARE(danach, id + 2);
-        QCOMPARE(wert(QStringLiteral("SELECT rennenid FROM Ergebnis WHERE Fahrer = 'Fahrer 1 c'")).toLongLong(), id + 1);
+        QCOMPARE(wert(QStringLiteral("SELECT rennenid FROM Ergebnis WHERE Fahrer = 'Fahrer 1 c'")).toLongLong(),
+                 id + 1);
         QVERIFY(Verwahrung::alle().empty());
         QVERIFY(vwSeitendateien().isEmpty());
     }
@@ -302,22 +307,24 @@ private slots:
             t.platz = i;
             s1.teilnehmer.push_back(t);
         }
-        LaufErgebnis h1 = lauf({spur(1, QStringLiteral("Fahrer 1"), 379, 2.1), spur(2, QStringLiteral("Fahrer 2"), 378, 2.1)},
-                               true, 1, 1);
+        LaufErgebnis h1 = lauf(
+            {spur(1, QStringLiteral("Fahrer 1"), 379, 2.1), spur(2, QStringLiteral("Fahrer 2"), 378, 2.1)}, true, 1, 1);
         h1.rennNr = RennAbend().rennNr();
         QVERIFY(!Auswertung::SerienLaufSpeichern(h1, s1));
         QCOMPARE(RennAbend().rennId(), qint64(0));
         QCOMPARE(int(Verwahrung::alle().size()), 1);
         fehlerBeheben(Fehlerart::Voll, gültig);
-        LaufErgebnis h2 = lauf({spur(1, QStringLiteral("Fahrer 2"), 5, 2.1), spur(2, QStringLiteral("Fahrer 1"), 5, 2.1)},
-                               true, 2, 1);
+        LaufErgebnis h2 = lauf(
+            {spur(1, QStringLiteral("Fahrer 2"), 5, 2.1), spur(2, QStringLiteral("Fahrer 1"), 5, 2.1)}, true, 2, 1);
         h2.rennNr = RennAbend().rennNr();
         QVERIFY(Auswertung::SerienLaufSpeichern(h2, s1));
         const qint64 id = RennAbend().rennId();
         QVERIFY(id > 0);
         QCOMPARE(anzahl(QStringLiteral("Rennen"), QStringLiteral("id > 0")), qint64(1));
-        QCOMPARE(anzahl(QStringLiteral("FahrerLaufErgTab"), QStringLiteral("rennenid = %1 AND LaufNr = 1").arg(id)), qint64(2));
-        QCOMPARE(anzahl(QStringLiteral("FahrerLaufErgTab"), QStringLiteral("rennenid = %1 AND LaufNr = 2").arg(id)), qint64(2));
+        QCOMPARE(anzahl(QStringLiteral("FahrerLaufErgTab"), QStringLiteral("rennenid = %1 AND LaufNr = 1").arg(id)),
+                 qint64(2));
+        QCOMPARE(anzahl(QStringLiteral("FahrerLaufErgTab"), QStringLiteral("rennenid = %1 AND LaufNr = 2").arg(id)),
+                 qint64(2));
         QCOMPARE(anzahl(QStringLiteral("ZeitTab"), QStringLiteral("rennenid = %1").arg(id)), qint64(379 + 378 + 10));
         QVERIFY(vwSeitendateien().isEmpty());
     }

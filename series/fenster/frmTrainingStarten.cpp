@@ -171,7 +171,8 @@ void FrmTrainingStarten::aufbauen()
     gZ->addWidget(label(frameZeit, "lblPausenDauer", 49, "Pause", QStringLiteral("s ")), 1, 0);
     gZ->addWidget(zahl(frameZeit, "txtTrainingsPausendauer"), 1, 1);
     gT->addWidget(frameZeit, 1, 0, 1, 2);
-    auto *chkNurBestzeit = benannt(new QCheckBox(frameTraining), u8Training("chkNurBestzeit"), 277, "nur Bestzeit anzeigen");
+    auto *chkNurBestzeit = benannt(new QCheckBox(frameTraining), u8Training("chkNurBestzeit"), 277,
+                                   "nur Bestzeit anzeigen");
     gT->addWidget(chkNurBestzeit, 2, 0, 1, 2);
     beiKlick(chkNurBestzeit, false, [chkNurBestzeit] {
         frmA.parTypRestlaufanzeige = chkNurBestzeit->isChecked() ? 1 : 0;
@@ -341,8 +342,9 @@ void FrmTrainingStarten::aufbauen()
     };
     connect(vor, &QPushButton::clicked, this, [wechseln] { wechseln(true); });
     connect(zurück, &QPushButton::clicked, this, [wechseln] { wechseln(false); });
-    connect(wählen, &QPushButton::clicked, this,
-            [] { sicher(tagTraining + QStringLiteral("cmdBahnwaehlen_Click "), [] { setupAnbindung.BahnFensterÖffnen(); }); });
+    connect(wählen, &QPushButton::clicked, this, [] {
+        sicher(tagTraining + QStringLiteral("cmdBahnwaehlen_Click "), [] { setupAnbindung.BahnFensterÖffnen(); });
+    });
     haupt->addWidget(frameBahn, 2, 1);
 
     // ---------------------------------------------------------- race name and buttons
@@ -405,10 +407,12 @@ void FrmTrainingStarten::aufbauen()
     uLay->addWidget(cmdEinst);
     uLay->addStretch();
     uLay->addWidget(cmdAbbruch);
-    connect(cmdAusw, &QPushButton::clicked, this,
-            [] { sicher(tagTraining + QStringLiteral("cmdAuswertung_Click "), [] { setupAnbindung.AuswertungÖffnen(); }); });
+    connect(cmdAusw, &QPushButton::clicked, this, [] {
+        sicher(tagTraining + QStringLiteral("cmdAuswertung_Click "), [] { setupAnbindung.AuswertungÖffnen(); });
+    });
     connect(cmdEinst, &QPushButton::clicked, this, [] {
-        sicher(tagTraining + QStringLiteral("cmdRenneinstellungen_Click "), [] { setupAnbindung.EinstellungenÖffnen(); });
+        sicher(tagTraining + QStringLiteral("cmdRenneinstellungen_Click "),
+               [] { setupAnbindung.EinstellungenÖffnen(); });
     });
     connect(cmdAbbruch, &QPushButton::clicked, this, [this] {
         SetupSchliessen();

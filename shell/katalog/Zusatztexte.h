@@ -124,11 +124,11 @@ constexpr int mldVerwahrtAnbieten = 886;        // start: store a kept result? %
 constexpr int mldLaufAbgebrochenAnbieten = 887; // start: store a heat broken off by the end? %1 what it is
 constexpr int mldVerwahrtWiederNicht = 888;     // start: storing failed again, %1 why, %2 the file
 // A file that is no race database and stays: the program ends.
-constexpr int mldOhneDatenbankEnde = 889;       // %1 the file
-constexpr int mldUmbenennenGescheitert = 890;   // %1 the file, %2 why
+constexpr int mldOhneDatenbankEnde = 889;     // %1 the file
+constexpr int mldUmbenennenGescheitert = 890; // %1 the file, %2 why
 
 // Every such number, for the completeness check of the catalogue.
-constexpr int alle[] = {mldErgebnisseNichtGespeichert, mldVerwahrt,          mldVerwahrtNurImSpeicher,
+constexpr int alle[] = {mldErgebnisseNichtGespeichert, mldVerwahrt,           mldVerwahrtNurImSpeicher,
                         mldVerwahrungWiederholen,      mldVerwahrungAnderswo, mldVerwahrungSpaeter,
                         mldVerwahrtAnderswo,           mldVerwahrtAnbieten,   mldLaufAbgebrochenAnbieten,
                         mldVerwahrtWiederNicht,        mldOhneDatenbankEnde,  mldUmbenennenGescheitert};

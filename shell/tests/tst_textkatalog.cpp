@@ -65,7 +65,6 @@ static QStringList zeileInDatei(const QString &nr)
     return r;
 }
 
-
 // Every default row present, so that a reading adds nothing.
 static QStringList alleVorgaben()
 {
@@ -109,8 +108,9 @@ private slots:
         QFETCH(int, sprache);
         QFETCH(QString, erwartet);
         QFETCH(int, spracheDanach);
-        kleinerKatalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|005|D|GB|NL|I|E|F"),
-                                             QStringLiteral("tblMeldungen|005|mD|mGB|mNL|mI|mE|mF")});
+        kleinerKatalog(alleVorgaben()
+                       + QStringList{QStringLiteral("tblTexte|005|D|GB|NL|I|E|F"),
+                                     QStringLiteral("tblMeldungen|005|mD|mGB|mNL|mI|mE|mF")});
         frmA.parSprache = int16_t(sprache);
         modT::TexteIni();
         modT::MldIni();
@@ -179,7 +179,7 @@ private slots:
     {
         // A catalogue that refuses every new row.
         kleinerKatalog({}, QStringLiteral("CREATE TRIGGER sperre BEFORE INSERT ON tblTexte BEGIN SELECT RAISE(ABORT, "
-                                   "'gesperrt'); END;\n"));
+                                          "'gesperrt'); END;\n"));
         frmA.parSprache = 2;
         modT::TexteAusDb();
         QVERIFY(!modT::NeuerTextEingetragen);
@@ -209,9 +209,10 @@ private slots:
     // are read like every other row.
     void zeilenUeberDemAltenBereich()
     {
-        kleinerKatalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|508|Batt1|Batt1 GB|NL|I|E|F"),
-                                             QStringLiteral("tblTexte|589|Neu|New|NL|I|E|F"),
-                                             QStringLiteral("tblMeldungen|044|m44|m44 GB|NL|I|E|F")});
+        kleinerKatalog(alleVorgaben()
+                       + QStringList{QStringLiteral("tblTexte|508|Batt1|Batt1 GB|NL|I|E|F"),
+                                     QStringLiteral("tblTexte|589|Neu|New|NL|I|E|F"),
+                                     QStringLiteral("tblMeldungen|044|m44|m44 GB|NL|I|E|F")});
         frmA.parSprache = 2;
         modT::TexteAusDb();
         modT::MldIni();
@@ -265,8 +266,9 @@ private slots:
 
     void sprachwechselErneuertFenster()
     {
-        kleinerKatalog(alleVorgaben() + QStringList{QStringLiteral("tblTexte|001|&Beenden|&Exit|NL|I|E|F"),
-                                             QStringLiteral("tblMeldungen|009|schon da|already there|NL|I|E|F")});
+        kleinerKatalog(alleVorgaben()
+                       + QStringList{QStringLiteral("tblTexte|001|&Beenden|&Exit|NL|I|E|F"),
+                                     QStringLiteral("tblMeldungen|009|schon da|already there|NL|I|E|F")});
         frmA.parSprache = 1;
         modT::TexteIni();
         modT::MldIni();
