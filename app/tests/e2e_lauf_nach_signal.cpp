@@ -9,6 +9,7 @@
 // single race and waits in the middle of it; the test sends it SIGTERM.
 // The second starts on the same folder and answers the question Yes.
 #include "app/Signalende.h"
+#include "app/tests/Kindlauf.h"
 #include "app/tests/TorvexAufBahn.h"
 
 #include "masterdata/modDB.h"
@@ -46,8 +47,7 @@ int signalKindVorlauf(int, char **)
 
 void seMelden(const QString &zeile)
 {
-    std::printf("%s|%s\n", SeKennung.constData(), zeile.toUtf8().constData());
-    std::fflush(stdout);
+    kindlauf::melden(SeKennung, zeile);
 }
 
 struct SeBericht {
@@ -60,46 +60,14 @@ struct SeBericht {
 // that reports "warte" gets SIGTERM.
 SeBericht seKindLaufen(const QString &ordner, const QString &auftrag)
 {
-    SeBericht b;
-    QProcess kind;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZK_SE_ORDNER"), ordner);
-    env.insert(QStringLiteral("ZK_SE_AUFTRAG"), auftrag);
-    kind.setProcessEnvironment(env);
-    kind.setProcessChannelMode(QProcess::MergedChannels);
-    kind.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("e2e_lauf_nach_signal"), QStringLiteral("kind")});
-    if (!kind.waitForStarted(10000)) {
-        b.ausgabe = kind.errorString();
-        return b;
-    }
-    QElapsedTimer uhr;
-    uhr.start();
-    QByteArray rest;
-    while (kind.state() == QProcess::Running && uhr.elapsed() < 180000) {
-        kind.waitForReadyRead(100);
-        rest += kind.readAll();
-        qsizetype nl = 0;
-        while ((nl = rest.indexOf('\n')) >= 0) {
-            const QByteArray zeile = rest.left(nl);
-            rest.remove(0, nl + 1);
-            b.ausgabe += QString::fromUtf8(zeile) + QLatin1Char('\n');
-            if (!zeile.startsWith(SeKennung + '|'))
-                continue;
-            const QString inhalt = QString::fromUtf8(zeile.mid(SeKennung.size() + 1));
-            b.zeilen << inhalt;
-            if (inhalt == QLatin1String("warte"))
-                ::kill(pid_t(kind.processId()), SIGTERM);
-        }
-    }
-    if (kind.state() == QProcess::Running) {
-        kind.kill();
-        b.ausgabe += QStringLiteral("\n(child killed after 180 s)");
-    }
-    kind.waitForFinished(10000);
-    b.ausgabe += QString::fromUtf8(rest + kind.readAll());
-    b.ok = kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0;
-    return b;
+    const kindlauf::Bericht k = kindlauf::laufen(
+        {QStringLiteral("e2e_lauf_nach_signal"),
+         SeKennung,
+         {{QStringLiteral("ZK_SE_ORDNER"), ordner}, {QStringLiteral("ZK_SE_AUFTRAG"), auftrag}},
+         QStringLiteral("warte"),
+         SIGTERM,
+         180000});
+    return {k.zeilen, k.ausgabe, k.normalBeendet};
 }
 
 QStringList seMitAnfang(const QStringList &zeilen, const QString &anfang)

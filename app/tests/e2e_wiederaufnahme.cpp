@@ -13,6 +13,7 @@
 // Each run of the program is a child process of this test (its own program,
 // test function "kind", on the test clock); the test reads what the child
 // reports on its standard output and kills it where it says it stands.
+#include "app/tests/Kindlauf.h"
 #include "app/tests/TorvexAufBahn.h"
 
 #include "masterdata/FahrerDaten.h"
@@ -82,8 +83,7 @@ Plan waLaufPlanen(int lauf, qint64 los)
 
 void waMelden(const QString &zeile)
 {
-    std::printf("%s|%s\n", WaKennung.constData(), zeile.toUtf8().constData());
-    std::fflush(stdout);
+    kindlauf::melden(WaKennung, zeile);
 }
 
 // The question the start asks for the series kept in this folder's race
@@ -131,50 +131,19 @@ struct WaBericht {
 // child that halts is killed with SIGKILL; any other must end passing.
 WaBericht waKindLaufen(const QString &ordner, const QString &auftrag, const QString &erwartet = QString())
 {
-    WaBericht b;
-    QProcess kind;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZK_WA_ORDNER"), ordner);
-    env.insert(QStringLiteral("ZK_WA_AUFTRAG"), auftrag);
-    env.insert(QStringLiteral("ZK_WA_ERWARTET"), erwartet);
-    kind.setProcessEnvironment(env);
-    kind.setProcessChannelMode(QProcess::MergedChannels);
-    kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("e2e_wiederaufnahme"), QStringLiteral("kind")});
-    if (!kind.waitForStarted(10000)) {
-        b.ausgabe = kind.errorString();
-        return b;
-    }
-    QElapsedTimer uhr;
-    uhr.start();
-    QByteArray rest;
-    while (kind.state() == QProcess::Running && uhr.elapsed() < 240000) {
-        kind.waitForReadyRead(100);
-        rest += kind.readAll();
-        qsizetype nl = 0;
-        while ((nl = rest.indexOf('\n')) >= 0) {
-            const QByteArray zeile = rest.left(nl);
-            rest.remove(0, nl + 1);
-            b.ausgabe += QString::fromUtf8(zeile) + QLatin1Char('\n');
-            if (!zeile.startsWith(WaKennung + '|'))
-                continue;
-            const QString inhalt = QString::fromUtf8(zeile.mid(WaKennung.size() + 1));
-            b.zeilen << inhalt;
-            if (inhalt == QLatin1String("halt")) {
-                b.angehalten = true;
-                ::kill(pid_t(kind.processId()), SIGKILL);
-            }
-        }
-    }
-    if (kind.state() == QProcess::Running) {
-        kind.kill();
-        b.ausgabe += QStringLiteral("\n(child killed after 240 s)");
-    }
-    kind.waitForFinished(10000);
-    b.ausgabe += QString::fromUtf8(rest + kind.readAll());
-    if (b.angehalten && kind.exitStatus() != QProcess::CrashExit)
+    const kindlauf::Bericht k = kindlauf::laufen({QStringLiteral("e2e_wiederaufnahme"),
+                                                  WaKennung,
+                                                  {{QStringLiteral("ZK_WA_ORDNER"), ordner},
+                                                   {QStringLiteral("ZK_WA_AUFTRAG"), auftrag},
+                                                   {QStringLiteral("ZK_WA_ERWARTET"), erwartet}},
+                                                  QStringLiteral("halt"),
+                                                  SIGKILL,
+                                                  240000});
+    WaBericht b{k.zeilen, k.ausgabe, k.signalGesendet};
+    if (b.angehalten && !k.abgestürzt)
         b.ausgabe += QStringLiteral("\n(child ended on its own after halting)");
-    if (!b.angehalten && (kind.exitStatus() != QProcess::NormalExit || kind.exitCode() != 0))
-        b.ausgabe += QStringLiteral("\n(child failed: exit %1)").arg(kind.exitCode());
+    if (!b.angehalten && !k.normalBeendet)
+        b.ausgabe += QStringLiteral("\n(child failed: exit %1)").arg(k.exitCode);
     return b;
 }
 
