@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using fensterhilfe::neu;
@@ -85,6 +86,16 @@ void FrmRekordeEintragen::öffnen(bool modal)
     f->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     f->show();
     f->raise();
+    f->activateWindow();
+    // Opened while another window is still coming up (the setup window asks
+    // for it as it shows): once that one is up, this comes to the front
+    // again, so the records are never hidden behind it.
+    QTimer::singleShot(0, f, [f] {
+        if (f->isVisible()) {
+            f->raise();
+            f->activateWindow();
+        }
+    });
 }
 
 FrmRekordeEintragen::FrmRekordeEintragen(QWidget *parent)
