@@ -2,7 +2,9 @@
 
 #include "masterdata/modDB.h"
 #include "shell/Abfrage.h"
+#include "shell/katalog/Zusatztexte.h"
 #include "shell/modError.h"
+#include "shell/modT.h"
 
 namespace SerienStandSpeicher {
 namespace {
@@ -11,6 +13,28 @@ const QString TAG = QStringLiteral("SerienStand.");
 QString cn()
 {
     return modDB::verbindungsName();
+}
+
+// A message of the catalogue in the chosen language; the German words
+// where the catalogue has none.
+QString standText(int nr, const char *ersatz)
+{
+    QString t = modT::meldung(nr);
+    if (t.isEmpty())
+        t = modT::MeldungLesen(nr, modT::SprachCode());
+    return t.isEmpty() ? QString::fromUtf8(ersatz) : t;
+}
+
+QString standArtName(RennArt art)
+{
+    switch (art) {
+    case RennArt::Serienrennen:
+        return standText(zusatzmeldung::mldArtSerienrennen, "Serienrennen");
+    case RennArt::JederGegenJeden:
+        return standText(zusatzmeldung::mldArtJederGegenJeden, "Jeder gegen Jeden");
+    default:
+        return RennArtName(art);
+    }
 }
 
 template <class F> bool geschützt(const QString &prozedur, F &&f)
@@ -79,7 +103,8 @@ bool Löschen()
 
 QString Frage(const SerienStand &s)
 {
-    return QStringLiteral("Eine Serie wurde nicht beendet: %1.\n\nSerie fortsetzen?").arg(Beschreibung(s));
+    return standText(zusatzmeldung::mldSerieFortsetzen, "Eine Serie wurde nicht beendet: %1.\n\nSerie fortsetzen?")
+        .arg(Beschreibung(s));
 }
 
 bool FortsetzenAnbieten(const std::function<Entscheidung(const QString &frage)> &fragen)
@@ -102,18 +127,19 @@ bool FortsetzenAnbieten(const std::function<Entscheidung(const QString &frage)> 
 
 QString Beschreibung(const SerienStand &s)
 {
-    QString t = RennArtName(s.art);
+    QString t = standArtName(s.art);
     if (!s.rennName.trimmed().isEmpty())
         t += QStringLiteral(" \"") + s.rennName.trimmed() + QLatin1Char('"');
+    t += QStringLiteral(", ");
     if (s.srFertig)
-        t += QStringLiteral(", Durchgang %1 beendet, weiter mit Durchgang %2")
+        t += standText(zusatzmeldung::mldSerieDurchgangBeendet, "Durchgang %1 beendet, weiter mit Durchgang %2")
                  .arg(s.zähler.durchgang)
                  .arg(s.zähler.durchgang + 1);
     else if (s.zähler.qualiAktiv)
-        t += QStringLiteral(", Qualifikation");
+        t += standText(zusatzmeldung::mldSerieQualifikation, "Qualifikation");
     else {
         const auto [durchgang, lauf] = SerienStandNächsterLauf(s);
-        t += QStringLiteral(", Durchgang %1, nächster Lauf %2").arg(durchgang).arg(lauf);
+        t += standText(zusatzmeldung::mldSerieNaechsterLauf, "Durchgang %1, nächster Lauf %2").arg(durchgang).arg(lauf);
     }
     return t;
 }

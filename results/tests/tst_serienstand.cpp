@@ -11,8 +11,13 @@
 #include "series/RennSetup.h"
 #include "series/Teilnehmer.h"
 #include "series/Wertung.h"
+#include "shell/Datenordner.h"
+#include "shell/Einstellungen.h"
+#include "shell/modT.h"
 #include "shell/testsupport/ZkTest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 
 using namespace ergtest;
@@ -150,6 +155,40 @@ private slots:
     {
         frisch();
         Daten = DatenModul();
+    }
+
+    // The question that offers a kept series at start speaks the chosen
+    // language: its words and the kind of race come from the catalogue.
+    void frageInDerSprache_data()
+    {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<QStringList>("mit");
+        QTest::addColumn<QStringList>("ohne");
+        QTest::newRow("German") << 1 << QStringList{"Serie fortsetzen?", "Serienrennen", "Durchgang 2"}
+                                << QStringList{};
+        QTest::newRow("English") << 2 << QStringList{"Continue the series?", "Series race", "round 2"}
+                                 << QStringList{"fortsetzen", "Serienrennen", "Durchgang", "nächster Lauf"};
+    }
+    void frageInDerSprache()
+    {
+        QFETCH(int, sprache);
+        QFETCH(QStringList, mit);
+        QFETCH(QStringList, ohne);
+        const QString katalog = Datenordner::datei(QStringLiteral("Text.mdb"));
+        QFile::remove(katalog);
+        QVERIFY(QFile::copy(QDir(Datenordner::auslieferung()).filePath(QStringLiteral("text.001")), katalog));
+        frmA.parSprache = int16_t(sprache);
+        modT::TexteIni();
+        modT::MldIni();
+        serieMitten(6, 2, 3, false);
+        const QString frage = SerienStandSpeicher::Frage(SerienStandErfassen());
+        frmA.parSprache = 1;
+        modT::TexteIni();
+        modT::MldIni();
+        for (const QString &w : mit)
+            QVERIFY2(frage.contains(w), qPrintable(frage));
+        for (const QString &w : ohne)
+            QVERIFY2(!frage.contains(w), qPrintable(frage));
     }
 
     // Written, read back and put back: the owners hold what they held,

@@ -126,12 +126,34 @@ constexpr int mldVerwahrtWiederNicht = 888;     // start: storing failed again, 
 // A file that is no race database and stays: the program ends.
 constexpr int mldOhneDatenbankEnde = 889;     // %1 the file
 constexpr int mldUmbenennenGescheitert = 890; // %1 the file, %2 why
+// The question at start that offers a series kept in the race database
+// (results/SerienStandSpeicher.h), and the parts of its description.
+constexpr int mldSerieFortsetzen = 891;       // %1 the series
+constexpr int mldSerieDurchgangBeendet = 892; // %1 the round finished, %2 the next
+constexpr int mldSerieQualifikation = 893;    // in the middle of the qualifying
+constexpr int mldSerieNaechsterLauf = 894;    // %1 the round, %2 the next heat
+constexpr int mldArtSerienrennen = 895;       // the kind of race: a series race
+constexpr int mldArtJederGegenJeden = 896;    // the kind of race: all against all
 
 // Every such number, for the completeness check of the catalogue.
-constexpr int alle[] = {mldErgebnisseNichtGespeichert, mldVerwahrt,           mldVerwahrtNurImSpeicher,
-                        mldVerwahrungWiederholen,      mldVerwahrungAnderswo, mldVerwahrungSpaeter,
-                        mldVerwahrtAnderswo,           mldVerwahrtAnbieten,   mldLaufAbgebrochenAnbieten,
-                        mldVerwahrtWiederNicht,        mldOhneDatenbankEnde,  mldUmbenennenGescheitert};
+constexpr int alle[] = {mldErgebnisseNichtGespeichert,
+                        mldVerwahrt,
+                        mldVerwahrtNurImSpeicher,
+                        mldVerwahrungWiederholen,
+                        mldVerwahrungAnderswo,
+                        mldVerwahrungSpaeter,
+                        mldVerwahrtAnderswo,
+                        mldVerwahrtAnbieten,
+                        mldLaufAbgebrochenAnbieten,
+                        mldVerwahrtWiederNicht,
+                        mldOhneDatenbankEnde,
+                        mldUmbenennenGescheitert,
+                        mldSerieFortsetzen,
+                        mldSerieDurchgangBeendet,
+                        mldSerieQualifikation,
+                        mldSerieNaechsterLauf,
+                        mldArtSerienrennen,
+                        mldArtJederGegenJeden};
 } // namespace zusatzmeldung
 
 // Headers and questions of the line-up window between the heats.
