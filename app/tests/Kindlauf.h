@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QList>
 #include <QPair>
@@ -36,6 +37,19 @@ struct Bericht {
     bool abgestürzt = false;    // ended by a signal
     int exitCode = -1;
 };
+
+// In the child, before the test environment: works in the data and
+// configuration folders below `ordner` (home, config, data), which the
+// parent's runs share, not in fresh ones.
+inline void ordnerNehmen(const QString &ordner)
+{
+    const QDir d(ordner);
+    for (const char *name : {"home", "config", "data"})
+        d.mkpath(QString::fromLatin1(name));
+    qputenv("TORVEX_HOME", d.filePath(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", d.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", d.filePath(QStringLiteral("data")).toUtf8());
+}
 
 // In the child: reports one line to the parent.
 inline void melden(const QByteArray &kennung, const QString &zeile)

@@ -36,12 +36,7 @@ int signalKindVorlauf(int, char **)
     if (ordner.isEmpty())
         return -1;
     zktest::umgebung();
-    const QDir d(ordner);
-    for (const char *name : {"home", "config", "data"})
-        d.mkpath(QString::fromLatin1(name));
-    qputenv("TORVEX_HOME", d.filePath(QStringLiteral("home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", d.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", d.filePath(QStringLiteral("data")).toUtf8());
+    kindlauf::ordnerNehmen(ordner);
     return -1;
 }
 

@@ -53,12 +53,7 @@ int wiederaufnahmeKindVorlauf(int, char **)
     // The fresh folders are made once per process; they are not used, and
     // a child that is killed could not remove them.
     zktest::umgebung().remove();
-    const QDir d(ordner);
-    for (const char *name : {"home", "config", "data"})
-        d.mkpath(QString::fromLatin1(name));
-    qputenv("TORVEX_HOME", d.filePath(QStringLiteral("home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", d.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", d.filePath(QStringLiteral("data")).toUtf8());
+    kindlauf::ordnerNehmen(ordner);
     return -1;
 }
 
