@@ -5,6 +5,7 @@
 // and in English.  With ZK_BILDER set to a folder the three windows are
 // written there as pictures for the documentation ("aufstellung-de.png",
 // "endstand-en.png", "rekorde-de.png", ...); without it nothing is written.
+#include "series/tests/TeilnehmerFixture.h"
 #include "app/Verdrahtung.h"
 #include "masterdata/modDB.h"
 #include "race/Daten.h"
@@ -48,16 +49,7 @@ void aufstellungsbilderSerie(int fahrer)
         TeilnEintragen(TN.FreieTeilnNr, int16_t(100 + i), QString::fromUtf8(namen[(i - 1) % 8]));
     }
     AnzTeilnErmitteln();
-    GE = GruppenDaten();
-    LB = LaufbildungDaten();
-    QVERIFY(GruppenErstEinteilung());
-    DivisionÜbernehmen();
-    AnzTeilnErmitteln();
-    QVERIFY(LäufeBilden());
-    Daten.SrNeuAufgestellt = true;
-    Daten.RennenGestartet = true;
-    Daten.Durchgang = 1;
-    Merkerbilden();
+    QVERIFY(serientest::aufstellen());
 }
 
 // The race window ends heat LaufNr and shows the line-up window.

@@ -1,6 +1,7 @@
 // The line-up window as the race director sees it: column headers, a lap
 // correction typed while the pause counts down, a size at which every box
 // is readable and that is kept between heats, and Enter and Escape.
+#include "series/tests/TeilnehmerFixture.h"
 #include "series/tests/SetupFixture.h"
 #include "shell/testsupport/ZkTest.h"
 
@@ -41,16 +42,7 @@ void serie(int fahrer)
     }
     AnzTeilnErmitteln();
     frmA.parWiederholungenSR = 1;
-    GE = GruppenDaten();
-    LB = LaufbildungDaten();
-    QVERIFY(GruppenErstEinteilung());
-    DivisionÜbernehmen();
-    AnzTeilnErmitteln();
-    QVERIFY(LäufeBilden());
-    Daten.SrNeuAufgestellt = true;
-    Daten.RennenGestartet = true;
-    Daten.Durchgang = 1;
-    Merkerbilden();
+    QVERIFY(serientest::aufstellen());
 }
 
 // The race window ends heat LaufNr and shows the window.

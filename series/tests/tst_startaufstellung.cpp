@@ -49,16 +49,7 @@ void serie(int fahrer, int durchgänge)
 {
     teilnehmer(fahrer);
     frmA.parWiederholungenSR = int16_t(durchgänge);
-    GE = GruppenDaten();
-    LB = LaufbildungDaten();
-    QVERIFY(GruppenErstEinteilung());
-    DivisionÜbernehmen();
-    AnzTeilnErmitteln();
-    QVERIFY(LäufeBilden());
-    Daten.SrNeuAufgestellt = true;
-    Daten.RennenGestartet = true;
-    Daten.Durchgang = 1;
-    Merkerbilden();
+    QVERIFY(serientest::aufstellen());
 }
 
 // The first line-up, then heat 1 is started.
